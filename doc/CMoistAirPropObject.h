@@ -1,0 +1,24 @@
+// One stored point: a copy of a computed state record, in the unit system of the list holding it.
+#pragma once
+
+#include "engine/MoistAirProperties.h"
+#include "platform/core/CObject.h"
+
+class CMoistAirPropObject : public CObject {
+public:
+    /// Serialised class name and schema number: both are part of the point-file format.
+    static constexpr const char* kClassName = "CMoistAirPropObject";
+    static constexpr unsigned kSchema = 1;
+
+    /// A point being read from a file: the 21 values a file does not store are NOT_COMPUTED.
+    CMoistAirPropObject();
+    /// A point copied from a computed record (all 35 values).
+    explicit CMoistAirPropObject(const MoistAirProperties& properties);
+
+    const CRuntimeClass* GetRuntimeClass() const override;
+    /// Stores or loads the 14 main values (record indices 1, 2, 3, 4, 12, 15, 16, 20, 21, 25, 26,
+    /// 30, 31, 35), little-endian doubles, exactly as held.
+    void Serialize(CArchive& ar) override;
+
+    MoistAirProperties m_properties;
+};

@@ -1,0 +1,40 @@
+// The program's one document: the points computed in SI units and those computed in English units.
+#pragma once
+
+#include "doc/CMoistAirPropObject.h"
+#include "engine/MoistAirProperties.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/CTypedPtrList.h"
+
+// View update hints.
+inline constexpr long HINT_ENGLISH_POINT_ADDED = 122; ///< m_currentPoint holds the new English point
+inline constexpr long HINT_SI_POINT_ADDED = 123;      ///< m_currentPoint holds the new SI point
+inline constexpr long HINT_CLEAR_SELECTION = 124;     ///< every view clears its grid selection
+
+using CPointList = CTypedPtrList<CMoistAirPropObject>;
+
+class CTavrelDoc : public CDocument {
+public:
+    CTavrelDoc();
+    ~CTavrelDoc() override;
+
+    /// Hand-over slot through which a point's values reach the output view.
+    MoistAirProperties m_currentPoint;
+    /// Points computed in SI units, oldest first (owned).
+    CPointList m_siPoints;
+    /// Points computed in English units, oldest first (owned).
+    CPointList m_englishPoints;
+
+    /// Appends a copy of the record to m_siPoints and marks the document modified. Does not touch
+    /// m_currentPoint nor tell the views: the caller copies the record there and announces
+    /// HINT_SI_POINT_ADDED.
+    void AddSIPoint(const MoistAirProperties& properties);
+    /// The same for m_englishPoints (caller announces HINT_ENGLISH_POINT_ADDED).
+    void AddEnglishPoint(const MoistAirProperties& properties);
+
+    void Serialize(CArchive& ar) override;
+    void DeleteContents() override;
+    bool OnNewDocument() override;
+    bool OnOpenDocument(const std::string& path) override;
+    bool OnSaveDocument(const std::string& path) override;
+};

@@ -1,0 +1,43 @@
+// The engine object through which all calculations are made: the four state-point solvers, the
+// mixture evaluation, the range check of a state and the whole-record unit conversions.
+#pragma once
+
+#include "engine/DryAir.h"
+#include "engine/MoistAir.h"
+#include "engine/MoistAirProperties.h"
+#include "engine/WaterSubstance.h"
+
+class MoistAirCalculator {
+public:
+    MoistAirCalculator() = default;
+    virtual ~MoistAirCalculator() = default;
+
+    // Solvers. Inputs: Tdb and Twb/Tdp in K (°F when english), RH in percent, W in kg/kg,
+    // P in MPa (psi when english). The record is zero-filled first. Return false with code
+    // 1, 2 or 3 (record all zeros) when an input is out of range; otherwise true, with code 4
+    // written when the state is out of range (humidity-dependent properties NOT_COMPUTED).
+    // With english the record comes back in English units.
+    bool CalcTdbRHP(double tdb, double rhPercent, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdbTwbP(double tdb, double twb, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdbTdpP(double tdb, double tdp, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdbWP(double tdb, double w, double p, MoistAirProperties& r, int& code, bool english);
+
+    /// Completes a record holding Tdb, P, RH (and Twb, Tdp or NOT_COMPUTED) in SI. Always true.
+    bool EvaluateMixture(MoistAirProperties& r, bool bad);
+    void EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad);
+    void EvaluateDensities(MoistAirProperties& r, bool bad);
+    void EvaluateEnthalpies(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad);
+    void EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad);
+
+    /// True when the saturation pressure at Tdb (K) does not exceed P (MPa).
+    bool IsPointInRange(double tdbK, double pMPa) const;
+
+    /// Whole-record conversions in place; NOT_COMPUTED stays NOT_COMPUTED. Return the record.
+    MoistAirProperties& ConvertSIToEnglish(MoistAirProperties& r) const;
+    MoistAirProperties& ConvertEnglishToSI(MoistAirProperties& r) const;
+
+private:
+    DryAir m_dryAir;
+    WaterSubstance m_water;
+    MoistAir m_moistAir;
+};

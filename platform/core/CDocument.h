@@ -1,0 +1,125 @@
+// Document/view core of the program's framework: a document that owns data, tracks its modified
+// state, path and title, reads and writes itself through an archive, and tells its views.
+// Standard C++ only; the window side (dialogs, prompts, message boxes) lives in platform/ on Qt.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class CArchive;
+class CObject;
+class CDocument;
+
+/// A view of a document. Widget-side views derive from a QWidget and from this.
+class CView {
+public:
+    virtual ~CView();
+
+    CDocument* GetDocument() const { return m_document; }
+
+    /// A document change announced with UpdateAllViews (hint values are the program's).
+    virtual void OnUpdate(CView* sender, long hint, CObject* hintObject);
+    /// The document was started anew (File New, or after a file failed to load): reset.
+    virtual void OnDocumentNew() {}
+    /// The document was just read from a file: rebuild what the view shows from it.
+    virtual void OnDocumentOpened() {}
+
+private:
+    friend class CDocument;
+    CDocument* m_document = nullptr;
+};
+
+/// What went wrong in the last open or save; the window side shows MessageText().
+enum class DocError {
+    None,
+    OpenFailed,    ///< the file could not be opened for reading
+    BadFormat,     ///< the content is not a point file (cut short, wrong class, schema, tag)
+    SaveFailed,    ///< the file could not be written
+    DiskFull,      ///< writing ran out of space
+    AccessDenied,  ///< no permission to read or write
+    OutOfMemory,
+};
+
+/// The user's text for an error ("Failed to open document.", "Unexpected file format.", ...).
+const char* DocErrorMessage(DocError error);
+
+class CDocument {
+public:
+    CDocument();
+    virtual ~CDocument();
+    CDocument(const CDocument&) = delete;
+    CDocument& operator=(const CDocument&) = delete;
+
+    // Views (not owned).
+    void AddView(CView* view);
+    void RemoveView(CView* view);
+    const std::vector<CView*>& GetViews() const { return m_views; }
+    /// Calls OnUpdate of every view but the sender, in the order they were added.
+    void UpdateAllViews(CView* sender, long hint = 0, CObject* hintObject = nullptr);
+
+    // State.
+    bool IsModified() const { return m_modified; }
+    virtual void SetModifiedFlag(bool modified = true);
+    const std::string& GetTitle() const { return m_title; }
+    virtual void SetTitle(const std::string& title);
+    const std::string& GetPathName() const { return m_pathName; }
+    /// Sets the path and makes the file's name (without folder) the title.
+    virtual void SetPathName(const std::string& path);
+    /// Forgets the path; the title becomes "Untitled".
+    void ClearPathName();
+
+    /// Called whenever the modified flag, path or title changes (the window title follows it).
+    std::function<void()> onStateChanged;
+
+    // Overridables, with the framework's behaviour in the base.
+    /// Frees the document's data. Base: nothing.
+    virtual void DeleteContents();
+    /// Base: DeleteContents, forget the path, clear the modified flag. Returns true.
+    virtual bool OnNewDocument();
+    /// Base: open the file (OpenFailed/AccessDenied, document untouched, on failure),
+    /// DeleteContents, read it with Serialize unless it is empty (BadFormat on failure), clear the
+    /// modified flag. Returns false on failure with LastError() set.
+    virtual bool OnOpenDocument(const std::string& path);
+    /// Base: write Serialize's bytes to a temporary file in the target's folder, flush and sync it,
+    /// then rename it over the target; on failure the target is as it was, no temporary file is
+    /// left, LastError() is set and false is returned. Clears the modified flag on success.
+    virtual bool OnSaveDocument(const std::string& path);
+    /// Reads or writes the document's data.
+    virtual void Serialize(CArchive& ar);
+
+    // The framework's command sequences (the prompts and dialogs come from the window side).
+    /// File New after the save question was settled: OnNewDocument, then every view's
+    /// OnDocumentNew; the title becomes "Untitled".
+    bool NewDocument();
+    /// File Open of a path after the save question was settled. On success the path and title are
+    /// the file's and the views are told OnDocumentOpened. If the file could not be opened the
+    /// document is unchanged; if its content was malformed the document is left empty, untitled,
+    /// not modified and its views reset (OnDocumentNew). LastError() says which.
+    bool OpenDocumentFile(const std::string& path);
+    /// File Save / Save As to a path: OnSaveDocument, then the path and title become the file's.
+    /// On failure the document stays modified with its old path and title.
+    bool SaveDocumentFile(const std::string& path);
+    /// True when File Save must ask for a name (no path yet, or the file is read-only).
+    bool SaveNeedsName() const;
+    /// Whether closing/New/Open must ask "Save changes to %1?" first.
+    bool SaveChangesPromptNeeded() const { return IsModified(); }
+    /// The question text, "Save changes to <title>?".
+    std::string SaveChangesPrompt() const;
+
+    DocError LastError() const { return m_lastError; }
+    /// The message text of LastError().
+    std::string LastErrorMessage() const { return DocErrorMessage(m_lastError); }
+
+protected:
+    void SetLastError(DocError error) { m_lastError = error; }
+
+private:
+    void NotifyStateChanged();
+
+    std::vector<CView*> m_views;
+    std::string m_title;
+    std::string m_pathName;
+    bool m_modified = false;
+    DocError m_lastError = DocError::None;
+};
