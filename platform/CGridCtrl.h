@@ -1,0 +1,252 @@
+// The grid control: a table of text cells with fixed (header) rows and columns, per-cell text
+// and background colours, read-only states, cell selection by mouse and keyboard, copying the
+// selection as text and a print routine. A QTableView over CGridModel, which stores the cells
+// compactly so that a million rows stay cheap.
+//
+// Coordinates are the grid's own: row 0 and column 0 are the fixed row and column when fixed
+// counts are 1. The fixed row is drawn as the view's horizontal header and the fixed column as
+// its vertical header, so they stay in place while the cells scroll. Fixed counts of 0 or 1 are
+// supported.
+#pragma once
+
+#include "platform/CPrintInfo.h"
+#include "platform/Win32Types.h"
+
+#include <QString>
+#include <QTableView>
+#include <memory>
+#include <vector>
+
+class CGridCtrl;
+class CGridModel;
+class QPainter;
+
+/// Masks of GV_ITEM: which fields SetItem/GetItem use.
+enum GridItemMask : unsigned {
+    GVIF_TEXT = 0x0001,
+    GVIF_FORMAT = 0x0004,
+    GVIF_STATE = 0x0010,
+    GVIF_BKCLR = 0x0020,
+    GVIF_FGCLR = 0x0040,
+};
+
+/// Cell states.
+enum GridItemState : unsigned {
+    GVIS_FOCUSED = 0x0001,
+    GVIS_SELECTED = 0x0002,
+    GVIS_READONLY = 0x0040,
+    GVIS_FIXED = 0x0080,
+};
+
+/// One item for SetItem/GetItem.
+struct GV_ITEM {
+    int row = 0;
+    int col = 0;
+    unsigned mask = 0;    ///< GridItemMask flags
+    unsigned nState = 0;  ///< GridItemState flags
+    unsigned nFormat = 0; ///< DT_ flags
+    QString strText;
+    QColor crBkClr; ///< invalid: the default cell's colour
+    QColor crFgClr;
+};
+
+/// A handle to one cell (or to a default cell) of a grid. Cheap to copy; valid as long as the
+/// grid and the cell exist. Use it as `grid.GetCell(r, c)->SetTextClr(...)` or
+/// `auto cell = grid.GetCell(r, c); if (cell) cell.SetBackClr(...)`.
+class CGridCell {
+public:
+    CGridCell() = default;
+    explicit operator bool() const { return m_grid != nullptr; }
+    CGridCell* operator->() { return this; }
+
+    /// Text colour; an invalid colour means "the default cell's".
+    void SetTextClr(const QColor& color);
+    QColor GetTextClr() const;
+    /// Background colour; an invalid colour means "the default cell's".
+    void SetBackClr(const QColor& color);
+    QColor GetBackClr() const;
+    void SetText(const QString& text);
+    QString GetText() const;
+    void SetFormat(unsigned format);
+    unsigned GetFormat() const;
+    void SetState(unsigned state);
+    unsigned GetState() const;
+
+    int Row() const { return m_row; }
+    int Col() const { return m_col; }
+    bool IsDefaultCell() const { return m_defaultKind >= 0; }
+
+private:
+    friend class CGridCtrl;
+    CGridCell(CGridCtrl* grid, int row, int col, int defaultKind)
+        : m_grid(grid), m_row(row), m_col(col), m_defaultKind(defaultKind) {}
+    CGridCtrl* m_grid = nullptr;
+    int m_row = -1;
+    int m_col = -1;
+    int m_defaultKind = -1; ///< -1: a real cell; 0..3: default of (fixedRow*2 + fixedCol)
+};
+
+/// The page plan of a print job: which rows and columns each page shows.
+struct GridPrintPlan {
+    struct Page {
+        int firstRow, lastRow; ///< non-fixed grid rows on this page (inclusive)
+        int firstCol, lastCol; ///< non-fixed grid columns on this page (inclusive)
+    };
+    std::vector<Page> pages; ///< in printing order: across the columns, then down the rows
+    int rowGroups = 0;
+    int colGroups = 0;
+    double scale = 1.0; ///< device pixels per screen pixel
+};
+
+class CGridCtrl : public QTableView {
+    Q_OBJECT
+public:
+    explicit CGridCtrl(QWidget* parent = nullptr, int rows = 0, int cols = 0, int fixedRows = 0,
+                       int fixedCols = 0);
+    ~CGridCtrl() override;
+
+    CGridModel* Model() const { return m_model.get(); }
+
+    // Size of the table. Counts include the fixed rows and columns. Growing keeps the cells;
+    // SetRowCount(n + 10) on a grid of n rows costs the new rows only. Throws std::bad_alloc
+    // when the memory for the cells cannot be had (the grid is then unchanged).
+    bool SetRowCount(int rows);
+    int GetRowCount() const;
+    bool SetColumnCount(int cols);
+    int GetColumnCount() const;
+    bool SetFixedRowCount(int fixedRows); ///< 0 or 1
+    int GetFixedRowCount() const;
+    bool SetFixedColumnCount(int fixedCols); ///< 0 or 1
+    int GetFixedColumnCount() const;
+    /// Empties the grid: no rows, no columns, no fixed cells, no cell attributes.
+    void DeleteAllItems();
+
+    // Cells.
+    bool SetItemText(int row, int col, const QString& text);
+    QString GetItemText(int row, int col) const;
+    /// Sets the fields of `item` named by its mask.
+    bool SetItem(const GV_ITEM& item);
+    /// Fills the fields named by item.mask for item.row/item.col.
+    bool GetItem(GV_ITEM& item) const;
+    bool SetItemFormat(int row, int col, unsigned format);
+    unsigned GetItemFormat(int row, int col) const;
+    bool SetItemState(int row, int col, unsigned state);
+    unsigned GetItemState(int row, int col) const;
+    bool SetItemBkColour(int row, int col, const QColor& color = QColor());
+    bool SetItemFgColour(int row, int col, const QColor& color = QColor());
+    QColor GetItemBkColour(int row, int col) const;
+    QColor GetItemFgColour(int row, int col) const;
+    /// A handle to the cell, or an empty handle outside the grid.
+    CGridCell GetCell(int row, int col);
+    /// The default cell for normal cells (false, false), fixed rows, fixed columns or both.
+    CGridCell GetDefaultCell(bool fixedRow, bool fixedCol);
+    bool IsValid(int row, int col) const;
+    bool IsCellFixed(int row, int col) const;
+    bool IsCellEditable(int row, int col) const;
+
+    // Sizes in pixels.
+    bool SetColumnWidth(int col, int width);
+    int GetColumnWidth(int col) const;
+    bool SetRowHeight(int row, int height);
+    int GetRowHeight(int row) const;
+    /// Width of columns not set explicitly, and height of rows (also fixed).
+    void SetDefaultColumnWidth(int width);
+    void SetDefaultRowHeight(int height);
+    /// Whether the user may drag row and column borders.
+    void SetRowResize(bool allow = true);
+    void SetColumnResize(bool allow = true);
+    bool GetRowResize() const { return m_rowResize; }
+    bool GetColumnResize() const { return m_columnResize; }
+    /// Widens the last column so that the columns fill the client width.
+    void ExpandLastColumn();
+
+    // Look and behaviour.
+    void SetGridLineColor(const QColor& color);
+    QColor GetGridLineColor() const { return m_gridLineColor; }
+    /// In-place editing of non-fixed, non-read-only cells (double click, F2, typing).
+    void SetEditable(bool editable = true);
+    bool IsEditable() const { return m_editable; }
+    /// Dragging the selected cells' text out of the grid (and dropping text into an editable grid).
+    void EnableDragAndDrop(bool allow = true);
+    bool GetDragAndDrop() const { return m_dragAndDrop; }
+    /// Whether the fixed cells of the focus cell's row and column are highlighted.
+    void SetTrackFocusCell(bool track = true);
+    bool GetTrackFocusCell() const { return m_trackFocusCell; }
+    /// With WYSIWYG printing the table prints at about its screen size, columns that do not fit
+    /// going to further pages; without it the whole width is scaled to the paper.
+    void EnableWysiwygPrinting(bool enable = true) { m_wysiwygPrinting = enable; }
+    bool GetWysiwygPrinting() const { return m_wysiwygPrinting; }
+    /// Shows or hides the grid's own horizontal scroll bar (the scrolling itself stays).
+    void ShowHorzScrollBar(bool show);
+    /// Repaints the cells (the whole grid).
+    void Redraw();
+    void Invalidate() { Redraw(); }
+    void SetRedraw(bool allow);
+
+    // Selection (cells only: fixed cells are never selected).
+    /// Selects the cells of the rectangle; -1 for the bounds clears the selection.
+    void SetSelectedRange(int minRow, int minCol, int maxRow, int maxCol, bool forceRepaint = false,
+                          bool selectCells = true);
+    int GetSelectedCount() const;
+    bool IsCellSelected(int row, int col) const;
+    /// Adds one cell to the selection (as Ctrl+click does).
+    void SelectCell(int row, int col, bool add = true);
+    void SetFocusCell(int row, int col);
+
+    // Clipboard.
+    /// The selected cells as text: the smallest rectangle holding every selected cell, rows top
+    /// to bottom (rows of height 0 skipped), columns left to right (columns of width 0 skipped),
+    /// the text of selected cells, empty fields for the others, '\t' between columns and '\n'
+    /// between rows, none after the last. Empty when nothing is selected.
+    QString CopyTextFromGrid() const;
+    /// Puts CopyTextFromGrid on the clipboard (nothing when nothing is selected).
+    void OnEditCopy();
+
+    // Printing (the print routine of a view's grid), on a QPainter open on a QPrinter or a
+    // preview. OnBeginPrinting plans the pages and reports their count with SetMaxPage;
+    // OnPrint draws page pInfo->m_nCurPage; OnEndPrinting releases the printer font.
+    void OnBeginPrinting(QPainter* dc, CPrintInfo* pInfo);
+    void OnPrint(QPainter* dc, CPrintInfo* pInfo);
+    void OnEndPrinting(QPainter* dc, CPrintInfo* pInfo);
+    /// The page plan for a printable page of `pageSize` device pixels at `dpi` dots per inch
+    /// (no printer needed).
+    GridPrintPlan PlanPrintPages(const QSize& pageSize, int dpi) const;
+    /// The centred header text: the nearest enclosing window's non-empty title.
+    QString PrintHeaderText() const;
+
+signals:
+    /// The grid received the keyboard focus.
+    void focusGained();
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void startDrag(Qt::DropActions supportedActions) override;
+
+private:
+    friend class CGridCell;
+    friend class CGridModel;
+    void ApplyFixedCounts();
+    void ApplyResizeModes();
+    /// Model index of a grid cell (invalid for fixed cells).
+    QModelIndex ToIndex(int row, int col) const;
+    int RowSize(int row) const; // 0 for hidden rows
+    int ColSize(int col) const;
+
+    std::unique_ptr<CGridModel> m_model;
+    QColor m_gridLineColor;
+    bool m_rowResize = true;
+    bool m_columnResize = true;
+    bool m_editable = true;
+    bool m_dragAndDrop = false;
+    bool m_trackFocusCell = true;
+    bool m_wysiwygPrinting = false;
+    int m_defaultColumnWidth = 0;
+    int m_defaultRowHeight = 0;
+    int m_fixedRowHeight = 0;
+    int m_fixedColumnWidth = 0;
+    struct PrintState;
+    std::unique_ptr<PrintState> m_print;
+};

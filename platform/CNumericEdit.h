@@ -1,0 +1,44 @@
+// An edit control for numbers: a limited count of whole digits and decimal places, negative
+// numbers allowed or not. The decimal separator is always the point, whatever the locale.
+#pragma once
+
+#include <QLineEdit>
+
+class CNumericEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit CNumericEdit(QWidget* parent = nullptr, int maxWholeDigits = 9, int maxDecimalPlaces = 4);
+
+    /// Digits before the point (at least 1).
+    void SetMaxWholeDigits(int digits);
+    int GetMaxWholeDigits() const { return m_maxWholeDigits; }
+    /// Digits after the point (0: no point accepted).
+    void SetMaxDecimalPlaces(int places);
+    int GetMaxDecimalPlaces() const { return m_maxDecimalPlaces; }
+    /// Whether a leading minus sign is accepted.
+    void SetNegativeAllowed(bool allowed = true);
+    void AllowNegative(bool allowed = true) { SetNegativeAllowed(allowed); }
+    bool IsNegativeAllowed() const { return m_negativeAllowed; }
+
+    /// The number shown; 0 for an empty text or a lone "-" or ".".
+    double GetValue() const;
+    /// Shows `value` with at most the allowed decimal places (trailing zeros dropped), clipped
+    /// to what the settings accept.
+    void SetValue(double value);
+
+    /// Whether `text` is acceptable as the whole content (also while typing: "", "-", "1.").
+    bool IsTextValid(const QString& text) const;
+
+    // Window-text vocabulary of the program.
+    QString GetWindowText() const { return text(); }
+    void SetWindowText(const QString& value) { setText(value); }
+    /// Selects characters start..end (end -1: to the end) like the framework's SetSel.
+    void SetSel(int start, int end);
+
+private:
+    void UpdateValidator();
+
+    int m_maxWholeDigits;
+    int m_maxDecimalPlaces;
+    bool m_negativeAllowed = true;
+};
