@@ -7,6 +7,11 @@
 #include "engine/MoistAirProperties.h"
 #include "engine/WaterSubstance.h"
 
+class IterationMemo;
+namespace iterations {
+struct MixtureProperties;
+}
+
 class MoistAirCalculator {
 public:
     MoistAirCalculator() = default;
@@ -37,6 +42,18 @@ public:
     MoistAirProperties& ConvertEnglishToSI(MoistAirProperties& r) const;
 
 private:
+    // The mixture evaluation on the memo of the solver's iterations for the same (Tdb, P), whose
+    // saturation pressure, enhancement factor and virial coefficients at Tdb it shares.
+    bool EvaluateMixture(MoistAirProperties& r, bool bad, IterationMemo& memo);
+    // The steps with the moist-air volume, enthalpy and entropy already evaluated (mix), or
+    // evaluated here when mix is null.
+    void EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
+                         const iterations::MixtureProperties* mix);
+    void EvaluateEnthalpies(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
+                            const iterations::MixtureProperties* mix);
+    void EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
+                           const iterations::MixtureProperties* mix);
+
     DryAir m_dryAir;
     WaterSubstance m_water;
     MoistAir m_moistAir;

@@ -1,0 +1,649 @@
+// The five inverse iterations of the moist-air formulation: the dew point and the wet bulb from
+// the relative humidity, and the relative humidity from the wet bulb, the dew point or the
+// humidity ratio. Each brackets its root by a scan and refines it with Ridders' method on the
+// scaled residual F(x) = g(x)·s − t·s, with the product t·s formed once.
+//
+// How an iteration ends:
+// - with a number (a root, Tdb for saturated air, 1.0 or 0.0 for the obvious cases);
+// - with NOT_COMPUTED by one of its own rules (no dew point below RH 0.000001, no bracket). An
+//   outer iteration that calls it uses that value as the number −1000000.0: the dew-point scan
+//   of RHFromDewPoint relies on it to end on a nearly dry state;
+// - with a failure: a formulation value it needs is NOT_COMPUTED or not finite (near the boiling
+//   point the enhancement factor gives out), or the root finder fails. A failure is reported as
+//   NOT_COMPUTED and ends every iteration around it as a failure too, so that no NaN temperature
+//   or false saturation comes out of the broken formulation.
+//
+// Speed: the scans start at the same point and step by the same amounts in every call for one
+// (Tdb, P), and the outer iterations call the inner ones for many relative humidities at the same
+// (Tdb, P). IterationMemo keeps those pure results; a value taken from it is the same double the
+// formulation gives, so the iterations visit exactly the same points as without it.
+
+#include "engine/MoistAirIterations.h"
+
+#include "engine/DryAir.h"
+#include "engine/MoistAir.h"
+#include "engine/RiddersRoot.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Bounds of every temperature bracket, K.
+constexpr double kLowestT = 173.15;
+constexpr double kHighestT = 473.15;
+// Below this relative humidity no dew point is sought.
+constexpr double kLowestDewPointRH = 0.000001;
+// Tdb − Twb (or Tdb − Tdp) at or below which the air is taken as saturated, K.
+constexpr double kSaturatedMargin = 2.220446049250313e-13;
+// A humidity ratio above saturation by less than this still goes on to the scan, kg/kg.
+constexpr double kAboveSaturationTolerance = 0.001;
+// Ice below this temperature, liquid water from it, K.
+constexpr double kIcePoint = 273.15;
+
+// Scan steps: K for the temperature scans, fraction for the relative-humidity scans.
+constexpr double kDewScanStep = 5.0;
+constexpr double kWetScanStep = 10.0;
+constexpr double kRHScanStep = 0.1;
+
+// Scale factors and tolerances of the root finder per iteration. The tolerance applies to the
+// scaled residual and to the bracket width alike.
+constexpr double kDewPointScale = 100000000.0;
+constexpr double kDewPointTolerance = 0.00000001;
+constexpr double kWetBulbScale = 1000.0;
+constexpr double kWetBulbTolerance = 0.000001;
+constexpr double kRHFromWetBulbScale = 1000.0;
+constexpr double kRHFromWetBulbTolerance = 0.000001;
+constexpr double kRHFromDewPointScale = 1000.0;
+constexpr double kRHFromDewPointTolerance = 0.0000001;
+constexpr double kRHFromWScale = 100000000.0;
+constexpr double kRHFromWTolerance = 0.000001;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+/// A formulation value the iterations can use: determined and finite.
+bool Usable(double v) {
+    return v != NOT_COMPUTED && std::isfinite(v);
+}
+
+/// How an iteration ended. `failed` marks a failure (see the file comment); otherwise `value` is
+/// the result, possibly NOT_COMPUTED by the iteration's own rules.
+struct Outcome {
+    double value;
+    bool failed;
+};
+
+constexpr Outcome Result(double v) {
+    return {v, false};
+}
+constexpr Outcome Failure() {
+    return {NOT_COMPUTED, true};
+}
+/// The result of a root search: the root finder reports its failures as NOT_COMPUTED.
+Outcome FromRoot(double root) {
+    return root == NOT_COMPUTED ? Failure() : Result(root);
+}
+/// What the public operations return: failures and own NOT_COMPUTED alike are NOT_COMPUTED.
+double Reported(Outcome o) {
+    return o.failed ? NOT_COMPUTED : o.value;
+}
+
+/// Condensed-phase enthalpy at T: ice below 273.15 K, liquid water from there, kJ/kg.
+double CondensedEnthalpy(MoistAir& air, double tK) {
+    return tK < kIcePoint ? air.water.IceEnthalpy(tK) : air.water.WaterEnthalpy(tK);
+}
+
+/// Left side of the adiabatic-saturation balance at the trial wet bulb T:
+/// G(T) = H(T, 1, P) − (Ws(T) − W0)·hc(T), kJ per kg dry air; NaN where a part is missing.
+double EnergyBalance(const SaturatedState& s, double w0) {
+    if (!Usable(s.h) || !Usable(s.ws) || !Usable(s.hc))
+        return kNaN;
+    return s.h - (s.ws - w0) * s.hc;
+}
+
+// ---- Dew point ----------------------------------------------------------------------------
+
+/// F(T) = Ws(T)·s − W·s: the saturation humidity ratio at T against the humidity ratio of the air.
+struct DewPointResidual {
+    MoistAir& air;
+    double pMPa;
+    double targetScaled;
+    double operator()(double tK) const {
+        const double ws = air.HumidityRatio(tK, 1.0, pMPa);
+        if (!Usable(ws))
+            return kNaN;
+        return ws * kDewPointScale - targetScaled;
+    }
+};
+
+Outcome DewPoint(MoistAir& air, double tdbK, double rh, double pMPa, IterationMemo& memo) {
+    if (rh < kLowestDewPointRH)
+        return Result(NOT_COMPUTED);
+    if (rh == 1.0)
+        return Result(tdbK);
+    const double t = memo.HumidityRatioAtTdb(air, rh);
+    if (!Usable(t))
+        return Failure();
+
+    // Scan down from Tdb in 5 K steps until the saturation humidity ratio no longer exceeds W.
+    int k = 0;
+    double tK = tdbK;
+    double g = memo.DewScanWs(air, k, tK);
+    if (!Usable(g))
+        return Failure();
+    while (g > t && tK > kLowestT) {
+        tK = tK - kDewScanStep;
+        if (tK < kLowestT)
+            tK = kLowestT;
+        ++k;
+        g = memo.DewScanWs(air, k, tK);
+        if (!Usable(g))
+            return Failure();
+    }
+    double th = tK + kDewScanStep;
+    if (th > kHighestT)
+        th = kHighestT;
+    const double gh = memo.DewUpperWs(air, k, th);
+    if (!Usable(gh))
+        return Failure();
+    if (t < g || gh < t)
+        return Result(NOT_COMPUTED);
+
+    DewPointResidual f{air, pMPa, t * kDewPointScale};
+    const double fl = g * kDewPointScale - f.targetScaled;
+    const double fh = gh * kDewPointScale - f.targetScaled;
+    return FromRoot(RiddersRoot(f, tK, th, fl, fh, kDewPointTolerance));
+}
+
+// ---- Wet bulb -----------------------------------------------------------------------------
+
+/// F(T) = G(T)·s − H(Tdb, RH, P)·s: the adiabatic-saturation balance at the trial wet bulb T.
+struct WetBulbResidual {
+    MoistAir& air;
+    double pMPa;
+    double w0;
+    double targetScaled;
+    double operator()(double tK) const {
+        const double g = EnergyBalance(iterations::EvaluateSaturatedState(air, tK, pMPa), w0);
+        if (!Usable(g))
+            return kNaN;
+        return g * kWetBulbScale - targetScaled;
+    }
+};
+
+Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMemo& memo) {
+    if (rh == 1.0)
+        return Result(tdbK);
+    const double w0 = memo.HumidityRatioAtTdb(air, rh);
+    if (!Usable(w0))
+        return Failure();
+    const double t = memo.EnthalpyAtTdb(air, rh);
+    if (!Usable(t))
+        return Failure();
+
+    // Scan down from Tdb in 10 K steps until the balance no longer exceeds the air's enthalpy.
+    int k = 0;
+    double tK = tdbK;
+    double g = EnergyBalance(memo.WetScanState(air, k, tK), w0);
+    if (!Usable(g))
+        return Failure();
+    if (g > t) {
+        while (tK > kLowestT) {
+            tK = tK - kWetScanStep;
+            if (tK < kLowestT)
+                tK = kLowestT;
+            ++k;
+            g = EnergyBalance(memo.WetScanState(air, k, tK), w0);
+            if (!Usable(g))
+                return Failure();
+            if (g <= t)
+                break;
+        }
+    }
+    double tl = tK - kWetScanStep;
+    if (tl < kLowestT)
+        tl = kLowestT;
+    double th = tK + kWetScanStep;
+    if (th > kHighestT)
+        th = kHighestT;
+    // The lower end is the next scan point (the same subtraction and clamp) or, at 173.15 K, the
+    // current one; the memo checks the temperature and computes afresh if it differs.
+    const int lowerIndex = tl == tK ? k : k + 1;
+    const double gl = EnergyBalance(memo.WetScanState(air, lowerIndex, tl), w0);
+    if (!Usable(gl))
+        return Failure();
+    if (t < gl)
+        return Result(NOT_COMPUTED);
+    const double gh = EnergyBalance(memo.WetUpperState(air, k, th), w0);
+    if (!Usable(gh))
+        return Failure();
+    if (gh < t)
+        return Result(NOT_COMPUTED);
+
+    WetBulbResidual f{air, pMPa, w0, t * kWetBulbScale};
+    const double fl = gl * kWetBulbScale - f.targetScaled;
+    const double fh = gh * kWetBulbScale - f.targetScaled;
+    return FromRoot(RiddersRoot(f, tl, th, fl, fh, kWetBulbTolerance));
+}
+
+// ---- Relative humidity from the wet bulb --------------------------------------------------
+
+/// The wet bulb at a trial RH as the outer iterations use it: NaN for a failure, the number
+/// −1000000.0 for the inner iteration's own NOT_COMPUTED.
+struct WetBulbOfRH {
+    MoistAir& air;
+    double tdbK;
+    double pMPa;
+    IterationMemo& memo;
+    double operator()(double rh) const {
+        const Outcome o = WetBulb(air, tdbK, rh, pMPa, memo);
+        return o.failed ? kNaN : o.value;
+    }
+};
+
+/// F(RH) = Twb(RH)·s − Twb·s.
+struct RHFromWetBulbResidual {
+    WetBulbOfRH wetBulb;
+    double targetScaled;
+    double operator()(double rh) const {
+        const double g = wetBulb(rh);
+        if (std::isnan(g))
+            return kNaN;
+        return g * kRHFromWetBulbScale - targetScaled;
+    }
+};
+
+Outcome RHFromWetBulbImpl(MoistAir& air, double tdbK, double twbK, double pMPa, IterationMemo& memo) {
+    if (tdbK - twbK <= kSaturatedMargin)
+        return Result(1.0);
+    if (tdbK <= twbK)
+        return Result(NOT_COMPUTED);
+
+    // Scan up from RH 0.1 in steps of 0.1 until the wet bulb reaches Twb.
+    const WetBulbOfRH wetBulb{air, tdbK, pMPa, memo};
+    double x = kRHScanStep;
+    double previousX = kNaN;
+    double previousG = kNaN;
+    double g = wetBulb(x);
+    if (std::isnan(g))
+        return Failure();
+    while (g < twbK) {
+        previousX = x;
+        previousG = g;
+        x = x + kRHScanStep;
+        if (x > 1.0)
+            return Result(NOT_COMPUTED);
+        g = wetBulb(x);
+        if (std::isnan(g))
+            return Failure();
+    }
+    // Bracket [x − 0.1, x]. Its lower end is the previous scan point whenever x − 0.1 gives back
+    // that same double; the wet bulb there is then already known.
+    const double lo = x - kRHScanStep;
+    const double gl = lo == previousX ? previousG : wetBulb(lo);
+    if (std::isnan(gl))
+        return Failure();
+    if (twbK < gl || g < twbK)
+        return Result(NOT_COMPUTED);
+
+    RHFromWetBulbResidual f{wetBulb, twbK * kRHFromWetBulbScale};
+    const double fl = gl * kRHFromWetBulbScale - f.targetScaled;
+    const double fh = g * kRHFromWetBulbScale - f.targetScaled;
+    return FromRoot(RiddersRoot(f, lo, x, fl, fh, kRHFromWetBulbTolerance));
+}
+
+// ---- Relative humidity from the dew point -------------------------------------------------
+
+struct DewPointOfRH {
+    MoistAir& air;
+    double tdbK;
+    double pMPa;
+    IterationMemo& memo;
+    double operator()(double rh) const {
+        const Outcome o = DewPoint(air, tdbK, rh, pMPa, memo);
+        return o.failed ? kNaN : o.value;
+    }
+};
+
+/// F(RH) = Tdp(RH)·s − Tdp·s.
+struct RHFromDewPointResidual {
+    DewPointOfRH dewPoint;
+    double targetScaled;
+    double operator()(double rh) const {
+        const double g = dewPoint(rh);
+        if (std::isnan(g))
+            return kNaN;
+        return g * kRHFromDewPointScale - targetScaled;
+    }
+};
+
+Outcome RHFromDewPointImpl(MoistAir& air, double tdbK, double tdpK, double pMPa, IterationMemo& memo) {
+    if (tdbK < tdpK)
+        return Result(NOT_COMPUTED);
+    // Air at its dew point is saturated. (The scan below would otherwise have to find RH 1 as the
+    // upper end of its last bracket, and the root finder does not return that end itself.)
+    if (tdbK - tdpK <= kSaturatedMargin)
+        return Result(1.0);
+
+    // Scan down from RH 0.9 in steps of 0.1 (not below 0) while the dew point is at or above Tdp.
+    // At RH 0 there is no dew point: its NOT_COMPUTED, −1000000.0, ends the scan.
+    const DewPointOfRH dewPoint{air, tdbK, pMPa, memo};
+    double x = 0.9;
+    double previousX = kNaN;
+    double previousG = kNaN;
+    double g = dewPoint(x);
+    if (std::isnan(g))
+        return Failure();
+    while (tdpK <= g && x > 0.0) {
+        previousX = x;
+        previousG = g;
+        x = x - kRHScanStep;
+        if (x < 0.0)
+            x = 0.0;
+        g = dewPoint(x);
+        if (std::isnan(g))
+            return Failure();
+    }
+    // Bracket [x, x + 0.1]; the upper end is the previous scan point when x + 0.1 gives it back.
+    const double hi = x + kRHScanStep;
+    const double gh = hi == previousX ? previousG : dewPoint(hi);
+    if (std::isnan(gh))
+        return Failure();
+    if (tdpK < g || gh < tdpK)
+        return Result(NOT_COMPUTED);
+
+    RHFromDewPointResidual f{dewPoint, tdpK * kRHFromDewPointScale};
+    const double fl = g * kRHFromDewPointScale - f.targetScaled;
+    const double fh = gh * kRHFromDewPointScale - f.targetScaled;
+    return FromRoot(RiddersRoot(f, x, hi, fl, fh, kRHFromDewPointTolerance));
+}
+
+// ---- Relative humidity from the humidity ratio --------------------------------------------
+
+/// F(RH) = W(Tdb, RH, P)·s − W·s.
+struct RHFromWResidual {
+    MoistAir& air;
+    IterationMemo& memo;
+    double targetScaled;
+    double operator()(double rh) const {
+        const double w = memo.HumidityRatioAtTdb(air, rh);
+        if (!Usable(w))
+            return kNaN;
+        return w * kRHFromWScale - targetScaled;
+    }
+};
+
+Outcome RHFromW(MoistAir& air, double tdbK, double w, IterationMemo& memo) {
+    if (tdbK <= kLowestT || tdbK >= kHighestT)
+        return Result(NOT_COMPUTED);
+    // Bone-dry air. The scan would bracket RH 0 with [−0.1, ~1.4e-16], and the root finder's
+    // answer near that end can come out a tiny negative number that no relative humidity is.
+    if (w == 0.0)
+        return Result(0.0);
+    const double ws0 = memo.HumidityRatioAtTdb(air, 1.0);
+    if (!Usable(ws0))
+        return Failure();
+    if ((ws0 < w || w < 0.0) && std::fabs(w - ws0) >= kAboveSaturationTolerance)
+        return Result(NOT_COMPUTED);
+
+    // Scan down from RH 0.9 in steps of 0.1, without a lower limit, until W(RH) ≤ W.
+    double x = 0.9;
+    double previousX = kNaN;
+    double previousG = kNaN;
+    double g = memo.HumidityRatioAtTdb(air, x);
+    if (!Usable(g))
+        return Failure();
+    while (w < g) {
+        previousX = x;
+        previousG = g;
+        x = x - kRHScanStep;
+        g = memo.HumidityRatioAtTdb(air, x);
+        if (!Usable(g))
+            return Failure();
+    }
+    const double hi = x + kRHScanStep;
+    const double gh = hi == previousX ? previousG : memo.HumidityRatioAtTdb(air, hi);
+    if (!Usable(gh))
+        return Failure();
+
+    RHFromWResidual f{air, memo, w * kRHFromWScale};
+    const double fl = g * kRHFromWScale - f.targetScaled;
+    const double fh = gh * kRHFromWScale - f.targetScaled;
+    return FromRoot(RiddersRoot(f, x, hi, fl, fh, kRHFromWTolerance));
+}
+
+} // namespace
+
+// ---- Memo ---------------------------------------------------------------------------------
+
+double IterationMemo::SaturationPressureAtTdb(MoistAir& air) {
+    if (!havePs_) {
+        ps_ = air.SaturationPressure(tdbK_);
+        havePs_ = true;
+    }
+    return ps_;
+}
+
+double IterationMemo::EnhancementFactorAtTdb(MoistAir&) {
+    if (!haveF_) {
+        // Substance::EnhancementFactor is this with the coefficients evaluated afresh.
+        f_ = hw::EnhancementFactorWith(tdbK_, pMPa_, VirialAtTdb());
+        haveF_ = true;
+    }
+    return f_;
+}
+
+const hw::VirialCoefficients& IterationMemo::VirialAtTdb() {
+    if (!haveVirial_) {
+        virial_ = hw::VirialCoefficientsAt(tdbK_);
+        haveVirial_ = true;
+    }
+    return virial_;
+}
+
+double IterationMemo::HumidityRatioAtTdb(MoistAir& air, double rh) {
+    return iterations::HumidityRatioFrom(SaturationPressureAtTdb(air), EnhancementFactorAtTdb(air), rh,
+                                         pMPa_);
+}
+
+double IterationMemo::EnthalpyAtTdb(MoistAir& air, double rh) {
+    if (!haveH_ || !(hRh_ == rh)) {
+        h_ = iterations::EnthalpyFrom(air, tdbK_, rh, pMPa_, SaturationPressureAtTdb(air),
+                                      EnhancementFactorAtTdb(air), VirialAtTdb());
+        hRh_ = rh;
+        haveH_ = true;
+    }
+    return h_;
+}
+
+double IterationMemo::DewScanWs(MoistAir& air, int k, double tK) {
+    if (k < 0 || k >= kDewScanPoints)
+        return air.HumidityRatio(tK, 1.0, pMPa_);
+    const auto i = static_cast<std::size_t>(k);
+    if (!haveDewScan_[i] || !(dewScanT_[i] == tK)) {
+        dewScanT_[i] = tK;
+        dewScanWs_[i] = k == 0 ? HumidityRatioAtTdb(air, 1.0) : air.HumidityRatio(tK, 1.0, pMPa_);
+        haveDewScan_[i] = true;
+    }
+    return dewScanWs_[i];
+}
+
+double IterationMemo::DewUpperWs(MoistAir& air, int k, double tK) {
+    if (k < 0 || k >= kDewScanPoints)
+        return air.HumidityRatio(tK, 1.0, pMPa_);
+    const auto i = static_cast<std::size_t>(k);
+    if (!haveDewUpper_[i] || !(dewUpperT_[i] == tK)) {
+        dewUpperT_[i] = tK;
+        dewUpperWs_[i] = air.HumidityRatio(tK, 1.0, pMPa_);
+        haveDewUpper_[i] = true;
+    }
+    return dewUpperWs_[i];
+}
+
+const SaturatedState& IterationMemo::WetScanState(MoistAir& air, int k, double tK) {
+    if (k < 0 || k >= kWetScanPoints) {
+        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
+        return overflow_;
+    }
+    const auto i = static_cast<std::size_t>(k);
+    if (!haveWetScan_[i] || !(wetScan_[i].tK == tK)) {
+        wetScan_[i] = tK == tdbK_
+                          ? iterations::SaturatedStateFrom(air, tK, pMPa_, SaturationPressureAtTdb(air),
+                                                           EnhancementFactorAtTdb(air), VirialAtTdb())
+                          : iterations::EvaluateSaturatedState(air, tK, pMPa_);
+        haveWetScan_[i] = true;
+    }
+    return wetScan_[i];
+}
+
+const SaturatedState& IterationMemo::WetUpperState(MoistAir& air, int k, double tK) {
+    if (k < 0 || k >= kWetScanPoints) {
+        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
+        return overflow_;
+    }
+    const auto i = static_cast<std::size_t>(k);
+    if (!haveWetUpper_[i] || !(wetUpper_[i].tK == tK)) {
+        wetUpper_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
+        haveWetUpper_[i] = true;
+    }
+    return wetUpper_[i];
+}
+
+// ---- Entry points -------------------------------------------------------------------------
+
+namespace iterations {
+
+namespace {
+
+// The moist-air formulation's mixing rules, term for term as it forms them.
+double MixB(double xa, double xw, double baa, double baw, double bww) {
+    return (xa * xa) * baa + 2 * xa * xw * baw + (xw * xw) * bww;
+}
+double MixC(double xa, double xw, double caaa, double caaw, double caww, double cwww) {
+    const double xa2 = xa * xa;
+    const double xw2 = xw * xw;
+    return (xa2 * xa) * caaa + 3 * xa2 * xw * caaw + 3 * xa * xw2 * caww + (xw2 * xw) * cwww;
+}
+
+double FiniteOrNotComputed(double v) {
+    return std::isfinite(v) ? v : NOT_COMPUTED;
+}
+
+} // namespace
+
+double HumidityRatioFrom(double psPa, double f, double rh, double pMPa) {
+    if (psPa == NOT_COMPUTED || f == NOT_COMPUTED)
+        return NOT_COMPUTED;
+    const double p = 1e6 * pMPa;
+    // Within a thousandth of a pascal of the total pressure the saturation pressure is taken as it.
+    if (std::fabs(p - psPa) < 0.001)
+        psPa = p;
+    const double x = rh * f * psPa / p;
+    if (!(x < 1.0)) // all vapour, no dry air (NaN fails too)
+        return NOT_COMPUTED;
+    return FiniteOrNotComputed(hw::kHumidityRatioFactor * x / (1 - x));
+}
+
+double MolarVolumeFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
+                       const hw::VirialCoefficients& v) {
+    if (psPa == NOT_COMPUTED || f == NOT_COMPUTED) {
+        air.xw = air.xa = air.Bm = air.Cm = NOT_COMPUTED;
+        return NOT_COMPUTED;
+    }
+    const double p = 1e6 * pMPa;
+    air.xw = rh * (f * psPa / p); // RH is defined on mole fractions
+    air.xa = 1 - air.xw;
+    air.Bm = MixB(air.xa, air.xw, v.baa, v.baw, v.bww);
+    air.Cm = MixC(air.xa, air.xw, v.caaa, v.caaw, v.caww, v.cwww);
+    const double vStart = hw::kDryAirGasConstant * tK / p * hw::kDryAirMolarMass * 1000;
+    return FiniteOrNotComputed(SolveVirialVolume(tK, p, air.Bm, air.Cm, vStart, 1e-6));
+}
+
+double EnthalpyFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
+                    const hw::VirialCoefficients& v) {
+    return air.EnthalpyAtVolume(tK, MolarVolumeFrom(air, tK, rh, pMPa, psPa, f, v));
+}
+
+MixtureProperties MixtureFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
+                              const hw::VirialCoefficients& v) {
+    const double vm = MolarVolumeFrom(air, tK, rh, pMPa, psPa, f, v);
+    MixtureProperties m{NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
+    // Per kg of dry air: without dry air there is no such quantity.
+    if (vm != NOT_COMPUTED && air.xa > 0.0)
+        m.volume = FiniteOrNotComputed(vm / (hw::kDryAirMolarMass * 1000 * air.xa));
+    m.enthalpy = air.EnthalpyAtVolume(tK, vm);
+    m.entropy = air.EntropyAtVolume(tK, pMPa, vm);
+    return m;
+}
+
+SaturatedState SaturatedStateFrom(MoistAir& air, double tK, double pMPa, double psPa, double f,
+                                  const hw::VirialCoefficients& v) {
+    SaturatedState s;
+    s.tK = tK;
+    s.ws = HumidityRatioFrom(psPa, f, 1.0, pMPa);
+    s.h = EnthalpyFrom(air, tK, 1.0, pMPa, psPa, f, v);
+    s.hc = CondensedEnthalpy(air, tK);
+    return s;
+}
+
+SaturatedState EvaluateSaturatedState(MoistAir& air, double tK, double pMPa) {
+    const hw::VirialCoefficients v = hw::VirialCoefficientsAt(tK);
+    return SaturatedStateFrom(air, tK, pMPa, air.SaturationPressure(tK),
+                              hw::EnhancementFactorWith(tK, pMPa, v), v);
+}
+
+// A memo for another state would hand out results of that state: such a call gets a fresh one
+// (NaN arguments never match, and get one too).
+template <class Impl>
+double OnMemoFor(MoistAir& air, double tdbK, double pMPa, IterationMemo& memo, Impl impl) {
+    if (memo.IsFor(tdbK, pMPa))
+        return Reported(impl(air, memo));
+    IterationMemo fresh(tdbK, pMPa);
+    return Reported(impl(air, fresh));
+}
+
+double DewPointFromRH(MoistAir& air, double tdbK, double rh, double pMPa, IterationMemo& memo) {
+    return OnMemoFor(air, tdbK, pMPa, memo,
+                     [&](MoistAir& a, IterationMemo& m) { return DewPoint(a, tdbK, rh, pMPa, m); });
+}
+double WetBulbFromRH(MoistAir& air, double tdbK, double rh, double pMPa, IterationMemo& memo) {
+    return OnMemoFor(air, tdbK, pMPa, memo,
+                     [&](MoistAir& a, IterationMemo& m) { return WetBulb(a, tdbK, rh, pMPa, m); });
+}
+double RHFromWetBulb(MoistAir& air, double tdbK, double twbK, double pMPa, IterationMemo& memo) {
+    return OnMemoFor(air, tdbK, pMPa, memo, [&](MoistAir& a, IterationMemo& m) {
+        return RHFromWetBulbImpl(a, tdbK, twbK, pMPa, m);
+    });
+}
+double RHFromDewPoint(MoistAir& air, double tdbK, double tdpK, double pMPa, IterationMemo& memo) {
+    return OnMemoFor(air, tdbK, pMPa, memo, [&](MoistAir& a, IterationMemo& m) {
+        return RHFromDewPointImpl(a, tdbK, tdpK, pMPa, m);
+    });
+}
+double RHFromHumidityRatio(MoistAir& air, double tdbK, double w, double pMPa, IterationMemo& memo) {
+    return OnMemoFor(air, tdbK, pMPa, memo,
+                     [&](MoistAir& a, IterationMemo& m) { return RHFromW(a, tdbK, w, m); });
+}
+
+} // namespace iterations
+
+double MoistAir::DewPointFromRH(double tdbK, double rh, double pMPa) {
+    IterationMemo memo(tdbK, pMPa);
+    return iterations::DewPointFromRH(*this, tdbK, rh, pMPa, memo);
+}
+double MoistAir::WetBulbFromRH(double tdbK, double rh, double pMPa) {
+    IterationMemo memo(tdbK, pMPa);
+    return iterations::WetBulbFromRH(*this, tdbK, rh, pMPa, memo);
+}
+double MoistAir::RHFromWetBulb(double tdbK, double twbK, double pMPa) {
+    IterationMemo memo(tdbK, pMPa);
+    return iterations::RHFromWetBulb(*this, tdbK, twbK, pMPa, memo);
+}
+double MoistAir::RHFromDewPoint(double tdbK, double tdpK, double pMPa) {
+    IterationMemo memo(tdbK, pMPa);
+    return iterations::RHFromDewPoint(*this, tdbK, tdpK, pMPa, memo);
+}
+double MoistAir::RHFromHumidityRatio(double tdbK, double w, double pMPa) {
+    IterationMemo memo(tdbK, pMPa);
+    return iterations::RHFromHumidityRatio(*this, tdbK, w, pMPa, memo);
+}

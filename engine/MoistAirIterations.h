@@ -1,0 +1,133 @@
+// The inverse iterations of the moist-air formulation (dew point, wet bulb and relative humidity
+// from the other state quantities), and the memo through which the iterations of one state point
+// share the pure per-temperature results of the formulation.
+//
+// Every result the memo hands out is the very double the formulation computes for the same
+// arguments: it only saves evaluating the same function at the same (T, P) again. The memo
+// lives for one calculation (one solver call or one public iteration call) and is then dropped.
+#pragma once
+
+#include "engine/VirialCoefficients.h"
+
+#include <array>
+
+class MoistAir;
+
+/// Saturated moist air at one temperature and the memo's total pressure: what the wet-bulb energy
+/// balance and the dew-point scan need there. Each value is NOT_COMPUTED where the formulation
+/// cannot give it (near the boiling point the enhancement factor fails).
+struct SaturatedState {
+    double tK = 0.0;
+    double ws = 0.0; ///< saturation humidity ratio Ws(T), kg water per kg dry air
+    double h = 0.0;  ///< enthalpy of saturated moist air H(T, 1, P), kJ per kg dry air
+    double hc = 0.0; ///< enthalpy of the condensed phase, ice below 273.15 K, liquid above, kJ/kg
+};
+
+/// Pure results of the formulation at one dry-bulb temperature Tdb (K) and total pressure P
+/// (MPa), filled lazily. The scans of the dew-point and wet-bulb iterations always start at Tdb
+/// and step by the same amounts, so the k-th point of a scan is the same double in every call
+/// for this (Tdb, P): the memo keeps those points by their position in the scan.
+class IterationMemo {
+public:
+    IterationMemo(double tdbK, double pMPa) : tdbK_(tdbK), pMPa_(pMPa) {}
+
+    double TdbK() const { return tdbK_; }
+    double PMPa() const { return pMPa_; }
+    /// True when the memo belongs to this (Tdb, P); compared bit for bit.
+    bool IsFor(double tdbK, double pMPa) const { return tdbK == tdbK_ && pMPa == pMPa_; }
+
+    /// SaturationPressure(Tdb), Pa.
+    double SaturationPressureAtTdb(MoistAir& air);
+    /// EnhancementFactor(Tdb, P).
+    double EnhancementFactorAtTdb(MoistAir& air);
+    /// The seven virial coefficients at Tdb.
+    const hw::VirialCoefficients& VirialAtTdb();
+    /// HumidityRatio(Tdb, rh, P), from the memoised saturation pressure and enhancement factor.
+    double HumidityRatioAtTdb(MoistAir& air, double rh);
+    /// MoistAir::Enthalpy(Tdb, rh, P); the last rh asked for is remembered.
+    double EnthalpyAtTdb(MoistAir& air, double rh);
+
+    /// Ws at the k-th point of the dew-point scan (T given, used to fill the entry once).
+    double DewScanWs(MoistAir& air, int k, double tK);
+    /// Ws at the upper bracket end that belongs to the k-th dew-point scan point.
+    double DewUpperWs(MoistAir& air, int k, double tK);
+    /// Saturated state at the k-th point of the wet-bulb scan.
+    const SaturatedState& WetScanState(MoistAir& air, int k, double tK);
+    /// Saturated state at the upper bracket end that belongs to the k-th wet-bulb scan point.
+    const SaturatedState& WetUpperState(MoistAir& air, int k, double tK);
+
+    // The dew-point scan runs from Tdb down to 173.15 K in 5 K steps (at most 61 points); the
+    // wet-bulb scan in 10 K steps (at most 31). Points beyond the arrays are computed unmemoised.
+    static constexpr int kDewScanPoints = 64;
+    static constexpr int kWetScanPoints = 34;
+
+private:
+    double tdbK_;
+    double pMPa_;
+
+    bool havePs_ = false;
+    double ps_ = 0.0;
+    bool haveF_ = false;
+    double f_ = 0.0;
+    bool haveVirial_ = false;
+    hw::VirialCoefficients virial_{};
+    bool haveH_ = false;
+    double hRh_ = 0.0;
+    double h_ = 0.0;
+
+    std::array<bool, kDewScanPoints> haveDewScan_{};
+    std::array<double, kDewScanPoints> dewScanT_{};
+    std::array<double, kDewScanPoints> dewScanWs_{};
+    std::array<bool, kDewScanPoints> haveDewUpper_{};
+    std::array<double, kDewScanPoints> dewUpperT_{};
+    std::array<double, kDewScanPoints> dewUpperWs_{};
+    std::array<bool, kWetScanPoints> haveWetScan_{};
+    std::array<SaturatedState, kWetScanPoints> wetScan_{};
+    std::array<bool, kWetScanPoints> haveWetUpper_{};
+    std::array<SaturatedState, kWetScanPoints> wetUpper_{};
+    SaturatedState overflow_{};
+};
+
+namespace iterations {
+
+// The five iterations on a memo for (tdbK, pMPa); the memo must be for that state (IsFor). Each
+// returns what the MoistAir member of the same name returns.
+double DewPointFromRH(MoistAir& air, double tdbK, double rh, double pMPa, IterationMemo& memo);
+double WetBulbFromRH(MoistAir& air, double tdbK, double rh, double pMPa, IterationMemo& memo);
+double RHFromWetBulb(MoistAir& air, double tdbK, double twbK, double pMPa, IterationMemo& memo);
+double RHFromDewPoint(MoistAir& air, double tdbK, double tdpK, double pMPa, IterationMemo& memo);
+double RHFromHumidityRatio(MoistAir& air, double tdbK, double w, double pMPa, IterationMemo& memo);
+
+// The formulation's own operations, evaluated from a saturation pressure ps (Pa, as
+// MoistAir::SaturationPressure gives it), an enhancement factor f (as Substance::EnhancementFactor
+// gives it) and the virial coefficients at the same T, so that one evaluation of these serves
+// several properties of one state. Each returns exactly what the MoistAir operation returns.
+
+/// MoistAir::HumidityRatio(T, rh, P).
+double HumidityRatioFrom(double psPa, double f, double rh, double pMPa);
+
+/// Volume, enthalpy and entropy of one moist-air state from one molar volume.
+struct MixtureProperties {
+    double volume;   ///< MoistAir::Volume, m³ per kg dry air
+    double enthalpy; ///< MoistAir::Enthalpy, kJ per kg dry air
+    double entropy;  ///< MoistAir::Entropy, kJ/(kg·K) per kg dry air
+};
+
+/// MoistAir::MolarVolume(T, rh, P); sets the fields of air as that does.
+double MolarVolumeFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
+                       const hw::VirialCoefficients& v);
+/// MoistAir::Enthalpy(T, rh, P).
+double EnthalpyFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
+                    const hw::VirialCoefficients& v);
+/// MoistAir::Volume, Enthalpy and Entropy (T, rh, P), with one molar-volume solution for all three.
+MixtureProperties MixtureFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
+                              const hw::VirialCoefficients& v);
+
+/// Saturated state at T from its saturation pressure, enhancement factor and virial coefficients.
+SaturatedState SaturatedStateFrom(MoistAir& air, double tK, double pMPa, double psPa, double f,
+                                  const hw::VirialCoefficients& v);
+/// Saturated state at T (K), P (MPa): saturation pressure, enhancement factor and virial
+/// coefficients evaluated once for both the humidity ratio and the enthalpy.
+SaturatedState EvaluateSaturatedState(MoistAir& air, double tK, double pMPa);
+
+} // namespace iterations
