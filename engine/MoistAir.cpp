@@ -1,0 +1,144 @@
+// Moist air as a real-gas mixture of dry air and water vapour (Hyland & Wexler 1983): mole
+// fractions at saturation, mixture virial coefficients, volume, enthalpy, entropy and humidity ratio.
+// The inverse iterations live in MoistAirIterations.cpp.
+#include "engine/MoistAir.h"
+
+#include "engine/DryAir.h"
+#include "engine/HylandWexlerCoefficients.h"
+#include "engine/MoistAirProperties.h"
+#include "engine/Polynomial.h"
+#include "engine/VirialCoefficients.h"
+
+#include <cmath>
+
+using namespace hw;
+
+namespace {
+
+double FiniteOrNotComputed(double v) {
+    return std::isfinite(v) ? v : NOT_COMPUTED;
+}
+
+// Mixing rules: B of the mixture is quadratic, C cubic in the mole fractions.
+double MixB(double xa, double xw, double baa, double baw, double bww) {
+    return (xa * xa) * baa + 2 * xa * xw * baw + (xw * xw) * bww;
+}
+double MixC(double xa, double xw, double caaa, double caaw, double caww, double cwww) {
+    const double xa2 = xa * xa;
+    const double xw2 = xw * xw;
+    return (xa2 * xa) * caaa + 3 * xa2 * xw * caaw + 3 * xa * xw2 * caww + (xw2 * xw) * cwww;
+}
+
+} // namespace
+
+double MoistAir::SaturationPressure(double tK) const {
+    return tK < kTriplePoint ? water.IceSaturationPressure(tK) : water.WaterSaturationPressure(tK);
+}
+
+void MoistAir::SetSaturationFractions(double tK, double pMPa) {
+    const double ps = SaturationPressure(tK);
+    const double f = EnhancementFactor(tK, pMPa);
+    if (ps == NOT_COMPUTED || f == NOT_COMPUTED) {
+        xw = NOT_COMPUTED;
+        xa = NOT_COMPUTED;
+        return;
+    }
+    const double p = 1e6 * pMPa;
+    xw = f * ps / p;
+    xa = (p - f * ps) / p;
+}
+
+double MoistAir::MolarVolume(double tK, double rh, double pMPa) {
+    // One evaluation of the coefficients serves the enhancement factor and the mixing rules.
+    const VirialCoefficients v = VirialCoefficientsAt(tK);
+    const double ps = SaturationPressure(tK);
+    const double f = EnhancementFactorWith(tK, pMPa, v);
+    if (ps == NOT_COMPUTED || f == NOT_COMPUTED) {
+        xw = xa = Bm = Cm = NOT_COMPUTED;
+        return NOT_COMPUTED;
+    }
+    const double p = 1e6 * pMPa;
+    xw = rh * (f * ps / p); // RH is defined on mole fractions
+    xa = 1 - xw;
+    Bm = MixB(xa, xw, v.baa, v.baw, v.bww);
+    Cm = MixC(xa, xw, v.caaa, v.caaw, v.caww, v.cwww);
+    const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
+    return FiniteOrNotComputed(SolveVirialVolume(tK, p, Bm, Cm, vStart, 1e-6));
+}
+
+double MoistAir::BmDT(double tK) const {
+    const VirialDerivatives d = VirialDerivativesAt(tK);
+    return MixB(xa, xw, d.baa, d.baw, d.bww);
+}
+
+double MoistAir::CmDT(double tK) const {
+    const VirialDerivatives d = VirialDerivativesAt(tK);
+    return MixC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+}
+
+double MoistAir::EnthalpyAtVolume(double tK, double vm) const {
+    // Per kg of dry air: without dry air (xa <= 0, or the sentinel) there is no such quantity.
+    if (vm == NOT_COMPUTED || !(xa > 0.0))
+        return NOT_COMPUTED;
+    const VirialDerivatives d = VirialDerivativesAt(tK);
+    const double bmDT = MixB(xa, xw, d.baa, d.baw, d.bww);
+    const double cmDT = MixC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+    const double rt = kR * tK;
+    const double haIdeal = Polynomial(kMoistDryAirEnthalpy, tK) + kMoistDryAirEnthalpyOffset; // J/mol
+    const double hwIdeal = Polynomial(kMoistVaporEnthalpy, tK) + kMoistVaporEnthalpyOffset;   // J/mol
+    const double h = (xa * haIdeal + xw * hwIdeal +
+                      1e-6 * rt * ((Bm - tK * bmDT) / vm + (Cm - 0.5 * tK * cmDT) / (vm * vm))) /
+                     (kDryAirMolarMass * xa);
+    return FiniteOrNotComputed(h);
+}
+
+double MoistAir::EntropyAtVolume(double tK, double pMPa, double vm) const {
+    if (vm == NOT_COMPUTED || !(xa > 0.0))
+        return NOT_COMPUTED;
+    const VirialDerivatives d = VirialDerivativesAt(tK);
+    const double bmDT = MixB(xa, xw, d.baa, d.baw, d.bww);
+    const double cmDT = MixC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+    const double p = 1e6 * pMPa;
+    const double rt = kR * tK;
+    const double lnT = std::log(tK);
+    const double saIdeal =
+        Polynomial(kMoistDryAirEntropy, tK) + kMoistDryAirEntropyLog * lnT + kMoistDryAirEntropyOffset;
+    const double swIdeal =
+        Polynomial(kMoistVaporEntropy, tK) + kMoistVaporEntropyLog * lnT + kMoistVaporEntropyOffset;
+    double s = xa * saIdeal + xw * swIdeal +
+               kRJoule * (xa * std::log(p * vm / (rt * xa)) - std::log(p * kInvStandardAtmosphere));
+    // Mixing term of the vapour; absent (not 0·ln 0) for dry air.
+    if (xw != 0.0)
+        s += kRJoule * xw * std::log(p * vm / (rt * xw));
+    s -= kRJoule * ((Bm + tK * bmDT) / vm + (Cm + tK * cmDT) / (2 * (vm * vm)));
+    return FiniteOrNotComputed(s / (kDryAirMolarMass * xa));
+}
+
+double MoistAir::Volume(double tK, double rh, double pMPa) {
+    const double vm = MolarVolume(tK, rh, pMPa);
+    if (vm == NOT_COMPUTED || !(xa > 0.0))
+        return NOT_COMPUTED;
+    return FiniteOrNotComputed(vm / (kDryAirMolarMass * 1000 * xa));
+}
+
+double MoistAir::Enthalpy(double tK, double rh, double pMPa) {
+    return EnthalpyAtVolume(tK, MolarVolume(tK, rh, pMPa));
+}
+
+double MoistAir::Entropy(double tK, double rh, double pMPa) {
+    return EntropyAtVolume(tK, pMPa, MolarVolume(tK, rh, pMPa));
+}
+
+double MoistAir::HumidityRatio(double tK, double rh, double pMPa) const {
+    double ps = SaturationPressure(tK);
+    const double f = EnhancementFactor(tK, pMPa);
+    if (ps == NOT_COMPUTED || f == NOT_COMPUTED)
+        return NOT_COMPUTED;
+    const double p = 1e6 * pMPa;
+    if (std::fabs(p - ps) < 0.001)
+        ps = p;
+    const double x = rh * f * ps / p;
+    if (!(x < 1.0)) // all vapour, no dry air (NaN fails too)
+        return NOT_COMPUTED;
+    return FiniteOrNotComputed(kHumidityRatioFactor * x / (1 - x));
+}

@@ -1,0 +1,217 @@
+// Virial coefficients, condensed-phase properties, Henry's-law constant and the enhancement factor
+// of Hyland & Wexler (1983).
+#include "engine/Substance.h"
+
+#include "engine/HylandWexlerCoefficients.h"
+#include "engine/MoistAirProperties.h"
+#include "engine/Polynomial.h"
+#include "engine/VirialCoefficients.h"
+
+#include <cmath>
+
+using namespace hw;
+
+double Substance::Baa(double tK) const {
+    return Polynomial(kBaa, 1.0 / tK);
+}
+double Substance::Caaa(double tK) const {
+    return Polynomial(kCaaa, 1.0 / tK);
+}
+double Substance::Baw(double tK) const {
+    return Polynomial(kBaw, 1.0 / tK);
+}
+double Substance::Caaw(double tK) const {
+    return Polynomial(kCaaw, 1.0 / tK);
+}
+double Substance::Caww(double tK) const {
+    return hw::Caww(tK);
+}
+double Substance::Bww(double tK) const {
+    return hw::Bww(kR * tK, BPrime(tK));
+}
+double Substance::Cwww(double tK) const {
+    return hw::Cwww(kR * tK, BPrime(tK), CPrime(tK));
+}
+
+double Substance::BaaDT(double tK) const {
+    return InverseSeriesDT(kBaaDT, 1.0 / tK);
+}
+double Substance::CaaaDT(double tK) const {
+    return InverseSeriesDT(kCaaaDT, 1.0 / tK);
+}
+double Substance::BawDT(double tK) const {
+    return InverseSeriesDT(kBawDT, 1.0 / tK);
+}
+double Substance::CaawDT(double tK) const {
+    return InverseSeriesDT(kCaawDT, 1.0 / tK);
+}
+double Substance::CawwDT(double tK) const {
+    return hw::CawwDT(hw::Caww(tK), 1.0 / tK);
+}
+double Substance::BwwDT(double tK) const {
+    return hw::BwwDT(tK, BPrime(tK), BPrimeDT(tK));
+}
+double Substance::CwwwDT(double tK) const {
+    return hw::CwwwDT(tK, BPrime(tK), CPrime(tK), BPrimeDT(tK), CPrimeDT(tK));
+}
+
+double Substance::BPrime(double tK) const {
+    return BPrimeFromExp(std::exp(kBPrimeT / tK));
+}
+double Substance::CPrime(double tK) const {
+    return CPrimeFromExp(std::exp(kCPrimeT / tK));
+}
+double Substance::BPrimeDT(double tK) const {
+    return BPrimeDTFromExp(std::exp(kBPrimeT / tK), tK);
+}
+double Substance::CPrimeDT(double tK) const {
+    return CPrimeDTFromExp(std::exp(kCPrimeT / tK), tK);
+}
+
+namespace {
+
+double WaterMolarVolumeAt(double tK) {
+    const double denominator = Polynomial(kWaterVolumeDenominator, tK);
+    if (denominator == 0.0)
+        return 0.0;
+    return kWaterMolarMassFactor * Polynomial(kWaterVolumeNumerator, tK) / denominator;
+}
+
+double IceMolarVolumeAt(double tK) {
+    return kWaterMolarMassFactor * Polynomial(kIceVolume, tK);
+}
+
+double WaterCompressibilityAt(double tK) {
+    const double t = tK - 273.15; // °C
+    if (t >= 0.0 && t <= 100.0)
+        return Polynomial(kWaterCompressibilityLow, t) / (1 + kWaterCompressibilityLowDenominator * t) *
+               1e-11;
+    if (t > 100.0 && t <= 200.0)
+        return Polynomial(kWaterCompressibilityHigh, t) / (1 + kWaterCompressibilityHighDenominator * t) *
+               1e-11;
+    return 0.0;
+}
+
+double IceCompressibilityAt(double tK) {
+    return Polynomial(kIceCompressibility, tK) * 1e-11;
+}
+
+// Solubility terms of oxygen and nitrogen in water; tau = 1000/T.
+double HenryO2At(double tK) {
+    const double tau = 1000.0 / tK;
+    const double a = -0.0512 * tau - 0.1076;
+    const double q = a * a + 0.0023772 * (0.8447 * tau - 0.147 * (tau * tau) - 1);
+    return std::pow(10.0, -0.00029715 * std::fabs(std::sqrt(q) - a));
+}
+
+double HenryN2At(double tK) {
+    const double tau = 1000.0 / tK;
+    const double a = -0.019 * tau - 0.03741;
+    const double q = a * a + 0.4084 * (0.851 * tau - 0.1482 * (tau * tau) - 1);
+    return std::pow(10.0, -0.05105 * std::fabs(std::sqrt(q) - a));
+}
+
+// Air dissolves only in liquid water; air is 22 % oxygen and 78 % nitrogen by mole.
+double HenryConstantAt(double tK) {
+    if (tK < kIcePoint)
+        return 0.0;
+    return 9.86923266716013e-11 * (0.22 / HenryO2At(tK) + 0.78 / HenryN2At(tK));
+}
+
+// Inside the domain the substitution settles within eight passes. Within about 1e-8 K of the
+// boiling point, where f·ps reaches p, it need not settle at all.
+constexpr int kMaxEnhancementPasses = 100;
+constexpr double kEnhancementTolerance = 1e-6;
+
+} // namespace
+
+double Substance::WaterMolarVolume(double tK) const {
+    return WaterMolarVolumeAt(tK);
+}
+double Substance::IceMolarVolume(double tK) const {
+    return IceMolarVolumeAt(tK);
+}
+double Substance::WaterCompressibility(double tK) const {
+    return WaterCompressibilityAt(tK);
+}
+double Substance::IceCompressibility(double tK) const {
+    return IceCompressibilityAt(tK);
+}
+double Substance::HenryO2(double tK) const {
+    return HenryO2At(tK);
+}
+double Substance::HenryN2(double tK) const {
+    return HenryN2At(tK);
+}
+double Substance::HenryConstant(double tK) const {
+    return HenryConstantAt(tK);
+}
+
+double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficients& v) {
+    const double p = 1e6 * pMPa; // Pa
+
+    // Condensed phase in equilibrium with the vapour: ice below 273.15 K, liquid water from there.
+    double ps, vc, kappa, k;
+    if (tK < kIcePoint) {
+        ps = IceSaturationEquation(tK);
+        vc = IceMolarVolumeAt(tK);
+        kappa = IceCompressibilityAt(tK);
+        k = 0.0;
+    } else {
+        ps = WaterSaturationEquation(tK);
+        vc = WaterMolarVolumeAt(tK);
+        kappa = WaterCompressibilityAt(tK);
+        k = HenryConstantAt(tK);
+    }
+
+    const double rt = kR * tK;
+    const double rt2 = rt * rt;
+    const double p2 = p * p;
+    const double ps2 = ps * ps;
+    // Poynting term of the compressible condensed phase; it does not depend on the mole fraction.
+    const double poynting = vc * ((1 + kappa * ps) * (p - ps) - 0.5 * kappa * (p2 - ps2)) / rt;
+
+    // x is the mole fraction of dry air in saturated moist air; NaN fails the test too.
+    double x = (p - ps) / p;
+    if (!(x >= 0.0))
+        return NOT_COMPUTED;
+    double fPrev = 1.0;
+    for (int pass = 0; pass < kMaxEnhancementPasses; ++pass) {
+        if (x > 1.0)
+            return NOT_COMPUTED;
+        const double x2 = x * x;
+        const double x3 = x2 * x;
+        const double x4 = x3 * x;
+        const double omx = 1 - x;
+        double lnf = poynting;
+        lnf += std::log(1 - k * x * p);
+        lnf += x2 * p * v.baa / rt;
+        lnf -= 2 * x2 * p * v.baw / rt;
+        lnf -= (p - ps - x2 * p) * v.bww / rt;
+        lnf += x3 * p2 * v.caaa / rt2;
+        lnf += 3 * x2 * (1 - 2 * x) * p2 * v.caaw / (2 * rt2);
+        lnf -= 3 * x2 * omx * p2 * v.caww / rt2;
+        lnf -= ((1 + 2 * x) * (omx * omx) * p2 - ps2) * v.cwww / (2 * rt2);
+        lnf -= x2 * (1 - 3 * x) * omx * p2 * v.baa * v.bww / rt2;
+        lnf -= 2 * x3 * (2 - 3 * x) * p2 * v.baa * v.baw / rt2;
+        lnf += 6 * x2 * (omx * omx) * p2 * v.bww * v.baw / rt2;
+        lnf -= 3 * x4 * p2 * (v.baa * v.baa) / (2 * rt2);
+        lnf -= 2 * x2 * omx * (1 - 3 * x) * p2 * (v.baw * v.baw) / rt2;
+        lnf -= (ps2 - (1 + 3 * x) * (omx * omx * omx) * p2) * (v.bww * v.bww) / (2 * rt2);
+
+        const double f = std::exp(lnf);
+        if (!std::isfinite(f))
+            return NOT_COMPUTED;
+        if (std::fabs(f - fPrev) <= kEnhancementTolerance)
+            return f;
+        x = (p - f * ps) / p;
+        fPrev = f;
+        if (!(x >= 0.0))
+            return NOT_COMPUTED;
+    }
+    return NOT_COMPUTED;
+}
+
+double Substance::EnhancementFactor(double tK, double pMPa) const {
+    return EnhancementFactorWith(tK, pMPa, VirialCoefficientsAt(tK));
+}
