@@ -1,0 +1,58 @@
+// Batch mode: states from a CSV stream, computed on all cores, results in input order.
+//
+// Rows are read in chunks of a fixed number of lines, so memory stays bounded however long the
+// input is. Each chunk is shared out among the workers, each with its own MoistAirCalculator (the
+// engine's objects keep scratch state and must not be shared between threads), and its results
+// are handed on in input order before the next chunk is read.
+#pragma once
+
+#include "cli/BatchInput.h"
+#include "cli/Solve.h"
+
+#include <functional>
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+
+namespace cli {
+
+/// One data row after computing it.
+struct BatchRow {
+    long line = 0;      ///< line number in the input, the header being line 1
+    std::string input;  ///< the line's text (read by the workers, then cleared)
+    StateResult result; ///< ok false: result.error says why (bad field or rejected input)
+    std::string text;   ///< the row's output, written by the formatter
+};
+
+struct BatchSettings {
+    bool english = false; ///< English units (the header's units may also select them)
+    unsigned threads = 0; ///< workers; 0: one per CPU this process may run on
+    std::size_t chunkRows = 4096;
+    bool progress = false; ///< report progress on the error stream once the run is long
+};
+
+struct BatchCallbacks {
+    /// Called once, after the header was read and understood.
+    std::function<void(const BatchHeader&)> onHeader;
+    /// Called on worker threads for each row after its computation; may fill row.text.
+    std::function<void(BatchRow&)> format;
+    /// Called on the calling thread with each chunk's rows, in input order.
+    std::function<void(std::span<BatchRow>)> consume;
+};
+
+struct BatchSummary {
+    bool usageError = false; ///< the header (or the input as a whole) was unusable: message says why
+    std::string message;
+    long rows = 0;
+    long failed = 0;
+};
+
+/// The number of CPUs this process may run on (its affinity mask), at least 1.
+unsigned AvailableCpus();
+
+/// Reads the header and all rows from in and computes them. Does not write results itself.
+BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& settings,
+                      const BatchCallbacks& callbacks);
+
+} // namespace cli

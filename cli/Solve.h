@@ -1,0 +1,28 @@
+// One state through the matching solver of the calculator.
+#pragma once
+
+#include "cli/StateInput.h"
+#include "engine/MoistAirCalculator.h"
+
+#include <array>
+#include <string>
+
+namespace cli {
+
+struct StateResult {
+    bool ok = false;           ///< the solver accepted the inputs (code 4 included)
+    int code = 0;              ///< the solver's result code: 0, or 1…4
+    MoistAirProperties record; ///< in the layout's unit system (K/MPa or °F/psi)
+    std::string error;         ///< for a rejected input: the message naming it and its range
+};
+
+/// Converts the values (in the layout's units) to the solver's units and calls the solver of
+/// the layout's combination, in English units when the layout is English.
+StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout,
+                       const std::array<double, 3>& values);
+
+/// True when a successful record holds NOT_COMPUTED anywhere (an iteration found no answer or
+/// the state is out of range).
+bool HasUndeterminedValues(const MoistAirProperties& r);
+
+} // namespace cli

@@ -1,0 +1,76 @@
+// The inputs of a state on the command line: their names, their units, the input combination
+// they select, and their conversion to the units the solvers take.
+#pragma once
+
+#include "cli/PropertyTexts.h"
+
+#include <array>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+/// A quantity that can be given as an input.
+enum class InputKind { Tdb, RH, Twb, Tdp, W, P };
+
+/// The units inputs can be given in.
+/// Ratio is a humidity ratio written without a unit: the same number in kg/kg and lb/lb.
+enum class InputUnit { Celsius, Kelvin, Fahrenheit, Percent, KgPerKg, LbPerLb, Ratio, Bar, MPa, Psi };
+
+/// The input combinations of the calculator, named after their inputs.
+enum class Combination { TdbRHP, TdbTwbP, TdbTdpP, TdbWP };
+
+/// One input: what it is and the unit its numbers are in.
+struct InputColumn {
+    InputKind kind;
+    InputUnit unit;
+};
+
+/// A complete set of inputs: the combination, its unit system and the three inputs in the order
+/// the solver takes them (Tdb, the second input, P).
+struct InputLayout {
+    Combination combination = Combination::TdbRHP;
+    UnitSystem system = UnitSystem::SI;
+    std::array<InputColumn, 3> inputs{};
+};
+
+/// The symbol of an input as users write it ("Tdb", "RH", ...).
+const char* InputName(InputKind kind);
+/// The input's name by symbol, ignoring case; nothing for an unknown name.
+std::optional<InputKind> InputKindFromName(std::string_view name);
+/// "Tdb, RH, Twb, Tdp, W, P".
+std::string InputNameList();
+
+/// The unit's text as printed ("°C", "K", "%", "kg/kg", "bar", ...).
+const char* InputUnitText(InputUnit unit);
+/// The unit's short spelling for CSV headers and examples ("C", "K", "F", "%", "kg/kg", ...).
+const char* InputUnitSpelling(InputUnit unit);
+/// Parses a unit for an input ("C", "°C", "degC", "K", "bar", ...; case ignored). An empty text
+/// is accepted for W only (kg/kg and lb/lb are the same number). On failure error says which
+/// units the input takes.
+std::optional<InputUnit> ParseInputUnit(InputKind kind, std::string_view text, std::string& error);
+/// "C, K (SI) or F (English)" and the like: the units an input takes.
+std::string ValidUnitsText(InputKind kind);
+/// The unit system a unit belongs to; nothing for % and a bare humidity ratio (both systems).
+std::optional<UnitSystem> SystemOfUnit(InputUnit unit);
+
+/// Checks a set of inputs and orders them for the solver. Needs Tdb, exactly one of RH, Twb,
+/// Tdp, W, and P, each once, all in one unit system; english requires English units (and
+/// selects English where the units leave it open). On failure error says what is wrong.
+std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, bool english,
+                                           std::string& error);
+
+/// The three values in the units the solvers take: SI temperatures in K (°C + 273.15), pressure
+/// in MPa (bar / 10); English values, RH in percent and W unchanged.
+std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<double, 3>& values);
+
+/// The user's message for a solver's input code (1, 2 or 3): the input page's text, then the
+/// input with its value and its valid range in the units it was given in.
+std::string InputErrorMessage(const InputLayout& layout, const std::array<double, 3>& values, int code);
+
+/// Examples, e.g. "Tdb=20C RH=50% P=1.01325bar", for messages and help.
+inline constexpr std::string_view kExampleState = "Tdb=20C RH=50% P=1.01325bar";
+
+} // namespace cli

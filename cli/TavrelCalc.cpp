@@ -1,0 +1,407 @@
+#include "cli/TavrelCalc.h"
+
+#include "cli/Batch.h"
+#include "cli/NumberText.h"
+#include "cli/Output.h"
+#include "cli/PointFileAccess.h"
+#include "cli/Solve.h"
+#include "cli/StateInput.h"
+
+#include <istream>
+#include <mutex>
+#include <optional>
+#include <ostream>
+#include <string_view>
+
+namespace {
+
+using namespace cli;
+
+constexpr const char* kProgram = "tavrel-calc";
+constexpr long kReportedFailures = 10; // failed batch rows also listed on the error stream
+
+struct CommandLine {
+    bool help = false;
+    bool english = false;
+    bool batch = false;
+    bool raw = false;
+    bool formatGiven = false;
+    bool digitsGiven = false;
+    OutputFormat format = OutputFormat::Table;
+    int digits = kDefaultDigits;
+    unsigned threads = 0;
+    bool threadsGiven = false;
+    std::optional<std::string> listPath;
+    std::optional<std::string> appendPath;
+    std::vector<std::string> inputs; // NAME=VALUEUNIT
+};
+
+class UsageError {
+public:
+    explicit UsageError(std::string message) : m_message(std::move(message)) {}
+    const std::string& Message() const { return m_message; }
+
+private:
+    std::string m_message;
+};
+
+int Usage(std::ostream& err, const std::string& message) {
+    err << kProgram << ": " << message << '\n'
+        << "Try '" << kProgram << " --help' for the inputs, units, formats and examples.\n";
+    return EXIT_CALC_USAGE;
+}
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    CommandLine cl;
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
+            cl.inputs.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        // --name=value or --name value.
+        std::string name = arg;
+        std::optional<std::string> inlineValue;
+        if (const auto eq = arg.find('='); eq != std::string::npos && arg.rfind("--", 0) == 0) {
+            name = arg.substr(0, eq);
+            inlineValue = arg.substr(eq + 1);
+        }
+        auto value = [&]() -> std::string {
+            if (inlineValue)
+                return *inlineValue;
+            if (i + 1 >= args.size())
+                throw UsageError("option " + name + " needs a value");
+            return args[++i];
+        };
+        auto noValue = [&] {
+            if (inlineValue)
+                throw UsageError("option " + name + " takes no value");
+        };
+        if (name == "-h" || name == "--help") {
+            noValue();
+            cl.help = true;
+        } else if (name == "--english") {
+            noValue();
+            cl.english = true;
+        } else if (name == "--batch") {
+            noValue();
+            cl.batch = true;
+        } else if (name == "--raw") {
+            noValue();
+            cl.raw = true;
+        } else if (name == "--format") {
+            const std::string v = value();
+            if (v == "table")
+                cl.format = OutputFormat::Table;
+            else if (v == "csv")
+                cl.format = OutputFormat::Csv;
+            else if (v == "json")
+                cl.format = OutputFormat::Json;
+            else
+                throw UsageError("unknown format \"" + v + "\"; the formats are table, csv and json");
+            cl.formatGiven = true;
+        } else if (name == "--digits") {
+            const std::string v = value();
+            const auto n = ParseNumber(v);
+            if (!n || *n != static_cast<int>(*n) || *n < 1 || *n > kRoundTripDigits)
+                throw UsageError("--digits takes a whole number from 1 to 17, not \"" + v + "\"");
+            cl.digits = static_cast<int>(*n);
+            cl.digitsGiven = true;
+        } else if (name == "--threads") {
+            const std::string v = value();
+            const auto n = ParseNumber(v);
+            if (!n || *n != static_cast<int>(*n) || *n < 1 || *n > 1024)
+                throw UsageError("--threads takes a whole number from 1 to 1024, not \"" + v + "\"");
+            cl.threads = static_cast<unsigned>(*n);
+            cl.threadsGiven = true;
+        } else if (name == "--list") {
+            if (cl.listPath)
+                throw UsageError("--list is given twice");
+            cl.listPath = value();
+        } else if (name == "--append") {
+            if (cl.appendPath)
+                throw UsageError("--append is given twice");
+            cl.appendPath = value();
+        } else {
+            throw UsageError("unknown option " + name);
+        }
+    }
+    return cl;
+}
+
+// Parses NAME=VALUEUNIT arguments into a layout and its values.
+InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool english,
+                                std::array<double, 3>& values) {
+    std::vector<InputColumn> columns;
+    std::vector<double> given;
+    for (const std::string& input : inputs) {
+        const auto eq = input.find('=');
+        if (eq == std::string::npos)
+            throw UsageError("\"" + input + "\" is not an input: write NAME=VALUEUNIT, for example " +
+                             std::string(kExampleState));
+        const std::string_view name = Trim(std::string_view(input).substr(0, eq));
+        const std::string_view text = std::string_view(input).substr(eq + 1);
+        const auto kind = InputKindFromName(name);
+        if (!kind)
+            throw UsageError("unknown input \"" + std::string(name) + "\"; the inputs are " +
+                             InputNameList());
+        double value = 0.0;
+        std::string_view unitText;
+        if (!SplitNumberAndUnit(text, value, unitText))
+            throw UsageError(std::string(InputName(*kind)) + ": \"" + std::string(Trim(text)) +
+                             "\" is not a number with a unit, e.g. " + InputName(*kind) + "=" +
+                             (*kind == InputKind::RH  ? "50%"
+                              : *kind == InputKind::W ? "0.0073"
+                              : *kind == InputKind::P ? "1.01325bar"
+                                                      : "20C"));
+        std::string error;
+        const auto unit = ParseInputUnit(*kind, unitText, error);
+        if (!unit)
+            throw UsageError(error);
+        columns.push_back({*kind, *unit});
+        given.push_back(value);
+    }
+    std::string error;
+    const auto layout = MakeInputLayout(columns, english, error);
+    if (!layout)
+        throw UsageError(error);
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].kind == layout->inputs[i].kind)
+                values[i] = given[c];
+    return *layout;
+}
+
+// The properties a successful record could not determine, e.g. "Twb, Tdp".
+std::string UndeterminedSymbols(const MoistAirProperties& r) {
+    std::string list;
+    for (const PropertyInfo& p : kProperties)
+        if (r[p.index] == NOT_COMPUTED) {
+            if (!list.empty())
+                list += ", ";
+            list += p.symbol;
+        }
+    return list;
+}
+
+void NoteUndetermined(std::ostream& err, const StateResult& result) {
+    if (result.code == CALC_POINT_OUT_OF_RANGE)
+        err << kProgram << ": note: The point is out of the range! The saturation pressure at Tdb exceeds P; "
+            << "the properties that depend on the humidity read RANGE.\n";
+    else if (HasUndeterminedValues(result.record))
+        err << kProgram
+            << ": note: not determined for this state (RANGE): " << UndeterminedSymbols(result.record)
+            << '\n';
+}
+
+int RunSingleState(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    std::array<double, 3> values{};
+    const InputLayout layout = ParseStateArguments(cl.inputs, cl.english, values);
+    MoistAirCalculator calculator;
+    const StateResult result = SolveState(calculator, layout, values);
+    if (!result.ok) {
+        err << kProgram << ": " << result.error << '\n';
+        return EXIT_CALC_FAILED;
+    }
+    WriteState(out, result.record, layout.system, {cl.format, cl.digits, cl.raw});
+    out.flush();
+    NoteUndetermined(err, result);
+    return EXIT_CALC_OK;
+}
+
+void ReportFailedRow(std::ostream& err, long& reported, long line, const std::string& error) {
+    if (reported < kReportedFailures)
+        err << kProgram << ": line " << line << ": " << error << '\n';
+    else if (reported == kReportedFailures)
+        err << kProgram << ": (further failed rows are not listed here)\n";
+    ++reported;
+}
+
+int FinishBatch(std::ostream& err, const BatchSummary& summary, const char* failedWhat) {
+    if (summary.usageError)
+        return Usage(err, summary.message);
+    if (summary.failed > 0) {
+        err << kProgram << ": " << summary.failed << " of " << summary.rows << " rows failed" << failedWhat
+            << '\n';
+        return EXIT_CALC_FAILED;
+    }
+    return EXIT_CALC_OK;
+}
+
+int RunBatchToOutput(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err,
+                     bool stderrIsTerminal) {
+    const OutputOptions options{cl.formatGiven ? cl.format : OutputFormat::Csv, cl.digits, cl.raw};
+    if (options.format == OutputFormat::Table)
+        throw UsageError("--batch writes csv or json, not a table");
+    UnitSystem system = UnitSystem::SI;
+    long reported = 0;
+    BatchCallbacks callbacks;
+    callbacks.onHeader = [&](const BatchHeader& header) {
+        system = header.layout.system;
+        if (options.format == OutputFormat::Csv)
+            out << BatchCsvHeader();
+    };
+    callbacks.format = [&](BatchRow& row) {
+        AppendBatchRow(row.text, row.line, row.result.ok ? &row.result.record : nullptr, row.result.error,
+                       system, options);
+    };
+    callbacks.consume = [&](std::span<BatchRow> rows) {
+        std::string text;
+        for (const BatchRow& row : rows) {
+            text += row.text;
+            if (!row.result.ok)
+                ReportFailedRow(err, reported, row.line, row.result.error);
+        }
+        out << text;
+    };
+    const BatchSettings settings{cl.english, cl.threads, 4096, stderrIsTerminal};
+    const BatchSummary summary = RunBatch(in, err, settings, callbacks);
+    out.flush();
+    return FinishBatch(err, summary, " (their error field says why)");
+}
+
+int RunList(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    PointLists lists;
+    std::string error;
+    if (!ReadPointLists(*cl.listPath, lists, error)) {
+        err << kProgram << ": " << *cl.listPath << ": " << error << '\n';
+        return EXIT_CALC_FAILED;
+    }
+    WritePointLists(out, lists.si, lists.english, {cl.format, cl.digits, cl.raw});
+    out.flush();
+    return EXIT_CALC_OK;
+}
+
+int RunAppend(const CommandLine& cl, std::istream& in, std::ostream& out, std::ostream& err,
+              bool stderrIsTerminal) {
+    const std::string& path = *cl.appendPath;
+    // Check the state first: a wrong command line never touches the file.
+    std::optional<StateResult> single;
+    InputLayout layout;
+    if (!cl.batch) {
+        std::array<double, 3> values{};
+        layout = ParseStateArguments(cl.inputs, cl.english, values);
+        MoistAirCalculator calculator;
+        single = SolveState(calculator, layout, values);
+        if (!single->ok) {
+            err << kProgram << ": " << single->error << " (nothing appended)\n";
+            return EXIT_CALC_FAILED;
+        }
+    }
+
+    PointFileAppender file;
+    std::string error;
+    if (!file.Open(path, error)) {
+        err << kProgram << ": " << path << ": " << error << '\n';
+        return EXIT_CALC_FAILED;
+    }
+    const std::size_t siBefore = file.SICount();
+    const std::size_t englishBefore = file.EnglishCount();
+
+    int status = EXIT_CALC_OK;
+    if (single) {
+        file.Add(single->record, layout.system);
+        NoteUndetermined(err, *single);
+    } else {
+        UnitSystem system = UnitSystem::SI;
+        long reported = 0;
+        BatchCallbacks callbacks;
+        callbacks.onHeader = [&](const BatchHeader& header) { system = header.layout.system; };
+        callbacks.consume = [&](std::span<BatchRow> rows) {
+            for (const BatchRow& row : rows) {
+                if (row.result.ok)
+                    file.Add(row.result.record, system);
+                else
+                    ReportFailedRow(err, reported, row.line, row.result.error);
+            }
+        };
+        const BatchSettings settings{cl.english, cl.threads, 4096, stderrIsTerminal};
+        const BatchSummary summary = RunBatch(in, err, settings, callbacks);
+        if (summary.usageError)
+            return Usage(err, summary.message + " (nothing appended)");
+        status = FinishBatch(err, summary, " and were not appended");
+    }
+
+    const std::size_t addedSI = file.SICount() - siBefore;
+    const std::size_t addedEnglish = file.EnglishCount() - englishBefore;
+    if (addedSI + addedEnglish == 0) {
+        err << kProgram << ": no state to append; " << path << " is unchanged\n";
+        return status == EXIT_CALC_OK ? EXIT_CALC_FAILED : status;
+    }
+    if (!file.Save(error)) {
+        err << kProgram << ": " << path << ": " << error << " (the file is as it was)\n";
+        return EXIT_CALC_FAILED;
+    }
+    out << "appended " << addedSI << " SI and " << addedEnglish << " English points to " << path << " (now "
+        << file.SICount() << " SI and " << file.EnglishCount() << " English points)\n";
+    out.flush();
+    return status;
+}
+
+int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
+        bool stderrIsTerminal) {
+    const CommandLine cl = ParseCommandLine(args);
+    if (cl.help) {
+        out << TavrelCalcHelp();
+        out.flush();
+        return EXIT_CALC_OK;
+    }
+    if (cl.listPath && cl.appendPath)
+        throw UsageError("--list and --append cannot be combined");
+    if (cl.listPath) {
+        if (cl.batch || cl.english || cl.threadsGiven || !cl.inputs.empty())
+            throw UsageError("--list takes a point file and --format, --digits, --raw only");
+        return RunList(cl, out, err);
+    }
+    if (cl.appendPath) {
+        if (cl.formatGiven || cl.digitsGiven || cl.raw)
+            throw UsageError(
+                "--append stores the states as computed: --format, --digits and --raw do not apply");
+        if (cl.batch && !cl.inputs.empty())
+            throw UsageError("with --batch the states come from standard input, not from arguments");
+        if (!cl.batch && cl.threadsGiven)
+            throw UsageError("--threads applies to --batch only");
+        if (!cl.batch && cl.inputs.empty())
+            throw UsageError("--append needs a state (e.g. " + std::string(kExampleState) + ") or --batch");
+        return RunAppend(cl, in, out, err, stderrIsTerminal);
+    }
+    if (cl.batch) {
+        if (!cl.inputs.empty())
+            throw UsageError("with --batch the states come from standard input, not from arguments (\"" +
+                             cl.inputs.front() + "\")");
+        return RunBatchToOutput(cl, in, out, err, stderrIsTerminal);
+    }
+    if (cl.threadsGiven)
+        throw UsageError("--threads applies to --batch only");
+    if (cl.inputs.empty())
+        throw UsageError("no inputs; for example " + std::string(kProgram) + " " +
+                         std::string(kExampleState));
+    return RunSingleState(cl, out, err);
+}
+
+} // namespace
+
+int RunTavrelCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
+                  std::ostream& err, bool stderrIsTerminal) {
+    try {
+        return Run(args, in, out, err, stderrIsTerminal);
+    } catch (const UsageError& e) {
+        return Usage(err, e.Message());
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": Out of memory.\n";
+        return EXIT_CALC_FAILED;
+    }
+}
+
+int RunTavrelCalc(int argc, const char* const argv[], std::istream& in, std::ostream& out, std::ostream& err,
+                  bool stderrIsTerminal) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i)
+        args.emplace_back(argv[i]);
+    return RunTavrelCalc(args, in, out, err, stderrIsTerminal);
+}
