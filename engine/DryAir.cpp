@@ -69,8 +69,8 @@ double DryAir::Volume(double tK, double pMPa) const {
         return NOT_COMPUTED;
     const double p = 1e6 * pMPa;
     const double vStart = kDryAirGasConstant * tK / p * molarMassFactor;
-    const double invT = 1.0 / tK;
-    const double v = SolveVirialVolume(tK, p, Polynomial(kBaa, invT), Polynomial(kCaaa, invT), vStart, 0.001);
+    const double v =
+        SolveVirialVolume(tK, p, InverseSeries(kBaa, tK), InverseSeries(kCaaa, tK), vStart, 0.001);
     return FiniteOrNotComputed(v / molarMassFactor);
 }
 
@@ -78,12 +78,11 @@ double DryAir::Enthalpy(double tK, double v) const {
     if (!IsTemperatureInRange(tK) || v == NOT_COMPUTED)
         return NOT_COMPUTED;
     const double vm = v * molarMassFactor;
-    const double invT = 1.0 / tK;
     const double rt = kR * tK;
     const double h = Polynomial(kDryAirEnthalpy, tK) +
                      1e-6 * rt *
-                         ((Polynomial(kBaa, invT) - tK * InverseSeriesDT(kBaaDT, invT)) / vm +
-                          (Polynomial(kCaaa, invT) - 0.5 * tK * InverseSeriesDT(kCaaaDT, invT)) / (vm * vm));
+                         ((InverseSeries(kBaa, tK) - tK * InverseSeriesDT(kBaa, tK)) / vm +
+                          (InverseSeries(kCaaa, tK) - 0.5 * tK * InverseSeriesDT(kCaaa, tK)) / (vm * vm));
     return FiniteOrNotComputed(h * 1000 / molarMassFactor);
 }
 
@@ -92,12 +91,11 @@ double DryAir::Entropy(double tK, double pMPa, double v) const {
         return NOT_COMPUTED;
     const double p = 1e6 * pMPa;
     const double vm = v * molarMassFactor;
-    const double invT = 1.0 / tK;
     const double rt = kR * tK;
     const double s =
         Polynomial(kDryAirEntropy, tK) + kDryAirEntropyLog * std::log(tK) -
         kRJoule * std::log(p * kInvStandardAtmosphere) + kRJoule * std::log(p * vm / rt) -
-        kRJoule * ((Polynomial(kBaa, invT) + tK * InverseSeriesDT(kBaaDT, invT)) / vm +
-                   (Polynomial(kCaaa, invT) + tK * InverseSeriesDT(kCaaaDT, invT)) / (2 * (vm * vm)));
+        kRJoule * ((InverseSeries(kBaa, tK) + tK * InverseSeriesDT(kBaa, tK)) / vm +
+                   (InverseSeries(kCaaa, tK) + tK * InverseSeriesDT(kCaaa, tK)) / (2 * (vm * vm)));
     return FiniteOrNotComputed(s * 1000 / molarMassFactor);
 }

@@ -19,16 +19,6 @@ double FiniteOrNotComputed(double v) {
     return std::isfinite(v) ? v : NOT_COMPUTED;
 }
 
-// Mixing rules: B of the mixture is quadratic, C cubic in the mole fractions.
-double MixB(double xa, double xw, double baa, double baw, double bww) {
-    return (xa * xa) * baa + 2 * xa * xw * baw + (xw * xw) * bww;
-}
-double MixC(double xa, double xw, double caaa, double caaw, double caww, double cwww) {
-    const double xa2 = xa * xa;
-    const double xw2 = xw * xw;
-    return (xa2 * xa) * caaa + 3 * xa2 * xw * caaw + 3 * xa * xw2 * caww + (xw2 * xw) * cwww;
-}
-
 } // namespace
 
 double MoistAir::SaturationPressure(double tK) const {
@@ -60,20 +50,20 @@ double MoistAir::MolarVolume(double tK, double rh, double pMPa) {
     const double p = 1e6 * pMPa;
     xw = rh * (f * ps / p); // RH is defined on mole fractions
     xa = 1 - xw;
-    Bm = MixB(xa, xw, v.baa, v.baw, v.bww);
-    Cm = MixC(xa, xw, v.caaa, v.caaw, v.caww, v.cwww);
+    Bm = MixtureB(xa, xw, v.baa, v.baw, v.bww);
+    Cm = MixtureC(xa, xw, v.caaa, v.caaw, v.caww, v.cwww);
     const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
     return FiniteOrNotComputed(SolveVirialVolume(tK, p, Bm, Cm, vStart, 1e-6));
 }
 
 double MoistAir::BmDT(double tK) const {
     const VirialDerivatives d = VirialDerivativesAt(tK);
-    return MixB(xa, xw, d.baa, d.baw, d.bww);
+    return MixtureB(xa, xw, d.baa, d.baw, d.bww);
 }
 
 double MoistAir::CmDT(double tK) const {
     const VirialDerivatives d = VirialDerivativesAt(tK);
-    return MixC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+    return MixtureC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
 }
 
 double MoistAir::EnthalpyAtVolume(double tK, double vm) const {
@@ -81,8 +71,8 @@ double MoistAir::EnthalpyAtVolume(double tK, double vm) const {
     if (vm == NOT_COMPUTED || !(xa > 0.0))
         return NOT_COMPUTED;
     const VirialDerivatives d = VirialDerivativesAt(tK);
-    const double bmDT = MixB(xa, xw, d.baa, d.baw, d.bww);
-    const double cmDT = MixC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+    const double bmDT = MixtureB(xa, xw, d.baa, d.baw, d.bww);
+    const double cmDT = MixtureC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
     const double rt = kR * tK;
     const double haIdeal = Polynomial(kMoistDryAirEnthalpy, tK) + kMoistDryAirEnthalpyOffset; // J/mol
     const double hwIdeal = Polynomial(kMoistVaporEnthalpy, tK) + kMoistVaporEnthalpyOffset;   // J/mol
@@ -96,8 +86,8 @@ double MoistAir::EntropyAtVolume(double tK, double pMPa, double vm) const {
     if (vm == NOT_COMPUTED || !(xa > 0.0))
         return NOT_COMPUTED;
     const VirialDerivatives d = VirialDerivativesAt(tK);
-    const double bmDT = MixB(xa, xw, d.baa, d.baw, d.bww);
-    const double cmDT = MixC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+    const double bmDT = MixtureB(xa, xw, d.baa, d.baw, d.bww);
+    const double cmDT = MixtureC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
     const double p = 1e6 * pMPa;
     const double rt = kR * tK;
     const double lnT = std::log(tK);

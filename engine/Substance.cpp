@@ -12,16 +12,16 @@
 using namespace hw;
 
 double Substance::Baa(double tK) const {
-    return Polynomial(kBaa, 1.0 / tK);
+    return InverseSeries(kBaa, tK);
 }
 double Substance::Caaa(double tK) const {
-    return Polynomial(kCaaa, 1.0 / tK);
+    return InverseSeries(kCaaa, tK);
 }
 double Substance::Baw(double tK) const {
-    return Polynomial(kBaw, 1.0 / tK);
+    return InverseSeries(kBaw, tK);
 }
 double Substance::Caaw(double tK) const {
-    return Polynomial(kCaaw, 1.0 / tK);
+    return InverseSeries(kCaaw, tK);
 }
 double Substance::Caww(double tK) const {
     return hw::Caww(tK);
@@ -34,19 +34,19 @@ double Substance::Cwww(double tK) const {
 }
 
 double Substance::BaaDT(double tK) const {
-    return InverseSeriesDT(kBaaDT, 1.0 / tK);
+    return InverseSeriesDT(kBaa, tK);
 }
 double Substance::CaaaDT(double tK) const {
-    return InverseSeriesDT(kCaaaDT, 1.0 / tK);
+    return InverseSeriesDT(kCaaa, tK);
 }
 double Substance::BawDT(double tK) const {
-    return InverseSeriesDT(kBawDT, 1.0 / tK);
+    return InverseSeriesDT(kBaw, tK);
 }
 double Substance::CaawDT(double tK) const {
-    return InverseSeriesDT(kCaawDT, 1.0 / tK);
+    return InverseSeriesDT(kCaaw, tK);
 }
 double Substance::CawwDT(double tK) const {
-    return hw::CawwDT(hw::Caww(tK), 1.0 / tK);
+    return hw::CawwDT(hw::Caww(tK), tK);
 }
 double Substance::BwwDT(double tK) const {
     return hw::BwwDT(tK, BPrime(tK), BPrimeDT(tK));

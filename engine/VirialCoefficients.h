@@ -13,12 +13,12 @@ namespace hw {
 
 /// Saturation pressure over ice, Pa, without range test.
 inline double IceSaturationEquation(double tK) {
-    return std::exp(kIceC1 / tK + Polynomial(kIcePolynomial, tK) + kIceC7 * std::log(tK));
+    return std::exp(Polynomial(kIcePolynomial, tK, kIceC1 / tK) + kIceC7 * std::log(tK));
 }
 
 /// Saturation pressure over liquid water, Pa, without range test.
 inline double WaterSaturationEquation(double tK) {
-    return std::exp(kWaterC8 / tK + Polynomial(kWaterPolynomial, tK) + kWaterC13 * std::log(tK));
+    return std::exp(Polynomial(kWaterPolynomial, tK, kWaterC8 / tK) + kWaterC13 * std::log(tK));
 }
 
 inline double BPrimeFromExp(double e) {
@@ -35,7 +35,7 @@ inline double CPrimeDTFromExp(double e, double tK) {
 }
 
 inline double Caww(double tK) {
-    return kCawwScale * std::exp(Polynomial(kCawwExponent, 1.0 / tK));
+    return kCawwScale * std::exp(InverseSeries(kCawwExponent, tK));
 }
 inline double Bww(double rt, double bPrime) {
     return rt * bPrime;
@@ -44,33 +44,19 @@ inline double Cwww(double rt, double bPrime, double cPrime) {
     return rt * rt * (cPrime + bPrime * bPrime);
 }
 
-// Derivative tables of the series in 1/T: d/dT Σ a[i]/T^i = Σ −i·a[i]/T^(i+1) = −(1/T)²·Σ d[i]/T^i.
-// The products i·a[i] are exact in binary for these coefficients.
-inline constexpr auto kBaaDT = DerivativeCoefficients(kBaa);
-inline constexpr auto kCaaaDT = DerivativeCoefficients(kCaaa);
-inline constexpr auto kBawDT = DerivativeCoefficients(kBaw);
-inline constexpr auto kCaawDT = DerivativeCoefficients(kCaaw);
-inline constexpr auto kCawwExponentDT = DerivativeCoefficients(kCawwExponent);
-
-template <std::size_t N>
-inline double InverseSeriesDT(const std::array<double, N>& d, double invT) {
-    return -(invT * invT) * Polynomial(d, invT);
-}
-
 /// All seven virial coefficients at one temperature.
 struct VirialCoefficients {
     double baa, caaa, baw, caaw, caww, bww, cwww;
 };
 
 inline VirialCoefficients VirialCoefficientsAt(double tK) {
-    const double invT = 1.0 / tK;
     const double rt = kR * tK;
     const double bPrime = BPrimeFromExp(std::exp(kBPrimeT / tK));
     const double cPrime = CPrimeFromExp(std::exp(kCPrimeT / tK));
-    return {Polynomial(kBaa, invT),
-            Polynomial(kCaaa, invT),
-            Polynomial(kBaw, invT),
-            Polynomial(kCaaw, invT),
+    return {InverseSeries(kBaa, tK),
+            InverseSeries(kCaaa, tK),
+            InverseSeries(kBaw, tK),
+            InverseSeries(kCaaw, tK),
             Caww(tK),
             Bww(rt, bPrime),
             Cwww(rt, bPrime, cPrime)};
@@ -88,25 +74,33 @@ inline double CwwwDT(double tK, double bPrime, double cPrime, double bPrimeDT, d
     const double rt = kR * tK;
     return 2 * kR * kR * tK * (cPrime + bPrime * bPrime) + rt * rt * (cPrimeDT + 2 * bPrime * bPrimeDT);
 }
-inline double CawwDT(double caww, double invT) {
-    return caww * InverseSeriesDT(kCawwExponentDT, invT);
+inline double CawwDT(double caww, double tK) {
+    return caww * InverseSeriesDT(kCawwExponent, tK);
 }
 
 inline VirialDerivatives VirialDerivativesAt(double tK) {
-    const double invT = 1.0 / tK;
     const double eB = std::exp(kBPrimeT / tK);
     const double eC = std::exp(kCPrimeT / tK);
     const double bPrime = BPrimeFromExp(eB);
     const double cPrime = CPrimeFromExp(eC);
     const double bPrimeDT = BPrimeDTFromExp(eB, tK);
     const double cPrimeDT = CPrimeDTFromExp(eC, tK);
-    return {InverseSeriesDT(kBaaDT, invT),
-            InverseSeriesDT(kCaaaDT, invT),
-            InverseSeriesDT(kBawDT, invT),
-            InverseSeriesDT(kCaawDT, invT),
-            CawwDT(Caww(tK), invT),
+    return {InverseSeriesDT(kBaa, tK),
+            InverseSeriesDT(kCaaa, tK),
+            InverseSeriesDT(kBaw, tK),
+            InverseSeriesDT(kCaaw, tK),
+            CawwDT(Caww(tK), tK),
             BwwDT(tK, bPrime, bPrimeDT),
             CwwwDT(tK, bPrime, cPrime, bPrimeDT, cPrimeDT)};
+}
+
+// Mixing rules of the mixture: B is quadratic, C cubic in the mole fractions of dry air (xa) and
+// water vapour (xw). Also applied to the derivatives. Products are formed left to right as written.
+inline double MixtureB(double xa, double xw, double baa, double baw, double bww) {
+    return xa * xa * baa + 2 * xa * xw * baw + xw * xw * bww;
+}
+inline double MixtureC(double xa, double xw, double caaa, double caaw, double caww, double cwww) {
+    return xa * xa * xa * caaa + 3 * xa * xa * xw * caaw + 3 * xa * xw * xw * caww + xw * xw * xw * cwww;
 }
 
 /// Enhancement factor at T (K) and P (MPa) with the virial coefficients already evaluated at T.

@@ -32,12 +32,11 @@ double WaterSubstance::WaterSaturationPressure(double tK) const {
 }
 
 double WaterSubstance::WaterSaturationSlope(double tK) const {
-    const double p = WaterSaturationPressure(tK);
-    if (p == NOT_COMPUTED)
-        return NOT_COMPUTED; // pass the sentinel on rather than scale it
+    // No range test of its own: its callers have tested InWaterRange.
     // d(ln p)/dT = −C8/T² + C10 + 2·C11·T + 3·C12·T² + C13/T
     static constexpr auto kDerivative = DerivativeCoefficients(kWaterPolynomial);
-    return p * (-kWaterC8 / (tK * tK) + Polynomial(kDerivative, tK) + kWaterC13 / tK);
+    return WaterSaturationEquation(tK) *
+           (Polynomial(kDerivative, tK, -kWaterC8 / (tK * tK)) + kWaterC13 / tK);
 }
 
 double WaterSubstance::IceVolume(double tK) const {
@@ -97,8 +96,8 @@ double WaterSubstance::WaterEntropy(double tK) const {
                0.001976361 * std::exp(-0.0865209 * (tK - 273.15)) + u;
     if (tK <= kWaterPieceHigh)
         return Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT + u;
-    return Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT -
-           2.02367e-9 * std::pow(tK - kWaterPieceHigh, 3) + u;
+    const double d = tK - kWaterPieceHigh;
+    return Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT - 2.02367e-9 * (d * d * d) + u;
 }
 
 namespace {
