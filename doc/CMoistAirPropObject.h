@@ -15,6 +15,8 @@ public:
     /// A point copied from a computed record (all 35 values).
     explicit CMoistAirPropObject(const MoistAirProperties& properties);
 
+    /// The class's run-time description (name "CMoistAirPropObject", schema 1, factory).
+    static const CRuntimeClass* GetThisClass();
     const CRuntimeClass* GetRuntimeClass() const override;
     /// Stores or loads the 14 main values (record indices 1, 2, 3, 4, 12, 15, 16, 20, 21, 25, 26,
     /// 30, 31, 35), little-endian doubles, exactly as held.

@@ -8,6 +8,7 @@
 #include <vector>
 
 class CArchive;
+class CFile;
 class CObject;
 class CDocument;
 
@@ -33,16 +34,21 @@ private:
 /// What went wrong in the last open or save; the window side shows MessageText().
 enum class DocError {
     None,
-    OpenFailed,    ///< the file could not be opened for reading
-    BadFormat,     ///< the content is not a point file (cut short, wrong class, schema, tag)
-    SaveFailed,    ///< the file could not be written
-    DiskFull,      ///< writing ran out of space
-    AccessDenied,  ///< no permission to read or write
+    OpenFailed,   ///< the file could not be opened for reading
+    BadFormat,    ///< the content is not a point file (cut short, wrong class, schema, tag)
+    SaveFailed,   ///< the file could not be written
+    DiskFull,     ///< writing ran out of space
+    AccessDenied, ///< no permission to read or write
     OutOfMemory,
 };
 
 /// The user's text for an error ("Failed to open document.", "Unexpected file format.", ...).
+/// DocError::None gives an empty text.
 const char* DocErrorMessage(DocError error);
+
+/// The error for a failed system call's errno value: DiskFull (no space, quota), AccessDenied
+/// (permission, read-only file system), OutOfMemory, or fallback for anything else.
+DocError DocErrorFromOsError(int osError, DocError fallback);
 
 class CDocument {
 public:
@@ -75,27 +81,42 @@ public:
     // Overridables, with the framework's behaviour in the base.
     /// Frees the document's data. Base: nothing.
     virtual void DeleteContents();
-    /// Base: DeleteContents, forget the path, clear the modified flag. Returns true.
+    /// Base: DeleteContents, forget the path, clear the modified flag, then tell every view
+    /// OnDocumentNew. Returns true.
     virtual bool OnNewDocument();
     /// Base: open the file (OpenFailed/AccessDenied, document untouched, on failure),
     /// DeleteContents, read it with Serialize unless it is empty (BadFormat on failure), clear the
-    /// modified flag. Returns false on failure with LastError() set.
+    /// modified flag, then tell every view OnDocumentOpened. Returns false on failure with
+    /// LastError() set; after a failure in the content the document holds no data (the points read
+    /// so far are discarded) and its views have not been told.
     virtual bool OnOpenDocument(const std::string& path);
     /// Base: write Serialize's bytes to a temporary file in the target's folder, flush and sync it,
     /// then rename it over the target; on failure the target is as it was, no temporary file is
     /// left, LastError() is set and false is returned. Clears the modified flag on success.
+    /// A symbolic link is written through to the file it names; an existing file without write
+    /// permission is refused (AccessDenied) rather than replaced.
     virtual bool OnSaveDocument(const std::string& path);
     /// Reads or writes the document's data.
     virtual void Serialize(CArchive& ar);
 
+    /// The reading half of OnOpenDocument on an already open file (e.g. bytes in memory):
+    /// DeleteContents, then Serialize. On failure the data read so far is discarded, LastError()
+    /// says why (BadFormat, OpenFailed for a read error, OutOfMemory) and false is returned.
+    /// Neither the modified flag, the path nor the views are touched.
+    bool ReadFromFile(CFile& file);
+    /// The writing half of OnSaveDocument: Serialize into the file and flush the archive.
+    /// Returns false with LastError() set when it fails. Changes no state of the document.
+    bool WriteToFile(CFile& file);
+
     // The framework's command sequences (the prompts and dialogs come from the window side).
-    /// File New after the save question was settled: OnNewDocument, then every view's
-    /// OnDocumentNew; the title becomes "Untitled".
+    /// File New after the save question was settled: OnNewDocument (which tells every view
+    /// OnDocumentNew); the title becomes "Untitled".
     bool NewDocument();
     /// File Open of a path after the save question was settled. On success the path and title are
-    /// the file's and the views are told OnDocumentOpened. If the file could not be opened the
+    /// the file's and the views are told OnDocumentOpened (by OnOpenDocument). If the file could
+    /// not be opened the
     /// document is unchanged; if its content was malformed the document is left empty, untitled,
-    /// not modified and its views reset (OnDocumentNew). LastError() says which.
+    /// not modified and its views reset (by OnNewDocument). LastError() says which.
     bool OpenDocumentFile(const std::string& path);
     /// File Save / Save As to a path: OnSaveDocument, then the path and title become the file's.
     /// On failure the document stays modified with its old path and title.
@@ -116,10 +137,12 @@ protected:
 
 private:
     void NotifyStateChanged();
+    void TellViews(void (CView::*notification)());
 
     std::vector<CView*> m_views;
     std::string m_title;
     std::string m_pathName;
     bool m_modified = false;
     DocError m_lastError = DocError::None;
+    bool m_contentsDiscarded = false; ///< the last open emptied the document before it failed
 };
