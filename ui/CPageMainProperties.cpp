@@ -1,0 +1,379 @@
+#include "ui/CPageMainProperties.h"
+
+#include "doc/CTavrelDoc.h"
+#include "platform/CCommandBinder.h"
+#include "platform/CGridCtrl.h"
+#include "platform/CHyperLink.h"
+#include "platform/CNumericEdit.h"
+#include "platform/MessageBox.h"
+#include "platform/Win32Types.h"
+#include "res/resource.h"
+#include "ui/CPropertyView.h"
+#include "ui/CSxGroupBox.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QSignalBlocker>
+#include <new>
+
+#ifndef TAVREL_HOME_PAGE
+#define TAVREL_HOME_PAGE "https://tavrel.example.org/"
+#endif
+
+namespace {
+
+// Inputs: five whole digits are enough for any temperature or pressure of the formulation's
+// range; fifteen decimal places keep whatever precision is typed.
+constexpr int kInitialWholeDigits = 9;
+constexpr int kInitialDecimalPlaces = 4;
+constexpr int kWholeDigits = 5;
+constexpr int kDecimalPlaces = 15;
+constexpr int kFunctionCount = 4; // list entries with a calculation function
+
+constexpr int kInputIds[] = {IDC_INPUT1, IDC_INPUT2, IDC_PRESSURE};
+
+} // namespace
+
+CPageMainProperties::CPageMainProperties() : CPropertyViewPage(IDD_MAIN_PROPERTIES, 0) {}
+
+CPageMainProperties::~CPageMainProperties() {
+    // The function objects go first: they point at the page.
+    m_currentFunction = nullptr;
+    m_functions.clear();
+}
+
+QWidget* CPageMainProperties::CreateControl(const res::DialogItem& item, QWidget* parent) {
+    if (item.kind == res::ControlKind::GroupBox)
+        return new CSxGroupBox(QString::fromUtf8(item.text), parent);
+    if (item.kind == res::ControlKind::NumericEdit)
+        return new CNumericEdit(parent, kInitialWholeDigits, kInitialDecimalPlaces);
+    return nullptr;
+}
+
+CGridCtrl* CPageMainProperties::ResultGrid() const {
+    return GetDlgItemAs<CGridCtrl>(IDC_RESULT_GRID);
+}
+
+CNumericEdit* CPageMainProperties::Input(int which) const {
+    if (which < 1 || which > 3)
+        return nullptr;
+    return GetDlgItemAs<CNumericEdit>(kInputIds[which - 1]);
+}
+
+CTavrelDoc* CPageMainProperties::Document() const {
+    return dynamic_cast<CTavrelDoc*>(GetDocument());
+}
+
+bool CPageMainProperties::OnInitDialog() {
+    CPropertyViewPage::OnInitDialog();
+
+    // The table takes all the room the page gains; the link keeps to the right edge.
+    AddSzControl(IDC_RESULT_GRID, 0, 0, 100, 100);
+    AddSzControl(IDC_HOMEPAGE_LINK, 100, 0, 100, 0);
+
+    for (int which = 1; which <= 3; ++which) {
+        if (CNumericEdit* edit = Input(which)) {
+            edit->SetMaxWholeDigits(kWholeDigits);
+            edit->SetMaxDecimalPlaces(kDecimalPlaces);
+            edit->SetNegativeAllowed(which != 3); // no negative pressure
+        }
+    }
+
+    for (int id : {IDC_FUNCTION, IDC_UNIT1, IDC_UNIT2})
+        if (auto* combo = GetDlgItemAs<QComboBox>(id))
+            combo->setCurrentIndex(0);
+
+    if (auto* link = GetDlgItemAs<CHyperLink>(IDC_HOMEPAGE_LINK)) {
+        link->SetURL(QStringLiteral(TAVREL_HOME_PAGE));
+        link->SetWindowText(QStringLiteral(TAVREL_HOME_PAGE));
+    }
+
+    if (CGridCtrl* grid = ResultGrid()) {
+        grid->SetEditable(false);
+        m_gridHandler.InitPropertyTable(grid);
+    }
+
+    for (int id : {IDC_UNITS_GROUP, IDC_INPUT_GROUP}) {
+        if (auto* box = GetDlgItemAs<CSxGroupBox>(id)) {
+            box->SetTitleFont(QStringLiteral("Times New Roman"), 140, 700, true);
+            box->SetTextColor(RGB(0, 0, 200), false);
+            box->SetFrameColors(RGB(0, 0, 200), RGB(220, 240, 240), false);
+            box->MakeRoomForTitle();
+        }
+    }
+
+    if (auto* si = GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI))
+        si->setChecked(true);
+    FillPressureUnits();
+
+    m_functions.push_back(std::make_unique<ImplementFuncTdbRHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbTwbP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbTdpP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbWP>(this));
+    m_currentFunction = m_functions.front().get();
+    m_currentIndex = 0;
+    // Not Activate: the labels keep the template's texts until a function is picked.
+    m_currentFunction->FillUnitCombos();
+
+    if (auto* si = GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI))
+        connect(si, &QAbstractButton::clicked, this, &CPageMainProperties::OnUnitsSI);
+    if (auto* english = GetDlgItemAs<QAbstractButton>(IDC_UNITS_ENGLISH))
+        connect(english, &QAbstractButton::clicked, this, &CPageMainProperties::OnUnitsEnglish);
+    if (auto* functions = GetDlgItemAs<QComboBox>(IDC_FUNCTION))
+        connect(functions, &QComboBox::currentIndexChanged, this, &CPageMainProperties::OnSelchangeFunction);
+    if (auto* calculate = GetDlgItemAs<QAbstractButton>(IDC_CALCULATE))
+        connect(calculate, &QAbstractButton::clicked, this, &CPageMainProperties::OnCalculate);
+    return true;
+}
+
+void CPageMainProperties::FillPressureUnits() {
+    auto* combo = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
+    if (!combo)
+        return;
+    combo->clear();
+    if (m_isSI) {
+        combo->insertItem(0, QStringLiteral("bar"));
+        combo->insertItem(1, QStringLiteral("MPa"));
+    } else {
+        combo->insertItem(0, QStringLiteral("psi"));
+    }
+    combo->setCurrentIndex(0);
+}
+
+void CPageMainProperties::ShowRecordInSystem() {
+    CGridCtrl* grid = ResultGrid();
+    if (!grid || !m_hasResult)
+        return;
+    // The record of the system the result was computed in is shown as computed; the other one is
+    // its conversion, so switching back and forth never drifts.
+    if (m_isSI) {
+        if (!m_resultIsSI) {
+            m_siRecord = m_englishRecord;
+            m_calculator.ConvertEnglishToSI(m_siRecord);
+        }
+        m_gridHandler.FillValuesSI(grid, m_siRecord, TVGridDisplayHandler::kValueColumn);
+    } else {
+        if (m_resultIsSI) {
+            m_englishRecord = m_siRecord;
+            m_calculator.ConvertSIToEnglish(m_englishRecord);
+        }
+        m_gridHandler.FillValuesEnglish(grid, m_englishRecord, TVGridDisplayHandler::kValueColumn);
+    }
+}
+
+void CPageMainProperties::OnUnitsSI() {
+    m_isSI = true;
+    if (m_currentFunction)
+        m_currentFunction->FillUnitCombos();
+    if (CGridCtrl* grid = ResultGrid()) {
+        grid->SetItemText(0, TVGridDisplayHandler::kUnitColumn, QStringLiteral("Units (SI)"));
+        m_gridHandler.FillUnitsSI(grid, TVGridDisplayHandler::kUnitColumn);
+        m_gridHandler.FillConstantsSI(grid, TVGridDisplayHandler::kConstantsColumn);
+    }
+    ShowRecordInSystem();
+    FillPressureUnits();
+    if (CGridCtrl* grid = ResultGrid())
+        grid->Redraw();
+}
+
+void CPageMainProperties::OnUnitsEnglish() {
+    auto* english = GetDlgItemAs<QAbstractButton>(IDC_UNITS_ENGLISH);
+    if (english && !english->isChecked())
+        return;
+    m_isSI = false;
+    if (m_currentFunction)
+        m_currentFunction->FillUnitCombos();
+    if (CGridCtrl* grid = ResultGrid()) {
+        grid->SetItemText(0, TVGridDisplayHandler::kUnitColumn, QStringLiteral("Units (E)"));
+        m_gridHandler.FillUnitsEnglish(grid, TVGridDisplayHandler::kUnitColumn);
+        m_gridHandler.FillConstantsEnglish(grid, TVGridDisplayHandler::kConstantsColumn);
+    }
+    ShowRecordInSystem();
+    FillPressureUnits();
+    if (CGridCtrl* grid = ResultGrid())
+        grid->Redraw();
+}
+
+void CPageMainProperties::OnSelchangeFunction() {
+    auto* functions = GetDlgItemAs<QComboBox>(IDC_FUNCTION);
+    if (!functions)
+        return;
+    const int index = functions->currentIndex();
+    if (index >= 0 && index < static_cast<int>(m_functions.size())) {
+        m_currentIndex = index;
+        m_currentFunction = m_functions[static_cast<std::size_t>(index)].get();
+        m_currentFunction->Activate();
+        return;
+    }
+    // An input combination without a calculation yet: say so and stay with the current one.
+    const QString entry = index >= 0 ? functions->itemText(index) : QString();
+    {
+        const QSignalBlocker blocker(functions);
+        functions->setCurrentIndex(m_currentIndex);
+    }
+    AfxMessageBox(QStringLiteral("The%1 is not available yet.").arg(entry), MB_OK | MB_ICONINFORMATION);
+}
+
+bool CPageMainProperties::CheckInputs() {
+    for (int which = 1; which <= 3; ++which) {
+        CNumericEdit* edit = Input(which);
+        if (edit && edit->text().isEmpty()) {
+            AfxMessageBox(QStringLiteral("Enter input data!"), MB_OK | MB_ICONSTOP);
+            edit->setFocus(Qt::OtherFocusReason);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CPageMainProperties::OnCalculate() {
+    if (!CheckInputs() || !m_currentFunction)
+        return;
+    MoistAirProperties work; // zero-filled
+    const int result = m_currentFunction->Calculate(work);
+    if (result == 0) {
+        if (m_isSI)
+            m_siRecord = work;
+        else
+            m_englishRecord = work;
+        ShowResult();
+        return;
+    }
+    static const char* const kMessages[] = {
+        "The first argument is out of the range!",
+        "The second argument is out of the range!",
+        "The third argument is out of the range!",
+    };
+    if (result >= 1 && result <= 3) {
+        AfxMessageBox(QString::fromLatin1(kMessages[result - 1]), MB_OK | MB_ICONEXCLAMATION);
+        if (CNumericEdit* edit = Input(result)) {
+            edit->setFocus(Qt::OtherFocusReason);
+            edit->SetSel(0, -1);
+        }
+        return;
+    }
+    AfxMessageBox(QStringLiteral("The point is out of the range!"), MB_OK | MB_ICONEXCLAMATION);
+    if (CNumericEdit* edit = Input(1))
+        edit->setFocus(Qt::OtherFocusReason);
+}
+
+void CPageMainProperties::ShowResult() {
+    m_hasResult = true;
+    m_resultIsSI = m_isSI;
+    CGridCtrl* grid = ResultGrid();
+    CTavrelDoc* doc = Document();
+    if (m_isSI) {
+        m_englishRecord = m_siRecord;
+        m_calculator.ConvertSIToEnglish(m_englishRecord);
+        if (grid)
+            m_gridHandler.FillValuesSI(grid, m_siRecord, TVGridDisplayHandler::kValueColumn);
+    } else {
+        m_siRecord = m_englishRecord;
+        m_calculator.ConvertEnglishToSI(m_siRecord);
+        if (grid)
+            m_gridHandler.FillValuesEnglish(grid, m_englishRecord, TVGridDisplayHandler::kValueColumn);
+    }
+    if (doc) {
+        const MoistAirProperties& point = m_isSI ? m_siRecord : m_englishRecord;
+        bool added = false;
+        try {
+            if (m_isSI)
+                doc->AddSIPoint(point);
+            else
+                doc->AddEnglishPoint(point);
+            added = true;
+        } catch (const std::bad_alloc&) {
+            AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONSTOP);
+        }
+        if (added) {
+            doc->m_currentPoint = point;
+            doc->UpdateAllViews(nullptr, m_isSI ? HINT_SI_POINT_ADDED : HINT_ENGLISH_POINT_ADDED);
+        }
+    }
+    if (grid)
+        grid->Redraw();
+}
+
+void CPageMainProperties::ResetInputs() {
+    m_hasResult = false;
+    m_isSI = true;
+    m_resultIsSI = true;
+    if (!m_functions.empty()) {
+        m_currentFunction = m_functions.front().get();
+        m_currentIndex = 0;
+    }
+    OnUnitsSI();
+    for (int id : {IDC_FUNCTION, IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT}) {
+        if (auto* combo = GetDlgItemAs<QComboBox>(id)) {
+            const QSignalBlocker blocker(combo);
+            combo->setCurrentIndex(0);
+        }
+    }
+    OnSelchangeFunction();
+    for (int which = 1; which <= 3; ++which)
+        if (CNumericEdit* edit = Input(which))
+            edit->clear();
+    if (auto* si = GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI))
+        si->setChecked(true);
+    if (auto* english = GetDlgItemAs<QAbstractButton>(IDC_UNITS_ENGLISH))
+        english->setChecked(false);
+    if (CGridCtrl* grid = ResultGrid()) {
+        for (int row = 1; row <= kPropertyCount; ++row)
+            grid->SetItemText(row, TVGridDisplayHandler::kValueColumn, QString());
+        grid->Redraw();
+    }
+}
+
+void CPageMainProperties::FitResultGrid() {
+    if (CGridCtrl* grid = ResultGrid()) {
+        grid->ExpandLastColumn();
+        grid->Redraw();
+    }
+}
+
+bool CPageMainProperties::IssueCommand(int commandId) {
+    if (m_commandSink)
+        return m_commandSink(commandId);
+    // The window's command binder routes along the active view, the document, the frame and the
+    // application.
+    for (QWidget* w = this; w; w = w->parentWidget()) {
+        if (auto* binder = w->findChild<CCommandBinder*>(QString(), Qt::FindDirectChildrenOnly))
+            return binder->Execute(commandId);
+    }
+    if (auto* target = dynamic_cast<CCmdTarget*>(m_pView))
+        return CCmdRouter::Route({target}, commandId, nullptr);
+    return false;
+}
+
+bool CPageMainProperties::PreTranslateKey(QKeyEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        // The main window's shortcuts work from the page too; a key whose command nobody handles
+        // stays with the control (so an input still gets, say, its paste key).
+        if (const int command = TranslateAccelerator(event, IDR_MAINFRAME);
+            command != 0 && IssueCommand(command))
+            return true;
+    } else if (event->type() == QEvent::KeyRelease && !(event->modifiers() & Qt::AltModifier)) {
+        int command = 0;
+        switch (event->key()) {
+        case Qt::Key_P:
+            command = ID_FILE_PRINT;
+            break;
+        case Qt::Key_S:
+            command = ID_FILE_SAVE;
+            break;
+        case Qt::Key_C:
+            command = ID_EDIT_COPY;
+            break;
+        default:
+            break;
+        }
+        if (command != 0) {
+            // A held key repeats its release; the command runs once, at the real release.
+            if (!event->isAutoRepeat())
+                IssueCommand(command);
+            return true;
+        }
+    }
+    return CPropertyViewPage::PreTranslateKey(event);
+}

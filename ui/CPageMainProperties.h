@@ -1,0 +1,80 @@
+// The main input page: the unit system, the input combination, three inputs, Calculate, and the
+// table of the 35 properties of the last result. Every successful result also becomes a point of
+// the document.
+#pragma once
+
+#include "engine/MoistAirCalculator.h"
+#include "engine/MoistAirProperties.h"
+#include "ui/CPropertyViewPage.h"
+#include "ui/ImplementFunctionTV.h"
+#include "ui/TVGridDisplayHandler.h"
+
+#include <QColor>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CGridCtrl;
+class CNumericEdit;
+class CTavrelDoc;
+
+class CPageMainProperties : public CPropertyViewPage {
+    Q_OBJECT
+public:
+    CPageMainProperties();
+    ~CPageMainProperties() override;
+
+    /// The page as after a new document: function 1, SI, empty inputs and value column.
+    void ResetInputs();
+    /// Widens the table's last column to the grid's client width.
+    void FitResultGrid();
+
+    // Handlers of the page's controls.
+    void OnUnitsSI();
+    void OnUnitsEnglish();
+    void OnSelchangeFunction();
+    void OnCalculate();
+
+    /// "Enter input data!" and the focus on the first empty input; false then.
+    bool CheckInputs();
+    /// SI: "bar", "MPa"; English: "psi"; the first selected.
+    void FillPressureUnits();
+
+    CGridCtrl* ResultGrid() const;
+    CNumericEdit* Input(int which) const; ///< 1, 2 or 3 (pressure)
+    /// Index of the current function's entry in the function list.
+    int CurrentFunctionIndex() const { return m_currentIndex; }
+
+    /// Runs a command for the page's keys (print, save, copy, accelerators): through the
+    /// window's command binder, else the host view's handlers. Tests may install their own
+    /// sink; an empty function restores the default. Returns whether a handler ran.
+    using CommandSink = std::function<bool(int commandId)>;
+    void SetCommandSink(CommandSink sink) { m_commandSink = std::move(sink); }
+    bool IssueCommand(int commandId);
+
+    /// Accelerators of the main window; then the release of P, S or C runs Print, Save or Copy.
+    bool PreTranslateKey(QKeyEvent* event) override;
+
+    bool m_isSI = true;                 ///< unit system of the inputs and of the value column
+    bool m_hasResult = false;           ///< the value column shows a result
+    MoistAirProperties m_siRecord;      ///< last result in SI units
+    MoistAirProperties m_englishRecord; ///< last result in English units
+    ImplementFunctionTV* m_currentFunction = nullptr;
+    std::vector<std::unique_ptr<ImplementFunctionTV>> m_functions; ///< entries 1 to 4 of the list
+    MoistAirCalculator m_calculator;
+    TVGridDisplayHandler m_gridHandler;
+    QColor m_bandColours[2] = {QColor(255, 255, 220), QColor(220, 255, 255)};
+
+protected:
+    bool OnInitDialog() override;
+    QWidget* CreateControl(const res::DialogItem& item, QWidget* parent) override;
+
+private:
+    void ShowResult();
+    void ShowRecordInSystem();
+    CTavrelDoc* Document() const;
+
+    int m_currentIndex = 0;
+    bool m_resultIsSI = true; // unit system in which the last result was computed
+    CommandSink m_commandSink;
+};
