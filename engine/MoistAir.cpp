@@ -19,6 +19,63 @@ double FiniteOrNotComputed(double v) {
     return std::isfinite(v) ? v : NOT_COMPUTED;
 }
 
+// MolarVolume with the virial coefficients at T already evaluated; sets the fields.
+double MolarVolumeWith(MoistAir& air, double tK, double rh, double pMPa, const VirialCoefficients& v) {
+    const double ps = air.SaturationPressure(tK);
+    const double f = EnhancementFactorWith(tK, pMPa, v);
+    if (ps == NOT_COMPUTED || f == NOT_COMPUTED) {
+        air.xw = air.xa = air.Bm = air.Cm = NOT_COMPUTED;
+        return NOT_COMPUTED;
+    }
+    const double p = 1e6 * pMPa;
+    air.xw = rh * (f * ps / p); // RH is defined on mole fractions
+    air.xa = 1 - air.xw;
+    air.Bm = MixtureB(air.xa, air.xw, v.baa, v.baw, v.bww);
+    air.Cm = MixtureC(air.xa, air.xw, v.caaa, v.caaw, v.caww, v.cwww);
+    const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
+    return FiniteOrNotComputed(SolveVirialVolume(tK, p, air.Bm, air.Cm, vStart, 1e-6));
+}
+
+// Enthalpy per kg of dry air, kJ/kg, from the fields and the derivatives at T.
+double EnthalpyWith(const MoistAir& air, double tK, double vm, const VirialDerivatives& d) {
+    // Per kg of dry air: without dry air (xa <= 0, or the sentinel) there is no such quantity.
+    const double xa = air.xa, xw = air.xw;
+    if (vm == NOT_COMPUTED || !(xa > 0.0))
+        return NOT_COMPUTED;
+    const double bmDT = MixtureB(xa, xw, d.baa, d.baw, d.bww);
+    const double cmDT = MixtureC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+    const double rt = kR * tK;
+    const double haIdeal = Polynomial(kMoistDryAirEnthalpy, tK) + kMoistDryAirEnthalpyOffset; // J/mol
+    const double hwIdeal = Polynomial(kMoistVaporEnthalpy, tK) + kMoistVaporEnthalpyOffset;   // J/mol
+    const double h = (xa * haIdeal + xw * hwIdeal +
+                      1e-6 * rt * ((air.Bm - tK * bmDT) / vm + (air.Cm - 0.5 * tK * cmDT) / (vm * vm))) /
+                     (kDryAirMolarMass * xa);
+    return FiniteOrNotComputed(h);
+}
+
+// Entropy per kg of dry air, kJ/(kg·K), from the fields and the derivatives at T.
+double EntropyWith(const MoistAir& air, double tK, double pMPa, double vm, const VirialDerivatives& d) {
+    const double xa = air.xa, xw = air.xw;
+    if (vm == NOT_COMPUTED || !(xa > 0.0))
+        return NOT_COMPUTED;
+    const double bmDT = MixtureB(xa, xw, d.baa, d.baw, d.bww);
+    const double cmDT = MixtureC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
+    const double p = 1e6 * pMPa;
+    const double rt = kR * tK;
+    const double lnT = std::log(tK);
+    const double saIdeal =
+        Polynomial(kMoistDryAirEntropy, tK) + kMoistDryAirEntropyLog * lnT + kMoistDryAirEntropyOffset;
+    const double swIdeal =
+        Polynomial(kMoistVaporEntropy, tK) + kMoistVaporEntropyLog * lnT + kMoistVaporEntropyOffset;
+    double s = xa * saIdeal + xw * swIdeal +
+               kRJoule * (xa * std::log(p * vm / (rt * xa)) - std::log(p * kInvStandardAtmosphere));
+    // Mixing term of the vapour; absent (not 0·ln 0) for dry air.
+    if (xw != 0.0)
+        s += kRJoule * xw * std::log(p * vm / (rt * xw));
+    s -= kRJoule * ((air.Bm + tK * bmDT) / vm + (air.Cm + tK * cmDT) / (2 * (vm * vm)));
+    return FiniteOrNotComputed(s / (kDryAirMolarMass * xa));
+}
+
 } // namespace
 
 double MoistAir::SaturationPressure(double tK) const {
@@ -40,20 +97,7 @@ void MoistAir::SetSaturationFractions(double tK, double pMPa) {
 
 double MoistAir::MolarVolume(double tK, double rh, double pMPa) {
     // One evaluation of the coefficients serves the enhancement factor and the mixing rules.
-    const VirialCoefficients v = VirialCoefficientsAt(tK);
-    const double ps = SaturationPressure(tK);
-    const double f = EnhancementFactorWith(tK, pMPa, v);
-    if (ps == NOT_COMPUTED || f == NOT_COMPUTED) {
-        xw = xa = Bm = Cm = NOT_COMPUTED;
-        return NOT_COMPUTED;
-    }
-    const double p = 1e6 * pMPa;
-    xw = rh * (f * ps / p); // RH is defined on mole fractions
-    xa = 1 - xw;
-    Bm = MixtureB(xa, xw, v.baa, v.baw, v.bww);
-    Cm = MixtureC(xa, xw, v.caaa, v.caaw, v.caww, v.cwww);
-    const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
-    return FiniteOrNotComputed(SolveVirialVolume(tK, p, Bm, Cm, vStart, 1e-6));
+    return MolarVolumeWith(*this, tK, rh, pMPa, VirialCoefficientsAt(tK));
 }
 
 double MoistAir::BmDT(double tK) const {
@@ -67,41 +111,11 @@ double MoistAir::CmDT(double tK) const {
 }
 
 double MoistAir::EnthalpyAtVolume(double tK, double vm) const {
-    // Per kg of dry air: without dry air (xa <= 0, or the sentinel) there is no such quantity.
-    if (vm == NOT_COMPUTED || !(xa > 0.0))
-        return NOT_COMPUTED;
-    const VirialDerivatives d = VirialDerivativesAt(tK);
-    const double bmDT = MixtureB(xa, xw, d.baa, d.baw, d.bww);
-    const double cmDT = MixtureC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
-    const double rt = kR * tK;
-    const double haIdeal = Polynomial(kMoistDryAirEnthalpy, tK) + kMoistDryAirEnthalpyOffset; // J/mol
-    const double hwIdeal = Polynomial(kMoistVaporEnthalpy, tK) + kMoistVaporEnthalpyOffset;   // J/mol
-    const double h = (xa * haIdeal + xw * hwIdeal +
-                      1e-6 * rt * ((Bm - tK * bmDT) / vm + (Cm - 0.5 * tK * cmDT) / (vm * vm))) /
-                     (kDryAirMolarMass * xa);
-    return FiniteOrNotComputed(h);
+    return EnthalpyWith(*this, tK, vm, VirialDerivativesAt(tK));
 }
 
 double MoistAir::EntropyAtVolume(double tK, double pMPa, double vm) const {
-    if (vm == NOT_COMPUTED || !(xa > 0.0))
-        return NOT_COMPUTED;
-    const VirialDerivatives d = VirialDerivativesAt(tK);
-    const double bmDT = MixtureB(xa, xw, d.baa, d.baw, d.bww);
-    const double cmDT = MixtureC(xa, xw, d.caaa, d.caaw, d.caww, d.cwww);
-    const double p = 1e6 * pMPa;
-    const double rt = kR * tK;
-    const double lnT = std::log(tK);
-    const double saIdeal =
-        Polynomial(kMoistDryAirEntropy, tK) + kMoistDryAirEntropyLog * lnT + kMoistDryAirEntropyOffset;
-    const double swIdeal =
-        Polynomial(kMoistVaporEntropy, tK) + kMoistVaporEntropyLog * lnT + kMoistVaporEntropyOffset;
-    double s = xa * saIdeal + xw * swIdeal +
-               kRJoule * (xa * std::log(p * vm / (rt * xa)) - std::log(p * kInvStandardAtmosphere));
-    // Mixing term of the vapour; absent (not 0·ln 0) for dry air.
-    if (xw != 0.0)
-        s += kRJoule * xw * std::log(p * vm / (rt * xw));
-    s -= kRJoule * ((Bm + tK * bmDT) / vm + (Cm + tK * cmDT) / (2 * (vm * vm)));
-    return FiniteOrNotComputed(s / (kDryAirMolarMass * xa));
+    return EntropyWith(*this, tK, pMPa, vm, VirialDerivativesAt(tK));
 }
 
 double MoistAir::Volume(double tK, double rh, double pMPa) {
@@ -111,12 +125,15 @@ double MoistAir::Volume(double tK, double rh, double pMPa) {
     return FiniteOrNotComputed(vm / (kDryAirMolarMass * 1000 * xa));
 }
 
+// EnthalpyAtVolume(T, MolarVolume(T, RH, P)), with the coefficients evaluated once for both.
 double MoistAir::Enthalpy(double tK, double rh, double pMPa) {
-    return EnthalpyAtVolume(tK, MolarVolume(tK, rh, pMPa));
+    const VirialSet v = VirialSetAt(tK);
+    return EnthalpyWith(*this, tK, MolarVolumeWith(*this, tK, rh, pMPa, v.c), v.d);
 }
 
 double MoistAir::Entropy(double tK, double rh, double pMPa) {
-    return EntropyAtVolume(tK, pMPa, MolarVolume(tK, rh, pMPa));
+    const VirialSet v = VirialSetAt(tK);
+    return EntropyWith(*this, tK, pMPa, MolarVolumeWith(*this, tK, rh, pMPa, v.c), v.d);
 }
 
 double MoistAir::HumidityRatio(double tK, double rh, double pMPa) const {

@@ -184,7 +184,8 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
         const double x4 = x3 * x;
         const double omx = 1 - x;
         double lnf = poynting;
-        lnf += std::log(1 - k * x * p);
+        if (k != 0.0) // no air dissolves in ice: the term is ln 1 = 0
+            lnf += std::log(1 - k * x * p);
         lnf += x2 * p * v.baa / rt;
         lnf -= 2 * x2 * p * v.baw / rt;
         lnf -= (p - ps - x2 * p) * v.bww / rt;

@@ -94,6 +94,29 @@ inline VirialDerivatives VirialDerivativesAt(double tK) {
             CwwwDT(tK, bPrime, cPrime, bPrimeDT, cPrimeDT)};
 }
 
+/// Coefficients and derivatives together, sharing the exponentials: for a state's enthalpy and
+/// entropy, which need both at the same temperature.
+struct VirialSet {
+    VirialCoefficients c;
+    VirialDerivatives d;
+};
+
+inline VirialSet VirialSetAt(double tK) {
+    const double rt = kR * tK;
+    const double eB = std::exp(kBPrimeT / tK);
+    const double eC = std::exp(kCPrimeT / tK);
+    const double bPrime = BPrimeFromExp(eB);
+    const double cPrime = CPrimeFromExp(eC);
+    const double bPrimeDT = BPrimeDTFromExp(eB, tK);
+    const double cPrimeDT = CPrimeDTFromExp(eC, tK);
+    const double caww = Caww(tK);
+    return {{InverseSeries(kBaa, tK), InverseSeries(kCaaa, tK), InverseSeries(kBaw, tK),
+             InverseSeries(kCaaw, tK), caww, Bww(rt, bPrime), Cwww(rt, bPrime, cPrime)},
+            {InverseSeriesDT(kBaa, tK), InverseSeriesDT(kCaaa, tK), InverseSeriesDT(kBaw, tK),
+             InverseSeriesDT(kCaaw, tK), CawwDT(caww, tK), BwwDT(tK, bPrime, bPrimeDT),
+             CwwwDT(tK, bPrime, cPrime, bPrimeDT, cPrimeDT)}};
+}
+
 // Mixing rules of the mixture: B is quadratic, C cubic in the mole fractions of dry air (xa) and
 // water vapour (xw). Also applied to the derivatives. Products are formed left to right as written.
 inline double MixtureB(double xa, double xw, double baa, double baw, double bww) {

@@ -161,3 +161,26 @@ TEST(MoistAir, EnthalpyGrowsWithHumidityAndTemperature) {
 }
 
 } // namespace
+
+namespace {
+
+// Enthalpy and Entropy share one evaluation of the coefficients; they must equal the
+// composition of MolarVolume with EnthalpyAtVolume and EntropyAtVolume bit for bit.
+TEST(MoistAir, EnthalpyAndEntropyEqualTheirComposition) {
+    MoistAir shared;
+    MoistAir composed;
+    for (double t : {173.15, 233.15, 273.15, 273.16, 300.0, 373.125, 420.0, 473.15})
+        for (double p : {1e-6, 0.101325, 5.0})
+            for (double rh : {0.0, 0.4, 1.0}) {
+                const double h = shared.Enthalpy(t, rh, p);
+                const double vm = composed.MolarVolume(t, rh, p);
+                EXPECT_EQ(h, composed.EnthalpyAtVolume(t, vm)) << t << " " << rh << " " << p;
+                EXPECT_EQ(shared.xa, composed.xa);
+                EXPECT_EQ(shared.Cm, composed.Cm);
+                const double s = shared.Entropy(t, rh, p);
+                EXPECT_EQ(s, composed.EntropyAtVolume(t, p, composed.MolarVolume(t, rh, p)))
+                    << t << " " << rh << " " << p;
+            }
+}
+
+} // namespace
