@@ -1,0 +1,409 @@
+// The document core: state and title rules, views and hints, and the New/Open/Save sequences with
+// the guarantees of a failed open or save.
+#include "platform/core/CArchive.h"
+#include "platform/core/CDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+/// A document of 16-bit numbers: a count, then the numbers.
+class CNumbersDoc : public CDocument {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring()) {
+            if (failStoringWith != 0)
+                throw CFileException(failStoringWith);
+            ar.WriteCount(numbers.size());
+            for (std::uint16_t n : numbers)
+                ar << n;
+        } else {
+            const std::uint32_t count = ar.ReadCount();
+            for (std::uint32_t i = 0; i < count; ++i) {
+                std::uint16_t n = 0;
+                ar >> n;
+                numbers.push_back(n);
+            }
+        }
+    }
+    void DeleteContents() override {
+        numbers.clear();
+        ++deleteCount;
+    }
+
+    std::vector<std::uint16_t> numbers;
+    int deleteCount = 0;
+    int failStoringWith = 0; ///< errno to fail the write with (simulates a full disk, ...)
+};
+
+/// Records what the document tells it.
+class CRecordingView : public CView {
+public:
+    CRecordingView(std::string name, std::vector<std::string>& log) : m_name(std::move(name)), m_log(log) {}
+    void OnUpdate(CView* sender, long hint, CObject*) override {
+        m_log.push_back(m_name + ":update " + std::to_string(hint) + (sender ? " from sender" : ""));
+    }
+    void OnDocumentNew() override { m_log.push_back(m_name + ":new"); }
+    void OnDocumentOpened() override { m_log.push_back(m_name + ":opened"); }
+
+private:
+    std::string m_name;
+    std::vector<std::string>& m_log;
+};
+
+/// A fresh folder under the system's temporary folder, removed at the end.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tavrel-doc-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::permissions(m_path, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_path, ec);
+    }
+    const fs::path& path() const { return m_path; }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    /// Names of everything in the folder, to see that no temporary file stays behind.
+    std::vector<std::string> Entries() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(m_path))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+private:
+    fs::path m_path;
+};
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteAll(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string kTwoNumbers("\x02\x00\x07\x00\x09\x00", 6);
+
+} // namespace
+
+TEST(Document, StartsUntitledAndUnmodified) {
+    CNumbersDoc doc;
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.LastError(), DocError::None);
+    EXPECT_EQ(doc.LastErrorMessage(), "");
+}
+
+TEST(Document, StateChangesAreAnnouncedOnlyWhenSomethingChanges) {
+    CNumbersDoc doc;
+    int calls = 0;
+    doc.onStateChanged = [&] { ++calls; };
+    doc.SetModifiedFlag();
+    doc.SetModifiedFlag(true);
+    EXPECT_EQ(calls, 1);
+    doc.SetModifiedFlag(false);
+    doc.SetTitle("x");
+    doc.SetTitle("x");
+    EXPECT_EQ(calls, 3);
+    doc.ClearPathName();
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_EQ(calls, 4);
+}
+
+TEST(Document, PathNameIsAbsoluteAndTheTitleIsTheFileName) {
+    CNumbersDoc doc;
+    doc.SetPathName("/some/folder/../points.tvr");
+    EXPECT_EQ(doc.GetPathName(), "/some/points.tvr");
+    EXPECT_EQ(doc.GetTitle(), "points.tvr");
+    doc.SetPathName("relative.tvr");
+    EXPECT_TRUE(fs::path(doc.GetPathName()).is_absolute());
+    EXPECT_EQ(doc.GetTitle(), "relative.tvr");
+    doc.ClearPathName();
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+}
+
+TEST(Document, SaveChangesPromptNamesTheTitle) {
+    CNumbersDoc doc;
+    EXPECT_FALSE(doc.SaveChangesPromptNeeded());
+    doc.SetModifiedFlag();
+    EXPECT_TRUE(doc.SaveChangesPromptNeeded());
+    EXPECT_EQ(doc.SaveChangesPrompt(), "Save changes to Untitled?");
+    doc.SetPathName("/data/week 12.tvr");
+    EXPECT_EQ(doc.SaveChangesPrompt(), "Save changes to week 12.tvr?");
+}
+
+TEST(Document, UpdateAllViewsSkipsTheSenderAndKeepsTheOrder) {
+    std::vector<std::string> log;
+    CNumbersDoc doc;
+    CRecordingView a("a", log), b("b", log), c("c", log);
+    doc.AddView(&a);
+    doc.AddView(&b);
+    doc.AddView(&c);
+    doc.AddView(&b); // already there: not twice
+    EXPECT_EQ(a.GetDocument(), &doc);
+    doc.UpdateAllViews(nullptr, 123);
+    doc.UpdateAllViews(&b, 124);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:update 123", "b:update 123", "c:update 123",
+                                             "a:update 124 from sender", "c:update 124 from sender"}));
+    doc.RemoveView(&a);
+    EXPECT_EQ(a.GetDocument(), nullptr);
+    log.clear();
+    doc.UpdateAllViews(nullptr, 122);
+    EXPECT_EQ(log, (std::vector<std::string>{"b:update 122", "c:update 122"}));
+}
+
+TEST(Document, ViewsAndDocumentMayGoInEitherOrder) {
+    std::vector<std::string> log;
+    auto doc = std::make_unique<CNumbersDoc>();
+    {
+        CRecordingView shortLived("s", log);
+        doc->AddView(&shortLived);
+    }
+    EXPECT_TRUE(doc->GetViews().empty());
+    CRecordingView longLived("l", log);
+    doc->AddView(&longLived);
+    doc.reset();
+    EXPECT_EQ(longLived.GetDocument(), nullptr);
+}
+
+TEST(Document, NewDocumentEmptiesForgetsThePathAndResetsTheViews) {
+    std::vector<std::string> log;
+    CNumbersDoc doc;
+    CRecordingView a("a", log), b("b", log);
+    doc.AddView(&a);
+    doc.AddView(&b);
+    doc.numbers = {1, 2};
+    doc.SetPathName("/tmp-like/x.tvr");
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.NewDocument());
+    EXPECT_TRUE(doc.numbers.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"a:new", "b:new"}));
+}
+
+TEST(Document, OpenReadsTheFileTakesItsNameAndTellsTheViews) {
+    TempFolder folder;
+    const std::string path = folder / "two.tvr";
+    WriteAll(path, kTwoNumbers);
+    std::vector<std::string> log;
+    CNumbersDoc doc;
+    CRecordingView view("v", log);
+    doc.AddView(&view);
+    doc.numbers = {5};
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.OpenDocumentFile(path)) << doc.LastErrorMessage();
+    EXPECT_EQ(doc.numbers, (std::vector<std::uint16_t>{7, 9}));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "two.tvr");
+    EXPECT_EQ(doc.GetPathName(), fs::path(path).lexically_normal().string());
+    EXPECT_EQ(log, (std::vector<std::string>{"v:opened"}));
+}
+
+TEST(Document, OpenOfAnEmptyFileGivesAnEmptyDocumentWithoutError) {
+    TempFolder folder;
+    const std::string path = folder / "empty.tvr";
+    WriteAll(path, "");
+    CNumbersDoc doc;
+    doc.numbers = {5};
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_TRUE(doc.numbers.empty());
+    EXPECT_EQ(doc.LastError(), DocError::None);
+    EXPECT_EQ(doc.GetTitle(), "empty.tvr");
+}
+
+TEST(Document, FileThatCannotBeOpenedLeavesTheDocumentAsItWas) {
+    TempFolder folder;
+    const std::string missing = folder / "missing.tvr";
+    const std::string aFolder = folder / "a folder.tvr";
+    fs::create_directory(aFolder);
+    for (const std::string& path : {missing, aFolder}) {
+        std::vector<std::string> log;
+        CNumbersDoc doc;
+        CRecordingView view("v", log);
+        doc.AddView(&view);
+        doc.numbers = {5};
+        doc.SetPathName("/kept/old.tvr");
+        doc.SetModifiedFlag();
+        EXPECT_FALSE(doc.OpenDocumentFile(path));
+        EXPECT_EQ(doc.LastError(), DocError::OpenFailed) << path;
+        EXPECT_EQ(doc.LastErrorMessage(), "Failed to open document.");
+        EXPECT_EQ(doc.numbers, (std::vector<std::uint16_t>{5}));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetTitle(), "old.tvr");
+        EXPECT_EQ(doc.deleteCount, 0);
+        EXPECT_TRUE(log.empty());
+    }
+}
+
+TEST(Document, MalformedFileLeavesAnEmptyUntitledUnmodifiedDocumentWithViewsReset) {
+    TempFolder folder;
+    const std::string path = folder / "cut.tvr";
+    WriteAll(path, std::string("\x03\x00\x07\x00", 4)); // claims three numbers, holds one
+    std::vector<std::string> log;
+    CNumbersDoc doc;
+    CRecordingView view("v", log);
+    doc.AddView(&view);
+    doc.numbers = {5};
+    doc.SetPathName("/kept/old.tvr");
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.OpenDocumentFile(path));
+    EXPECT_EQ(doc.LastError(), DocError::BadFormat);
+    EXPECT_EQ(doc.LastErrorMessage(), "Unexpected file format.");
+    EXPECT_TRUE(doc.numbers.empty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_TRUE(doc.GetPathName().empty());
+    EXPECT_EQ(log, (std::vector<std::string>{"v:new"}));
+}
+
+TEST(Document, SaveWritesTheFileAndTakesItsName) {
+    TempFolder folder;
+    const std::string path = folder / "saved.tvr";
+    CNumbersDoc doc;
+    doc.numbers = {7, 9};
+    doc.SetModifiedFlag();
+    ASSERT_TRUE(doc.SaveDocumentFile(path)) << doc.LastErrorMessage();
+    EXPECT_EQ(ReadAll(path), kTwoNumbers);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "saved.tvr");
+    EXPECT_FALSE(doc.SaveNeedsName());
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"saved.tvr"}));
+
+    // Saving again replaces the content and keeps the file's permissions.
+    fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    doc.numbers = {1};
+    ASSERT_TRUE(doc.SaveDocumentFile(path));
+    EXPECT_EQ(ReadAll(path), std::string("\x01\x00\x01\x00", 4));
+    EXPECT_EQ(fs::status(path).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"saved.tvr"}));
+}
+
+TEST(Document, NewFileGetsTheUsualPermissions) {
+    TempFolder folder;
+    const std::string path = folder / "new.tvr";
+    CNumbersDoc doc;
+    const mode_t mask = ::umask(022);
+    ASSERT_TRUE(doc.SaveDocumentFile(path));
+    ::umask(mask);
+    EXPECT_EQ(fs::status(path).permissions(), fs::perms::owner_read | fs::perms::owner_write |
+                                                  fs::perms::group_read | fs::perms::others_read);
+}
+
+TEST(Document, SaveThroughASymbolicLinkWritesTheLinkedFile) {
+    TempFolder folder;
+    const std::string real = folder / "real.tvr";
+    const std::string link = folder / "link.tvr";
+    WriteAll(real, "old");
+    fs::create_symlink(real, link);
+    CNumbersDoc doc;
+    doc.numbers = {7, 9};
+    ASSERT_TRUE(doc.SaveDocumentFile(link));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(real), kTwoNumbers);
+}
+
+TEST(Document, FailedSaveKeepsTheOldFileTheDocumentStateAndLeavesNoTemporaryFile) {
+    struct Case {
+        const char* what;
+        std::string target;  ///< relative to the folder
+        int failStoringWith; ///< errno raised while writing, or 0
+        DocError expected;
+    };
+    const Case cases[] = {
+        {"target is a folder", "folder.tvr", 0, DocError::SaveFailed},
+        {"folder of the target is missing", "missing/x.tvr", 0, DocError::SaveFailed},
+        {"folder of the target is a file", "old.tvr/x.tvr", 0, DocError::SaveFailed},
+        {"target is read-only", "readonly.tvr", 0, DocError::AccessDenied},
+        {"disk full while writing", "old.tvr", ENOSPC, DocError::DiskFull},
+        {"I/O error while writing", "old.tvr", EIO, DocError::SaveFailed},
+    };
+    for (const Case& c : cases) {
+        TempFolder folder;
+        WriteAll(folder / "old.tvr", kTwoNumbers);
+        WriteAll(folder / "readonly.tvr", kTwoNumbers);
+        fs::permissions(folder / "readonly.tvr", fs::perms::owner_read | fs::perms::group_read);
+        fs::create_directory(folder / "folder.tvr");
+        const std::vector<std::string> before = folder.Entries();
+
+        CNumbersDoc doc;
+        doc.SetPathName(folder / "old.tvr");
+        doc.numbers = {1, 2, 3};
+        doc.SetModifiedFlag();
+        doc.failStoringWith = c.failStoringWith;
+        EXPECT_FALSE(doc.SaveDocumentFile(folder / c.target)) << c.what;
+        EXPECT_EQ(doc.LastError(), c.expected) << c.what;
+        EXPECT_TRUE(doc.IsModified()) << c.what;
+        EXPECT_EQ(doc.GetTitle(), "old.tvr") << c.what;
+        EXPECT_EQ(folder.Entries(), before) << c.what;
+        EXPECT_EQ(ReadAll(folder / "old.tvr"), kTwoNumbers) << c.what;
+        EXPECT_EQ(ReadAll(folder / "readonly.tvr"), kTwoNumbers) << c.what;
+    }
+}
+
+TEST(Document, SaveIntoAFolderWithoutWritePermissionIsDenied) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind the superuser; the other failures cover the path";
+    TempFolder folder;
+    WriteAll(folder / "old.tvr", kTwoNumbers);
+    fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
+    CNumbersDoc doc;
+    doc.SetModifiedFlag();
+    EXPECT_FALSE(doc.SaveDocumentFile(folder / "old.tvr"));
+    EXPECT_EQ(doc.LastError(), DocError::AccessDenied);
+    fs::permissions(folder.path(), fs::perms::owner_all);
+    EXPECT_EQ(ReadAll(folder / "old.tvr"), kTwoNumbers);
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"old.tvr"}));
+}
+
+TEST(Document, SaveNeedsANameWithoutPathOrForAReadOnlyFile) {
+    TempFolder folder;
+    CNumbersDoc doc;
+    EXPECT_TRUE(doc.SaveNeedsName());
+    const std::string path = folder / "p.tvr";
+    WriteAll(path, kTwoNumbers);
+    doc.SetPathName(path);
+    EXPECT_FALSE(doc.SaveNeedsName());
+    fs::permissions(path, fs::perms::owner_read);
+    EXPECT_TRUE(doc.SaveNeedsName());
+}
+
+TEST(Document, ErrorTextsAndSystemErrors) {
+    EXPECT_STREQ(DocErrorMessage(DocError::OpenFailed), "Failed to open document.");
+    EXPECT_STREQ(DocErrorMessage(DocError::BadFormat), "Unexpected file format.");
+    EXPECT_STREQ(DocErrorMessage(DocError::SaveFailed), "Failed to save document.");
+    EXPECT_STREQ(DocErrorMessage(DocError::DiskFull), "Destination disk drive is full.");
+    EXPECT_STREQ(DocErrorMessage(DocError::OutOfMemory), "Out of memory.");
+    EXPECT_STRNE(DocErrorMessage(DocError::AccessDenied), "");
+
+    EXPECT_EQ(DocErrorFromOsError(ENOSPC, DocError::SaveFailed), DocError::DiskFull);
+    EXPECT_EQ(DocErrorFromOsError(EDQUOT, DocError::SaveFailed), DocError::DiskFull);
+    EXPECT_EQ(DocErrorFromOsError(EACCES, DocError::OpenFailed), DocError::AccessDenied);
+    EXPECT_EQ(DocErrorFromOsError(EROFS, DocError::SaveFailed), DocError::AccessDenied);
+    EXPECT_EQ(DocErrorFromOsError(ENOENT, DocError::OpenFailed), DocError::OpenFailed);
+    EXPECT_EQ(DocErrorFromOsError(EISDIR, DocError::SaveFailed), DocError::SaveFailed);
+}
