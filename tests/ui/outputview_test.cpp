@@ -1,0 +1,305 @@
+// The output pane: its two result tables, how points reach them, growth, reset and reload from a
+// file, selection clearing, activation colours and the close button.
+#include "doc/CTavrelDoc.h"
+#include "engine/MoistAirProperties.h"
+#include "platform/Win32Types.h"
+#include "res/resource.h"
+#include "ui/CSplWnd.h"
+#include "ui/CTavrelOutputView.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+const bool kOffscreen = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    return true;
+}();
+
+MoistAirProperties SIPoint(double tdbK, double pMPa = 0.101325) {
+    MoistAirProperties rec;
+    for (int i = 1; i <= kPropertyCount; ++i) {
+        rec[i] = 0.001 * i;
+    }
+    rec[1] = tdbK;
+    rec[2] = tdbK - 5.0;
+    rec[3] = tdbK - 10.0;
+    rec[4] = pMPa;
+    return rec;
+}
+
+// What the input page does after a successful calculation.
+void Calculated(CTavrelDoc& doc, const MoistAirProperties& rec, bool english) {
+    if (english) {
+        doc.AddEnglishPoint(rec);
+    } else {
+        doc.AddSIPoint(rec);
+    }
+    doc.m_currentPoint = rec;
+    doc.UpdateAllViews(nullptr, english ? HINT_ENGLISH_POINT_ADDED : HINT_SI_POINT_ADDED);
+}
+} // namespace
+
+class OutputViewTest : public QObject {
+    Q_OBJECT
+private slots:
+    void freshTablesHaveHeadersAndNumbers();
+    void pointsAppendAndTablesGrowByTen();
+    void valuesConvertedForDisplay();
+    void englishPointSwitchesTab();
+    void openingAFileListsItsPoints();
+    void newDocumentEmptiesBothTables();
+    void focusClearsSelections();
+    void activationColours();
+    void layoutAndCloseButtonHidesPane();
+};
+
+void OutputViewTest::freshTablesHaveHeadersAndNumbers() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    const char* const si[14] = {"Tdb [°C]",
+                                "Twb [°C]",
+                                "Tdp [°C]",
+                                "P [bar]",
+                                "W [(kg moisture)/(kg dry air)]",
+                                "RH [dimensionless]",
+                                "Va [m³/(kg dry air)]",
+                                "Vm [m³/(kg dry air)]",
+                                "Da [(kg dry air)/m³]",
+                                "Dm [(kg dry air)/m³]",
+                                "Ha [kJ/(kg dry air)]",
+                                "Hm [kJ/(kg dry air)]",
+                                "Sa [kJ/(kg dry air·K)]",
+                                "Sm [kJ/(kg dry air·K)]"};
+    const char* const english[14] = {"Tdb [°F]",
+                                     "Twb [°F]",
+                                     "Tdp [°F]",
+                                     "P [psi]",
+                                     "W [(lb moisture)/(lb dry air)]",
+                                     "RH [dimensionless]",
+                                     "Va [ft³/(lb dry air)]",
+                                     "Vm [ft³/(lb dry air)]",
+                                     "Da [(lb dry air)/ft³]",
+                                     "Dm [(lb dry air)/ft³]",
+                                     "Ha [Btu/(lb dry air)]",
+                                     "Hm [Btu/(lb dry air)]",
+                                     "Sa [Btu/(lb dry air·°F)]",
+                                     "Sm [Btu/(lb dry air·°F)]"};
+    for (CGridCtrlEx* grid : {&view.m_gridSI, &view.m_gridEnglish}) {
+        QCOMPARE(grid->GetRowCount(), 21);
+        QCOMPARE(grid->GetColumnCount(), 15);
+        QCOMPARE(grid->GetFixedRowCount(), 1);
+        QCOMPARE(grid->GetFixedColumnCount(), 1);
+        QCOMPARE(grid->GetColumnWidth(0), 30);
+        QCOMPARE(grid->GetItemText(1, 0), QStringLiteral("1"));
+        QCOMPARE(grid->GetItemText(20, 0), QStringLiteral("20"));
+        QCOMPARE(grid->GetItemFormat(7, 0),
+                 unsigned(DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS));
+        QCOMPARE(grid->GetWysiwygPrinting(), true);
+        QCOMPARE(grid->GetTrackFocusCell(), false);
+        QCOMPARE(grid->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+        for (int col = 1; col <= 14; ++col) {
+            const char* want = grid == &view.m_gridSI ? si[col - 1] : english[col - 1];
+            QCOMPARE(grid->GetItemText(0, col), QString::fromUtf8(want));
+        }
+    }
+    QVERIFY(!view.m_gridSI.IsEditable());
+    QVERIFY(!view.m_gridSI.GetDragAndDrop());
+    QVERIFY(view.m_gridEnglish.IsEditable());
+    QVERIFY(view.m_gridEnglish.GetDragAndDrop());
+    QVERIFY(!view.m_gridSI.IsCellEditable(1, 1));
+    QVERIFY(view.m_gridEnglish.IsCellEditable(1, 1));
+    QCOMPARE(view.m_tabs.GetCount(), 2);
+    QCOMPARE(view.m_tabs.GetTabTitle(0), QStringLiteral("SI Unit results"));
+    QCOMPARE(view.m_tabs.GetTabTitle(1), QStringLiteral("English Unit results"));
+    QCOMPARE(view.m_caption.GetWindowText(), QStringLiteral("Output - All Results [ main properties ]"));
+    QCOMPARE(view.m_caption.TextColor(), QColor(0, 0, 200));
+    QVERIFY(view.m_caption.Icon().isNull());
+}
+
+void OutputViewTest::pointsAppendAndTablesGrowByTen() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    for (int i = 1; i <= 20; ++i) {
+        Calculated(doc, SIPoint(280.0 + i), false);
+    }
+    QCOMPARE(view.m_siRowCount, 20);
+    QCOMPARE(view.m_gridSI.GetRowCount(), 21);
+    Calculated(doc, SIPoint(301.0), false); // the 21st point
+    QCOMPARE(view.m_gridSI.GetRowCount(), 31);
+    QCOMPARE(view.m_gridSI.GetItemText(30, 0), QStringLiteral("30"));
+    QCOMPARE(view.m_gridSI.GetItemText(21, 1), QStringLiteral("27.85"));
+    QCOMPARE(view.m_gridSI.GetItemText(22, 1), QString());
+    for (int i = 22; i <= 31; ++i) {
+        Calculated(doc, SIPoint(280.0 + i), false);
+    }
+    QCOMPARE(view.m_siRowCount, 31);
+    QCOMPARE(view.m_gridSI.GetRowCount(), 41);
+    QCOMPARE(view.m_gridSI.GetItemText(40, 0), QStringLiteral("40"));
+    QCOMPARE(view.m_englishRowCount, 0);
+    QCOMPARE(view.m_gridEnglish.GetRowCount(), 21);
+}
+
+void OutputViewTest::valuesConvertedForDisplay() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    MoistAirProperties rec = SIPoint(273.15, 0.1);
+    rec[2] = NOT_COMPUTED;
+    rec[12] = 0.0073;
+    rec[15] = 0.5;
+    rec[25] = 1.2;
+    Calculated(doc, rec, false);
+    QCOMPARE(view.m_gridSI.GetItemText(1, 1), QStringLiteral("0"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 2), QStringLiteral("RANGE"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 3), QStringLiteral("-10"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 4), QStringLiteral("1"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 5), QStringLiteral("0.0073"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 6), QStringLiteral("0.5"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 10), QStringLiteral("1.2"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 14), QStringLiteral("0.035"));
+
+    // English values are shown as stored; RANGE stays RANGE.
+    MoistAirProperties eng = SIPoint(68.0, 14.7);
+    eng[3] = NOT_COMPUTED;
+    Calculated(doc, eng, true);
+    QCOMPARE(view.m_gridEnglish.GetItemText(1, 1), QStringLiteral("68"));
+    QCOMPARE(view.m_gridEnglish.GetItemText(1, 3), QStringLiteral("RANGE"));
+    QCOMPARE(view.m_gridEnglish.GetItemText(1, 4), QStringLiteral("14.7"));
+}
+
+void OutputViewTest::englishPointSwitchesTab() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    Calculated(doc, SIPoint(293.15), false);
+    QCOMPARE(view.m_tabs.GetCurTab(), 0);
+    QCOMPARE(&view.GetActiveGrid(), &view.m_gridSI);
+    Calculated(doc, SIPoint(68.0, 14.7), true);
+    QCOMPARE(view.m_tabs.GetCurTab(), 1);
+    QCOMPARE(&view.GetActiveGrid(), &view.m_gridEnglish);
+    QCOMPARE(view.m_gridSI.GetItemText(1, 1), QStringLiteral("20"));
+    Calculated(doc, SIPoint(300.0), false);
+    QCOMPARE(view.m_tabs.GetCurTab(), 0);
+    QCOMPARE(view.m_siRowCount, 2);
+    QCOMPARE(view.m_englishRowCount, 1);
+}
+
+void OutputViewTest::openingAFileListsItsPoints() {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::string path = dir.filePath(QStringLiteral("points.tvr")).toStdString();
+    {
+        CTavrelDoc source;
+        for (int i = 1; i <= 25; ++i) {
+            source.AddSIPoint(SIPoint(273.15 + i));
+        }
+        source.AddEnglishPoint(SIPoint(50.0, 14.7));
+        QVERIFY(source.SaveDocumentFile(path));
+    }
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    Calculated(doc, SIPoint(250.0), true); // something to be replaced
+    QVERIFY(doc.OpenDocumentFile(path));
+    QCOMPARE(view.m_siRowCount, 25);
+    QCOMPARE(view.m_englishRowCount, 1);
+    QCOMPARE(view.m_gridSI.GetRowCount(), 31);
+    QCOMPARE(view.m_gridSI.GetItemText(30, 0), QStringLiteral("30"));
+    QCOMPARE(view.m_gridSI.GetItemText(1, 1), QStringLiteral("1"));
+    QCOMPARE(view.m_gridSI.GetItemText(25, 1), QStringLiteral("25"));
+    QCOMPARE(view.m_gridSI.GetItemText(26, 1), QString());
+    QCOMPARE(view.m_gridEnglish.GetRowCount(), 21);
+    QCOMPARE(view.m_gridEnglish.GetItemText(1, 1), QStringLiteral("50"));
+    // The file stores 14 values; the ones the tables show all come back.
+    QCOMPARE(view.m_gridSI.GetItemText(1, 14), QStringLiteral("0.035"));
+    Calculated(doc, SIPoint(400.0), false);
+    QCOMPARE(view.m_gridSI.GetItemText(26, 1), QStringLiteral("126.85"));
+
+    // A view created over a document that already holds points lists them at once.
+    CTavrelOutputView second(nullptr, &doc);
+    QCOMPARE(second.m_siRowCount, 26);
+    QCOMPARE(second.m_gridSI.GetItemText(26, 1), QStringLiteral("126.85"));
+}
+
+void OutputViewTest::newDocumentEmptiesBothTables() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    for (int i = 0; i < 23; ++i) {
+        Calculated(doc, SIPoint(280.0 + i), i % 2 == 0);
+    }
+    QVERIFY(doc.NewDocument());
+    QCOMPARE(view.m_siRowCount, 0);
+    QCOMPARE(view.m_englishRowCount, 0);
+    for (CGridCtrlEx* grid : {&view.m_gridSI, &view.m_gridEnglish}) {
+        QCOMPARE(grid->GetRowCount(), 21);
+        QCOMPARE(grid->GetItemText(1, 1), QString());
+        QCOMPARE(grid->GetItemText(0, 1).left(3), QStringLiteral("Tdb"));
+        QCOMPARE(grid->GetItemText(20, 0), QStringLiteral("20"));
+    }
+}
+
+void OutputViewTest::focusClearsSelections() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    Calculated(doc, SIPoint(293.15), false);
+    Calculated(doc, SIPoint(68.0, 14.7), true);
+    view.m_gridSI.SetSelectedRange(1, 1, 1, 3);
+    view.m_gridEnglish.SetSelectedRange(1, 1, 1, 2);
+    QCOMPARE(view.m_gridSI.GetSelectedCount(), 3);
+    CCmdUI state(ID_EDIT_COPY);
+    QVERIFY(view.OnCmdMsg(ID_EDIT_COPY, &state));
+    QVERIFY(state.IsEnabled());
+    view.OnSetFocus();
+    QCOMPARE(view.m_gridSI.GetSelectedCount(), 0);
+    QCOMPARE(view.m_gridEnglish.GetSelectedCount(), 0);
+    CCmdUI after(ID_EDIT_COPY);
+    view.OnCmdMsg(ID_EDIT_COPY, &after);
+    QVERIFY(!after.IsEnabled());
+}
+
+void OutputViewTest::activationColours() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    view.OnActivateView(true, &view, nullptr);
+    QCOMPARE(view.m_caption.BackColor(), GetSysColor(COLOR_HIGHLIGHT));
+    QCOMPARE(view.m_caption.TextColor(), GetSysColor(COLOR_HIGHLIGHTTEXT));
+    view.OnActivateView(false, nullptr, &view);
+    QCOMPARE(view.m_caption.BackColor(), GetSysColor(COLOR_BTNFACE));
+    QCOMPARE(view.m_caption.TextColor(), QColor(0, 0, 200));
+}
+
+void OutputViewTest::layoutAndCloseButtonHidesPane() {
+    CTavrelDoc doc;
+    CSplWnd splitter;
+    splitter.CreateStatic(nullptr, 2, 1);
+    auto* input = new QWidget;
+    auto* view = new CTavrelOutputView(nullptr, &doc);
+    splitter.SetPane(0, 0, input);
+    splitter.SetPane(1, 0, view);
+    splitter.SetRowInfo(0, 300, 10);
+    splitter.SetRowInfo(1, 200, 10);
+    splitter.resize(800, 600);
+    splitter.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&splitter));
+    const int cx = view->width();
+    const int cy = view->height();
+    QCOMPARE(view->m_caption.geometry(), QRect(0, 0, cx, 19));
+    QCOMPARE(view->m_closeButton.geometry(), QRect(cx - 18, 2, 16, 15));
+    QCOMPARE(view->m_tabs.geometry(), QRect(1, 19, cx, cy - 19));
+    Calculated(doc, SIPoint(293.15), false);
+
+    QTest::mouseClick(&view->m_closeButton, Qt::LeftButton, Qt::NoModifier, QPoint(8, 7));
+    QCOMPARE(splitter.m_nHiddenRow, 1);
+    QVERIFY(view->isHidden());
+    QCOMPARE(input->height(), 600 - 4);
+    view->OnClosePane(); // already hidden: nothing changes
+    QCOMPARE(splitter.GetRowCount(), 1);
+
+    splitter.ShowRow();
+    QVERIFY(view->isVisible());
+    QCOMPARE(view->height(), cy);
+    QCOMPARE(view->m_gridSI.GetItemText(1, 1), QStringLiteral("20"));
+}
+
+QTEST_MAIN(OutputViewTest)
+#include "outputview_test.moc"
