@@ -127,8 +127,7 @@ void CSxGroupBox::changeEvent(QEvent* event) {
 }
 
 void CSxGroupBox::paintEvent(QPaintEvent*) {
-    if (m_title != title())
-        ReadTitle();
+    ReadTitle(); // title and alignment as the box holds them now
     QPainter painter(this);
     painter.save();
     const QString text = QStringLiteral(" %1 ").arg(m_title);
