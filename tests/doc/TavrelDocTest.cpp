@@ -1,0 +1,201 @@
+// The program's document: adding points, emptying, and New/Open/Save of real point files.
+#include "doc/CTavrelDoc.h"
+#include "doc/PointFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+MoistAirProperties Record(double tdb) {
+    MoistAirProperties p;
+    for (int i = 1; i <= kPropertyCount; ++i)
+        p[i] = tdb + i;
+    p.Tdb = tdb;
+    return p;
+}
+
+class CRecordingView : public CView {
+public:
+    void OnUpdate(CView*, long hint, CObject*) override { log.push_back("update " + std::to_string(hint)); }
+    void OnDocumentNew() override { log.push_back("new"); }
+    void OnDocumentOpened() override {
+        // What the output view does: read every point through the hand-over slot.
+        auto* doc = static_cast<CTavrelDoc*>(GetDocument());
+        std::string rows = "opened";
+        for (const CMoistAirPropObject* point : doc->m_siPoints) {
+            doc->m_currentPoint = point->m_properties;
+            rows += " si:" + std::to_string(static_cast<int>(doc->m_currentPoint.Tdb));
+        }
+        for (const CMoistAirPropObject* point : doc->m_englishPoints)
+            rows += " en:" + std::to_string(static_cast<int>(point->m_properties.Tdb));
+        log.push_back(rows);
+    }
+    std::vector<std::string> log;
+};
+
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (fs::temp_directory_path() / "tavrel-doc-XXXXXX").string();
+        if (!::mkdtemp(pattern.data()))
+            throw std::runtime_error("mkdtemp failed");
+        m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        fs::remove_all(m_path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    std::size_t EntryCount() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(m_path), fs::directory_iterator()));
+    }
+
+private:
+    fs::path m_path;
+};
+
+void WriteAll(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+} // namespace
+
+TEST(TavrelDoc, AddingPointsMarksModifiedButLeavesHandOverAndViewsAlone) {
+    CTavrelDoc doc;
+    CRecordingView view;
+    doc.AddView(&view);
+    doc.m_currentPoint = Record(1.0);
+    doc.AddSIPoint(Record(300.0));
+    doc.AddEnglishPoint(Record(70.0));
+    doc.AddEnglishPoint(Record(70.0)); // identical inputs still give two points
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.m_siPoints.GetCount(), 1u);
+    EXPECT_EQ(doc.m_englishPoints.GetCount(), 2u);
+    EXPECT_EQ(doc.m_siPoints.GetHead()->m_properties, Record(300.0));
+    EXPECT_NE(doc.m_englishPoints.GetHead(), doc.m_englishPoints.GetTail());
+    EXPECT_EQ(doc.m_currentPoint, Record(1.0));
+    EXPECT_TRUE(view.log.empty());
+}
+
+TEST(TavrelDoc, DeleteContentsEmptiesBothListsAndKeepsTheHandOver) {
+    CTavrelDoc doc;
+    doc.AddSIPoint(Record(300.0));
+    doc.AddEnglishPoint(Record(70.0));
+    doc.m_currentPoint = Record(2.0);
+    doc.DeleteContents();
+    EXPECT_TRUE(doc.m_siPoints.IsEmpty());
+    EXPECT_TRUE(doc.m_englishPoints.IsEmpty());
+    EXPECT_EQ(doc.m_currentPoint, Record(2.0));
+}
+
+TEST(TavrelDoc, NewEmptiesTheDocumentAndResetsTheViews) {
+    CTavrelDoc doc;
+    CRecordingView view;
+    doc.AddView(&view);
+    doc.AddSIPoint(Record(300.0));
+    ASSERT_TRUE(doc.NewDocument());
+    EXPECT_TRUE(doc.m_siPoints.IsEmpty());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_EQ(view.log, (std::vector<std::string>{"new"}));
+}
+
+TEST(TavrelDoc, SaveAndOpenKeepBothListsAndTellTheViews) {
+    TempFolder folder;
+    const std::string path = folder / "mixed.tvr";
+    {
+        CTavrelDoc doc;
+        doc.AddSIPoint(Record(293.0));
+        doc.AddEnglishPoint(Record(68.0));
+        doc.AddEnglishPoint(Record(86.0));
+        ASSERT_TRUE(doc.SaveDocumentFile(path)) << doc.LastErrorMessage();
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GetTitle(), "mixed.tvr");
+    }
+    EXPECT_EQ(fs::file_size(path), 369u);
+    EXPECT_EQ(folder.EntryCount(), 1u);
+
+    CTavrelDoc doc;
+    CRecordingView view;
+    doc.AddView(&view);
+    doc.AddSIPoint(Record(1.0));
+    ASSERT_TRUE(doc.OpenDocumentFile(path)) << doc.LastErrorMessage();
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetTitle(), "mixed.tvr");
+    EXPECT_EQ(view.log, (std::vector<std::string>{"opened si:293 en:68 en:86"}));
+    ASSERT_EQ(doc.m_englishPoints.GetCount(), 2u);
+    EXPECT_EQ(doc.m_englishPoints.GetAt(1)->m_properties.Hm, Record(86.0).Hm);
+    EXPECT_EQ(doc.m_englishPoints.GetAt(1)->m_properties.Ps, NOT_COMPUTED);
+}
+
+TEST(TavrelDoc, MalformedFileGivesAnEmptyUntitledUnmodifiedDocument) {
+    TempFolder folder;
+    std::vector<std::uint8_t> schemaTwo = PointFileBytes({{Record(300.0)}, {}});
+    schemaTwo[4] = 0x02;
+    const std::vector<std::vector<std::uint8_t>> files = {
+        {0x00, 0x00},
+        schemaTwo,
+        {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF},
+    };
+    for (const auto& bytes : files) {
+        const std::string path = folder / "bad.tvr";
+        WriteAll(path, bytes);
+        CTavrelDoc doc;
+        CRecordingView view;
+        doc.AddView(&view);
+        doc.AddSIPoint(Record(300.0));
+        doc.SetPathName(folder / "old.tvr");
+        EXPECT_FALSE(doc.OpenDocumentFile(path));
+        EXPECT_EQ(doc.LastErrorMessage(), "Unexpected file format.");
+        EXPECT_TRUE(doc.m_siPoints.IsEmpty() && doc.m_englishPoints.IsEmpty());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.GetTitle(), "Untitled");
+        EXPECT_EQ(view.log, (std::vector<std::string>{"new"}));
+    }
+}
+
+TEST(TavrelDoc, UnreadableFileKeepsThePoints) {
+    TempFolder folder;
+    CTavrelDoc doc;
+    doc.AddSIPoint(Record(300.0));
+    EXPECT_FALSE(doc.OpenDocumentFile(folder / "nothing here.tvr"));
+    EXPECT_EQ(doc.LastErrorMessage(), "Failed to open document.");
+    EXPECT_EQ(doc.m_siPoints.GetCount(), 1u);
+    EXPECT_TRUE(doc.IsModified());
+}
+
+TEST(TavrelDoc, ZeroLengthFileOpensAsAnEmptyDocument) {
+    TempFolder folder;
+    const std::string path = folder / "zero.tvr";
+    WriteAll(path, {});
+    CTavrelDoc doc;
+    doc.AddSIPoint(Record(300.0));
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_TRUE(doc.m_siPoints.IsEmpty());
+    EXPECT_EQ(doc.LastError(), DocError::None);
+}
+
+TEST(TavrelDoc, PointFileFunctionsReadAndWriteByPath) {
+    TempFolder folder;
+    const std::string path = folder / "api.tvr";
+    const PointFileContents contents{{Record(280.0), Record(281.0)}, {Record(40.0)}};
+    ASSERT_EQ(WritePointFile(path, contents), DocError::None);
+    PointFileContents back;
+    ASSERT_EQ(ReadPointFile(path, back), DocError::None);
+    ASSERT_EQ(back.siPoints.size(), 2u);
+    EXPECT_EQ(back.siPoints[1].Sm, Record(281.0).Sm);
+    EXPECT_EQ(back.englishPoints.at(0).Tdb, 40.0);
+    EXPECT_EQ(ReadPointFile(folder / "missing.tvr", back), DocError::OpenFailed);
+    EXPECT_EQ(WritePointFile(folder / "no folder/x.tvr", contents), DocError::SaveFailed);
+}
