@@ -101,6 +101,8 @@ double HenryO2At(double tK) {
     const double tau = 1000.0 / tK;
     const double a = -0.0512 * tau - 0.1076;
     const double q = a * a + 0.0023772 * (0.8447 * tau - 0.147 * (tau * tau) - 1);
+    if (!(q >= 0.0))
+        return NOT_COMPUTED; // the fit has no real value far below the ice point
     return std::pow(10.0, -0.00029715 * std::fabs(std::sqrt(q) - a));
 }
 
@@ -108,10 +110,13 @@ double HenryN2At(double tK) {
     const double tau = 1000.0 / tK;
     const double a = -0.019 * tau - 0.03741;
     const double q = a * a + 0.4084 * (0.851 * tau - 0.1482 * (tau * tau) - 1);
+    if (!(q >= 0.0))
+        return NOT_COMPUTED; // below about 240 K
     return std::pow(10.0, -0.05105 * std::fabs(std::sqrt(q) - a));
 }
 
-// Air dissolves only in liquid water; air is 22 % oxygen and 78 % nitrogen by mole.
+// Air dissolves only in liquid water; air is 22 % oxygen and 78 % nitrogen by mole. From
+// 273.15 K to beyond 473.15 K both solubility terms are real and positive.
 double HenryConstantAt(double tK) {
     if (tK < kIcePoint)
         return 0.0;

@@ -97,7 +97,8 @@ TEST(EngineInvariant, SweepOverTheDomainAndJustOutside) {
     EXPECT_EQ(failures, 0);
 }
 
-// Coefficients without range tests are finite over the sweep's temperatures.
+// Coefficients without range tests are finite over the sweep's temperatures (the solubility fits,
+// which have no real value far below the ice point, say NOT_COMPUTED there).
 TEST(EngineInvariant, CoefficientsAreFiniteOverTheSweep) {
     const Substance s;
     const WaterSubstance water;
@@ -125,10 +126,12 @@ TEST(EngineInvariant, CoefficientsAreFiniteOverTheSweep) {
                                  s.WaterCompressibility(t),
                                  s.IceCompressibility(t),
                                  s.HenryConstant(t),
+                                 s.HenryO2(t),
+                                 s.HenryN2(t),
                                  water.WaterSaturationSlope(t),
                                  water.WaterAlpha(t)};
         for (double v : values)
-            EXPECT_TRUE(std::isfinite(v)) << t;
+            EXPECT_TRUE(FiniteOrSentinel(v)) << t;
     }
 }
 

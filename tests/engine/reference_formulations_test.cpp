@@ -131,9 +131,14 @@ TEST(ReferenceFormulations, AgreeWithTheIndependentTranscription) {
         const double got = it->second(row.a, row.b, row.c);
         const std::string where = row.function + "(" + std::to_string(row.a) + ", " + std::to_string(row.b) +
                                   ", " + std::to_string(row.c) + ") line " + std::to_string(row.line);
-        if (row.value == NOT_COMPUTED || got == NOT_COMPUTED || !std::isfinite(row.value)) {
-            EXPECT_TRUE(got == row.value || (std::isnan(got) && std::isnan(row.value)))
-                << where << ": got " << got << ", reference " << row.value;
+        if (!std::isfinite(row.value)) {
+            // Where the plain transcription yields NaN or infinity (a solubility fit far below
+            // its range, a NaN humidity), the engine keeps its invariant and says NOT_COMPUTED.
+            EXPECT_EQ(got, NOT_COMPUTED) << where << ": reference " << row.value;
+            continue;
+        }
+        if (row.value == NOT_COMPUTED || got == NOT_COMPUTED) {
+            EXPECT_EQ(got, row.value) << where;
             continue;
         }
         // Relative agreement to rounding; values that are sums cancelling to near zero

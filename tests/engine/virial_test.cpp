@@ -86,6 +86,10 @@ TEST(CondensedPhase, MolarVolumesMatchTheSpecificVolumes) {
 }
 
 TEST(HenryConstant, ZeroBelowTheIcePoint) {
+    // The nitrogen fit has no real value below about 240 K; it is never needed there.
+    EXPECT_EQ(s.HenryN2(233.15), NOT_COMPUTED);
+    EXPECT_GT(s.HenryN2(273.15), 0.0);
+    EXPECT_GT(s.HenryO2(473.15), 0.0);
     EXPECT_EQ(s.HenryConstant(273.1499), 0.0);
     EXPECT_EQ(s.HenryConstant(200.0), 0.0);
     EXPECT_GT(s.HenryConstant(273.15), 0.0);
