@@ -128,7 +128,7 @@ bool MoistAirCalculator::EvaluateMixture(MoistAirProperties& r, bool bad, Iterat
     }
     iterations::MixtureProperties mix{NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
     if (!humidityBad) {
-        mix = iterations::MixtureFrom(m_moistAir, r.Tdb, r.RH, r.P, psPa, f, memo.VirialAtTdb());
+        mix = iterations::MixtureAt(m_moistAir, r.Tdb, r.RH, r.P);
         humidityBad =
             mix.volume == NOT_COMPUTED || mix.enthalpy == NOT_COMPUTED || mix.entropy == NOT_COMPUTED;
     }

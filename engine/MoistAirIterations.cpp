@@ -21,6 +21,7 @@
 #include "engine/MoistAirIterations.h"
 
 #include "engine/DryAir.h"
+#include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAir.h"
 #include "engine/RiddersRoot.h"
 
@@ -73,11 +74,12 @@ struct Outcome {
     bool failed;
 };
 
-constexpr Outcome Result(double v) {
-    return {v, false};
-}
 constexpr Outcome Failure() {
     return {NOT_COMPUTED, true};
+}
+/// A result; one that is not finite (Tdb itself for saturated air, when it is) is a failure.
+Outcome Result(double v) {
+    return std::isfinite(v) ? Outcome{v, false} : Failure();
 }
 /// The result of a root search: the root finder reports its failures as NOT_COMPUTED.
 Outcome FromRoot(double root) {
@@ -177,7 +179,7 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     const double w0 = memo.HumidityRatioAtTdb(air, rh);
     if (!Usable(w0))
         return Failure();
-    const double t = memo.EnthalpyAtTdb(air, rh);
+    const double t = air.Enthalpy(tdbK, rh, pMPa);
     if (!Usable(t))
         return Failure();
 
@@ -318,10 +320,11 @@ struct RHFromDewPointResidual {
 };
 
 Outcome RHFromDewPointImpl(MoistAir& air, double tdbK, double tdpK, double pMPa, IterationMemo& memo) {
+    // A dew point above the dry bulb is no state.
     if (tdbK < tdpK)
         return Result(NOT_COMPUTED);
-    // Air at its dew point is saturated. (The scan below would otherwise have to find RH 1 as the
-    // upper end of its last bracket, and the root finder does not return that end itself.)
+    // Air at its dew point is saturated, as air at its wet bulb is. (The scan below would have to
+    // find RH 1 as the upper end of its last bracket, which the root finder does not return.)
     if (tdbK - tdpK <= kSaturatedMargin)
         return Result(1.0);
 
@@ -424,36 +427,17 @@ double IterationMemo::SaturationPressureAtTdb(MoistAir& air) {
     return ps_;
 }
 
-double IterationMemo::EnhancementFactorAtTdb(MoistAir&) {
+double IterationMemo::EnhancementFactorAtTdb(MoistAir& air) {
     if (!haveF_) {
-        // Substance::EnhancementFactor is this with the coefficients evaluated afresh.
-        f_ = hw::EnhancementFactorWith(tdbK_, pMPa_, VirialAtTdb());
+        f_ = air.EnhancementFactor(tdbK_, pMPa_);
         haveF_ = true;
     }
     return f_;
 }
 
-const hw::VirialCoefficients& IterationMemo::VirialAtTdb() {
-    if (!haveVirial_) {
-        virial_ = hw::VirialCoefficientsAt(tdbK_);
-        haveVirial_ = true;
-    }
-    return virial_;
-}
-
 double IterationMemo::HumidityRatioAtTdb(MoistAir& air, double rh) {
     return iterations::HumidityRatioFrom(SaturationPressureAtTdb(air), EnhancementFactorAtTdb(air), rh,
                                          pMPa_);
-}
-
-double IterationMemo::EnthalpyAtTdb(MoistAir& air, double rh) {
-    if (!haveH_ || !(hRh_ == rh)) {
-        h_ = iterations::EnthalpyFrom(air, tdbK_, rh, pMPa_, SaturationPressureAtTdb(air),
-                                      EnhancementFactorAtTdb(air), VirialAtTdb());
-        hRh_ = rh;
-        haveH_ = true;
-    }
-    return h_;
 }
 
 double IterationMemo::DewScanWs(MoistAir& air, int k, double tK) {
@@ -487,10 +471,7 @@ const SaturatedState& IterationMemo::WetScanState(MoistAir& air, int k, double t
     }
     const auto i = static_cast<std::size_t>(k);
     if (!haveWetScan_[i] || !(wetScan_[i].tK == tK)) {
-        wetScan_[i] = tK == tdbK_
-                          ? iterations::SaturatedStateFrom(air, tK, pMPa_, SaturationPressureAtTdb(air),
-                                                           EnhancementFactorAtTdb(air), VirialAtTdb())
-                          : iterations::EvaluateSaturatedState(air, tK, pMPa_);
+        wetScan_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
         haveWetScan_[i] = true;
     }
     return wetScan_[i];
@@ -515,18 +496,20 @@ namespace iterations {
 
 namespace {
 
-// The moist-air formulation's mixing rules, term for term as it forms them.
-double MixB(double xa, double xw, double baa, double baw, double bww) {
-    return (xa * xa) * baa + 2 * xa * xw * baw + (xw * xw) * bww;
-}
-double MixC(double xa, double xw, double caaa, double caaw, double caww, double cwww) {
-    const double xa2 = xa * xa;
-    const double xw2 = xw * xw;
-    return (xa2 * xa) * caaa + 3 * xa2 * xw * caaw + 3 * xa * xw2 * caww + (xw2 * xw) * cwww;
-}
-
 double FiniteOrNotComputed(double v) {
     return std::isfinite(v) ? v : NOT_COMPUTED;
+}
+
+// Within a thousandth of a pascal of the total pressure the formulation takes the saturation
+// pressure as equal to it.
+constexpr double kSaturationAtTotalPressure = 0.001; // Pa
+
+// Humidity ratio of moist air whose vapour mole fraction is x, kg/kg; NOT_COMPUTED when the
+// vapour would be all of the mixture (no dry air; NaN fails too).
+double HumidityRatioOfMoleFraction(double x) {
+    if (!(x < 1.0))
+        return NOT_COMPUTED;
+    return FiniteOrNotComputed(hw::kHumidityRatioFactor * x / (1 - x));
 }
 
 } // namespace
@@ -535,67 +518,41 @@ double HumidityRatioFrom(double psPa, double f, double rh, double pMPa) {
     if (psPa == NOT_COMPUTED || f == NOT_COMPUTED)
         return NOT_COMPUTED;
     const double p = 1e6 * pMPa;
-    // Within a thousandth of a pascal of the total pressure the saturation pressure is taken as it.
-    if (std::fabs(p - psPa) < 0.001)
+    if (std::fabs(p - psPa) < kSaturationAtTotalPressure)
         psPa = p;
-    const double x = rh * f * psPa / p;
-    if (!(x < 1.0)) // all vapour, no dry air (NaN fails too)
-        return NOT_COMPUTED;
-    return FiniteOrNotComputed(hw::kHumidityRatioFactor * x / (1 - x));
+    return HumidityRatioOfMoleFraction(rh * f * psPa / p);
 }
 
-double MolarVolumeFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
-                       const hw::VirialCoefficients& v) {
-    if (psPa == NOT_COMPUTED || f == NOT_COMPUTED) {
-        air.xw = air.xa = air.Bm = air.Cm = NOT_COMPUTED;
-        return NOT_COMPUTED;
-    }
-    const double p = 1e6 * pMPa;
-    air.xw = rh * (f * psPa / p); // RH is defined on mole fractions
-    air.xa = 1 - air.xw;
-    air.Bm = MixB(air.xa, air.xw, v.baa, v.baw, v.bww);
-    air.Cm = MixC(air.xa, air.xw, v.caaa, v.caaw, v.caww, v.cwww);
-    const double vStart = hw::kDryAirGasConstant * tK / p * hw::kDryAirMolarMass * 1000;
-    return FiniteOrNotComputed(SolveVirialVolume(tK, p, air.Bm, air.Cm, vStart, 1e-6));
-}
-
-double EnthalpyFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
-                    const hw::VirialCoefficients& v) {
-    return air.EnthalpyAtVolume(tK, MolarVolumeFrom(air, tK, rh, pMPa, psPa, f, v));
-}
-
-MixtureProperties MixtureFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
-                              const hw::VirialCoefficients& v) {
-    const double vm = MolarVolumeFrom(air, tK, rh, pMPa, psPa, f, v);
-    MixtureProperties m{NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
-    // Per kg of dry air: without dry air there is no such quantity.
-    if (vm != NOT_COMPUTED && air.xa > 0.0)
-        m.volume = FiniteOrNotComputed(vm / (hw::kDryAirMolarMass * 1000 * air.xa));
+MixtureProperties MixtureAt(MoistAir& air, double tK, double rh, double pMPa) {
+    MixtureProperties m;
+    m.volume = air.Volume(tK, rh, pMPa);
+    const double vm = air.MolarVolume(tK, rh, pMPa);
     m.enthalpy = air.EnthalpyAtVolume(tK, vm);
     m.entropy = air.EntropyAtVolume(tK, pMPa, vm);
     return m;
 }
 
-SaturatedState SaturatedStateFrom(MoistAir& air, double tK, double pMPa, double psPa, double f,
-                                  const hw::VirialCoefficients& v) {
+SaturatedState EvaluateSaturatedState(MoistAir& air, double tK, double pMPa) {
     SaturatedState s;
     s.tK = tK;
-    s.ws = HumidityRatioFrom(psPa, f, 1.0, pMPa);
-    s.h = EnthalpyFrom(air, tK, 1.0, pMPa, psPa, f, v);
+    s.h = air.Enthalpy(tK, 1.0, pMPa);
+    // The enthalpy's molar volume has set xw = 1·(f·ps/p), NOT_COMPUTED without f or ps.
+    const double x = air.xw;
+    const double p = 1e6 * pMPa;
+    if (x == NOT_COMPUTED)
+        s.ws = NOT_COMPUTED;
+    else if (std::fabs(p - air.SaturationPressure(tK)) < kSaturationAtTotalPressure)
+        s.ws = air.HumidityRatio(tK, 1.0, pMPa); // there ps is taken as p: let the formulation do it
+    else
+        s.ws = HumidityRatioOfMoleFraction(x);
     s.hc = CondensedEnthalpy(air, tK);
     return s;
-}
-
-SaturatedState EvaluateSaturatedState(MoistAir& air, double tK, double pMPa) {
-    const hw::VirialCoefficients v = hw::VirialCoefficientsAt(tK);
-    return SaturatedStateFrom(air, tK, pMPa, air.SaturationPressure(tK),
-                              hw::EnhancementFactorWith(tK, pMPa, v), v);
 }
 
 // A memo for another state would hand out results of that state: such a call gets a fresh one
 // (NaN arguments never match, and get one too).
 template <class Impl>
-double OnMemoFor(MoistAir& air, double tdbK, double pMPa, IterationMemo& memo, Impl impl) {
+static double OnMemoFor(MoistAir& air, double tdbK, double pMPa, IterationMemo& memo, Impl impl) {
     if (memo.IsFor(tdbK, pMPa))
         return Reported(impl(air, memo));
     IterationMemo fresh(tdbK, pMPa);

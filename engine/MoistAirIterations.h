@@ -7,8 +7,6 @@
 // lives for one calculation (one solver call or one public iteration call) and is then dropped.
 #pragma once
 
-#include "engine/VirialCoefficients.h"
-
 #include <array>
 
 class MoistAir;
@@ -40,12 +38,8 @@ public:
     double SaturationPressureAtTdb(MoistAir& air);
     /// EnhancementFactor(Tdb, P).
     double EnhancementFactorAtTdb(MoistAir& air);
-    /// The seven virial coefficients at Tdb.
-    const hw::VirialCoefficients& VirialAtTdb();
     /// HumidityRatio(Tdb, rh, P), from the memoised saturation pressure and enhancement factor.
     double HumidityRatioAtTdb(MoistAir& air, double rh);
-    /// MoistAir::Enthalpy(Tdb, rh, P); the last rh asked for is remembered.
-    double EnthalpyAtTdb(MoistAir& air, double rh);
 
     /// Ws at the k-th point of the dew-point scan (T given, used to fill the entry once).
     double DewScanWs(MoistAir& air, int k, double tK);
@@ -69,11 +63,6 @@ private:
     double ps_ = 0.0;
     bool haveF_ = false;
     double f_ = 0.0;
-    bool haveVirial_ = false;
-    hw::VirialCoefficients virial_{};
-    bool haveH_ = false;
-    double hRh_ = 0.0;
-    double h_ = 0.0;
 
     std::array<bool, kDewScanPoints> haveDewScan_{};
     std::array<double, kDewScanPoints> dewScanT_{};
@@ -98,36 +87,26 @@ double RHFromWetBulb(MoistAir& air, double tdbK, double twbK, double pMPa, Itera
 double RHFromDewPoint(MoistAir& air, double tdbK, double tdpK, double pMPa, IterationMemo& memo);
 double RHFromHumidityRatio(MoistAir& air, double tdbK, double w, double pMPa, IterationMemo& memo);
 
-// The formulation's own operations, evaluated from a saturation pressure ps (Pa, as
-// MoistAir::SaturationPressure gives it), an enhancement factor f (as Substance::EnhancementFactor
-// gives it) and the virial coefficients at the same T, so that one evaluation of these serves
-// several properties of one state. Each returns exactly what the MoistAir operation returns.
-
-/// MoistAir::HumidityRatio(T, rh, P).
+/// MoistAir::HumidityRatio(T, rh, P) from the saturation pressure psPa (Pa, as
+/// MoistAir::SaturationPressure gives it at T) and the enhancement factor f (as
+/// Substance::EnhancementFactor gives it at T, P): the same expression, so the same double, with
+/// the two expensive parts evaluated once for many humidities at one temperature.
 double HumidityRatioFrom(double psPa, double f, double rh, double pMPa);
 
-/// Volume, enthalpy and entropy of one moist-air state from one molar volume.
+/// Volume, enthalpy and entropy of one moist-air state.
 struct MixtureProperties {
     double volume;   ///< MoistAir::Volume, m³ per kg dry air
     double enthalpy; ///< MoistAir::Enthalpy, kJ per kg dry air
     double entropy;  ///< MoistAir::Entropy, kJ/(kg·K) per kg dry air
 };
 
-/// MoistAir::MolarVolume(T, rh, P); sets the fields of air as that does.
-double MolarVolumeFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
-                       const hw::VirialCoefficients& v);
-/// MoistAir::Enthalpy(T, rh, P).
-double EnthalpyFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
-                    const hw::VirialCoefficients& v);
-/// MoistAir::Volume, Enthalpy and Entropy (T, rh, P), with one molar-volume solution for all three.
-MixtureProperties MixtureFrom(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
-                              const hw::VirialCoefficients& v);
+/// MoistAir::Volume, Enthalpy and Entropy at (T, rh, P); the enthalpy and the entropy are taken at
+/// one molar-volume solution, as those operations define them.
+MixtureProperties MixtureAt(MoistAir& air, double tK, double rh, double pMPa);
 
-/// Saturated state at T from its saturation pressure, enhancement factor and virial coefficients.
-SaturatedState SaturatedStateFrom(MoistAir& air, double tK, double pMPa, double psPa, double f,
-                                  const hw::VirialCoefficients& v);
-/// Saturated state at T (K), P (MPa): saturation pressure, enhancement factor and virial
-/// coefficients evaluated once for both the humidity ratio and the enthalpy.
+/// Saturated state at T (K), P (MPa). The saturation humidity ratio is formed from the vapour
+/// mole fraction that the enthalpy evaluation leaves in air.xw (f·ps/p at RH 1, the same double
+/// HumidityRatio forms), so the enhancement factor is evaluated once for both.
 SaturatedState EvaluateSaturatedState(MoistAir& air, double tK, double pMPa);
 
 } // namespace iterations

@@ -1,0 +1,272 @@
+// The four state-point solvers: validation order and result codes, the record on failure and for
+// a state out of range, the defined results at saturation and for dry air, English units, and
+// that a failed iteration never reads as a valid humidity.
+
+#include "engine/MoistAirCalculator.h"
+#include "engine/MoistAirProperties.h"
+#include "engine/UnitConversion.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr double kAtm = 0.101325; // MPa
+
+enum class Solver { TdbRHP, TdbTwbP, TdbTdpP, TdbWP };
+
+const char* Name(Solver s) {
+    switch (s) {
+    case Solver::TdbRHP:
+        return "CalcTdbRHP";
+    case Solver::TdbTwbP:
+        return "CalcTdbTwbP";
+    case Solver::TdbTdpP:
+        return "CalcTdbTdpP";
+    case Solver::TdbWP:
+        return "CalcTdbWP";
+    }
+    return "";
+}
+
+bool Solve(MoistAirCalculator& c, Solver s, double a, double b, double p, MoistAirProperties& r, int& code,
+           bool english = false) {
+    switch (s) {
+    case Solver::TdbRHP:
+        return c.CalcTdbRHP(a, b, p, r, code, english);
+    case Solver::TdbTwbP:
+        return c.CalcTdbTwbP(a, b, p, r, code, english);
+    case Solver::TdbTdpP:
+        return c.CalcTdbTdpP(a, b, p, r, code, english);
+    case Solver::TdbWP:
+        return c.CalcTdbWP(a, b, p, r, code, english);
+    }
+    return false;
+}
+
+// Indices of the properties that depend on the humidity (besides Twb, Tdp, Pwb, Pdp and RH).
+constexpr int kHumidityDependent[] = {8, 9, 10, 11, 12, 13, 14, 20, 25, 30, 35};
+
+TEST(Solvers, ValidationOrderAndCodes) {
+    struct Case {
+        Solver solver;
+        double a, b, p;
+        bool english;
+        bool ok;
+        int code;
+    };
+    const Case cases[] = {
+        // Tdb bounds: inclusive; a ten-thousandth of a kelvin below is out.
+        {Solver::TdbRHP, 173.15, 50, kAtm, false, true, 0},
+        {Solver::TdbRHP, 473.15, 50, 5.0, false, true, 0},
+        {Solver::TdbRHP, 173.15 - 0.0001, 50, kAtm, false, false, 1},
+        // −100 °C entered as −100 + 273.15 lies one unit in the last place below 173.15.
+        {Solver::TdbRHP, units::CelsiusToKelvin(-100.0), 50, kAtm, false, false, 1},
+        {Solver::TdbRHP, units::CelsiusToKelvin(200.0), 50, 5.0, false, true, 0},
+        // −148 °F converts to exactly 173.15 K; 392 °F to one unit above 473.15 K.
+        {Solver::TdbRHP, -148.0, 50, 14.7, true, true, 0},
+        {Solver::TdbRHP, 392.0, 50, 700.0, true, false, 1},
+        // Pressure bounds.
+        {Solver::TdbRHP, 173.15, 50, 0.000001, false, true, 0},
+        {Solver::TdbRHP, 293.15, 50, 5.0, false, true, 0},
+        {Solver::TdbRHP, 293.15, 50, 0.0, false, false, 3},
+        {Solver::TdbRHP, 293.15, 50, 5.0000001, false, false, 3},
+        // Relative humidity in percent.
+        {Solver::TdbRHP, 293.15, 100, kAtm, false, true, 0},
+        {Solver::TdbRHP, 293.15, 0, kAtm, false, true, 0},
+        {Solver::TdbRHP, 293.15, 101, kAtm, false, false, 2},
+        {Solver::TdbRHP, 293.15, -1, kAtm, false, false, 2},
+        // Wet bulb and dew point: in range and not above Tdb.
+        {Solver::TdbTwbP, 293.15, 293.15, kAtm, false, true, 0},
+        {Solver::TdbTwbP, 293.15, 293.151, kAtm, false, false, 2},
+        {Solver::TdbTwbP, 293.15, 173.1, kAtm, false, false, 2},
+        {Solver::TdbTdpP, 293.15, 293.15, kAtm, false, true, 0},
+        {Solver::TdbTdpP, 293.15, 293.151, kAtm, false, false, 2},
+        // Humidity ratio: a fraction.
+        {Solver::TdbWP, 293.15, 1.0, kAtm, false, true, 0},
+        {Solver::TdbWP, 293.15, 1.01, kAtm, false, false, 2},
+        {Solver::TdbWP, 293.15, -0.001, kAtm, false, false, 2},
+        // The saturation pressure at Tdb exceeds P: code 4, but the solver returns true.
+        {Solver::TdbRHP, 473.15, 50, 0.1, false, true, 4},
+        {Solver::TdbTwbP, 473.15, 300, 0.1, false, true, 4},
+        {Solver::TdbTdpP, 473.15, 300, 0.1, false, true, 4},
+        {Solver::TdbWP, 473.15, 0.01, 0.1, false, true, 4},
+        {Solver::TdbRHP, 293.15, 50, 0.000001, false, true, 4},
+        // Two inputs out of range: only the first in the order is reported.
+        {Solver::TdbRHP, 100.0, 200, 0.0, false, false, 1},
+        {Solver::TdbRHP, 300.0, 200, 0.0, false, false, 2},
+        {Solver::TdbTwbP, 300.0, 301, 9.0, false, false, 2},
+        {Solver::TdbWP, 500.0, 2.0, 9.0, false, false, 1},
+    };
+    MoistAirCalculator calc;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << Name(c.solver) << "(" << c.a << ", " << c.b << ", " << c.p
+                                        << (c.english ? ", english)" : ")"));
+        MoistAirProperties r;
+        int code = 0;
+        EXPECT_EQ(Solve(calc, c.solver, c.a, c.b, c.p, r, code, c.english), c.ok);
+        EXPECT_EQ(code, c.code);
+    }
+}
+
+// The record is zero-filled first: a failed call leaves nothing of an earlier calculation.
+TEST(Solvers, FailedCallLeavesAnAllZeroRecord) {
+    MoistAirCalculator calc;
+    for (Solver s : {Solver::TdbRHP, Solver::TdbTwbP, Solver::TdbTdpP, Solver::TdbWP}) {
+        MoistAirProperties r;
+        int code = 0;
+        ASSERT_TRUE(calc.CalcTdbRHP(293.15, 50, kAtm, r, code, false));
+        code = 0;
+        EXPECT_FALSE(Solve(calc, s, 293.15, 400.0, kAtm, r, code)) << Name(s);
+        EXPECT_EQ(code, 2) << Name(s);
+        EXPECT_EQ(r, MoistAirProperties{}) << Name(s);
+    }
+}
+
+// A state whose saturation pressure exceeds P keeps what does not depend on the humidity.
+TEST(Solvers, StateOutOfRangeFillsTheRecordWithSentinels) {
+    MoistAirCalculator calc;
+    for (double tdb : {473.15, 373.15, 263.15}) {
+        const double p = tdb == 263.15 ? 0.0001 : 0.1; // 260 Pa over ice exceeds 100 Pa
+        SCOPED_TRACE(tdb);
+        MoistAirProperties r;
+        int code = 0;
+        ASSERT_TRUE(calc.CalcTdbRHP(tdb, 50, p, r, code, false));
+        EXPECT_EQ(code, CALC_POINT_OUT_OF_RANGE);
+        EXPECT_EQ(r.Tdb, tdb);
+        EXPECT_EQ(r.RH, 0.5);
+        EXPECT_EQ(r.P, p);
+        EXPECT_GT(r.Ps, p);
+        for (int i : {2, 3, 6, 7})
+            EXPECT_EQ(r[i], NOT_COMPUTED) << i;
+        for (int i : kHumidityDependent)
+            EXPECT_EQ(r[i], NOT_COMPUTED) << i;
+        for (double v : {r.Va, r.Da, r.Ha, r.Sa, r.Vv, r.Dv, r.Hv, r.Sv}) {
+            EXPECT_NE(v, NOT_COMPUTED);
+            EXPECT_NE(v, 0.0);
+        }
+        if (tdb < 273.15) {
+            EXPECT_NE(r.Vi, 0.0);
+            EXPECT_EQ(r.Vw, 0.0);
+        } else {
+            EXPECT_NE(r.Vw, 0.0);
+            EXPECT_EQ(r.Vi, 0.0);
+        }
+    }
+}
+
+TEST(Solvers, SaturatedAndDryAir) {
+    MoistAirCalculator calc;
+    for (double tdb : {233.15, 273.15, 293.15, 323.15})
+        for (double p : {0.05, kAtm, 1.0}) {
+            SCOPED_TRACE(testing::Message() << "Tdb=" << tdb << " P=" << p);
+            MoistAirProperties r;
+            int code = 0;
+            // Wet bulb at Tdb: saturated, exactly.
+            ASSERT_TRUE(calc.CalcTdbTwbP(tdb, tdb, p, r, code, false));
+            EXPECT_EQ(r.RH, 1.0);
+            EXPECT_EQ(r.Tdp, tdb);
+            EXPECT_EQ(r.W, r.Ws);
+            EXPECT_EQ(r.DS, 1.0);
+            // Dew point at Tdb: saturated, exactly (air at its dew point).
+            ASSERT_TRUE(calc.CalcTdbTdpP(tdb, tdb, p, r, code, false));
+            EXPECT_EQ(r.RH, 1.0);
+            EXPECT_EQ(r.Twb, tdb);
+            EXPECT_EQ(r.DS, 1.0);
+            // 100 %: wet bulb and dew point at Tdb.
+            ASSERT_TRUE(calc.CalcTdbRHP(tdb, 100, p, r, code, false));
+            EXPECT_EQ(r.Twb, tdb);
+            EXPECT_EQ(r.Tdp, tdb);
+            // 0 %: no dew point, no water.
+            ASSERT_TRUE(calc.CalcTdbRHP(tdb, 0, p, r, code, false));
+            EXPECT_EQ(r.Tdp, NOT_COMPUTED);
+            EXPECT_EQ(r.Pdp, NOT_COMPUTED);
+            EXPECT_EQ(r.W, 0.0);
+            EXPECT_TRUE(IsTemperatureInRange(r.Twb));
+            EXPECT_LT(r.Twb, tdb);
+            // W = 0: bone-dry air is a state, RH 0 exactly.
+            ASSERT_TRUE(calc.CalcTdbWP(tdb, 0.0, p, r, code, false));
+            EXPECT_EQ(code, 0);
+            EXPECT_EQ(r.RH, 0.0);
+            EXPECT_EQ(r.W, 0.0);
+            EXPECT_EQ(r.Xw, 0.0);
+            EXPECT_EQ(r.Tdp, NOT_COMPUTED);
+            EXPECT_NE(r.Vm, NOT_COMPUTED);
+        }
+    // At the lowest temperature: the dew point equal to Tdb is saturation, not dry air.
+    MoistAirProperties r;
+    int code = 0;
+    ASSERT_TRUE(calc.CalcTdbTdpP(173.15, 173.15, kAtm, r, code, false));
+    EXPECT_EQ(r.RH, 1.0);
+    EXPECT_EQ(r.DS, 1.0);
+}
+
+// W above saturation has no relative humidity: far above (by 0.01) it is refused outright; a
+// little above (less than 0.001) the root finder finds no root. Either way RH and everything
+// that depends on it is NOT_COMPUTED; it is never shown as dry air.
+TEST(Solvers, HumidityRatioAboveSaturationIsNotComputed) {
+    MoistAirCalculator calc;
+    for (double tdb : {173.2, 253.15, 283.15, 293.15, 303.15})
+        for (double p : {kAtm, 0.5})
+            for (double excess : {0.01, 0.0005, 0.00001}) {
+                SCOPED_TRACE(testing::Message() << "Tdb=" << tdb << " P=" << p << " excess=" << excess);
+                MoistAirProperties sat;
+                int code = 0;
+                ASSERT_TRUE(calc.CalcTdbRHP(tdb, 100, p, sat, code, false));
+                MoistAirProperties r;
+                EXPECT_TRUE(calc.CalcTdbWP(tdb, sat.Ws + excess, p, r, code, false));
+                EXPECT_EQ(code, 0);
+                for (int i : {2, 3, 6, 7, 15})
+                    EXPECT_EQ(r[i], NOT_COMPUTED) << i;
+                for (int i : kHumidityDependent)
+                    EXPECT_EQ(r[i], NOT_COMPUTED) << i;
+                EXPECT_NE(r.Va, NOT_COMPUTED);
+            }
+}
+
+TEST(Solvers, EnglishUnits) {
+    MoistAirCalculator calc;
+    MoistAirProperties e;
+    int code = 0;
+    ASSERT_TRUE(calc.CalcTdbRHP(68, 50, 14.7, e, code, true));
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(e.Tdb, 68.0, 1e-12);
+    EXPECT_NEAR(e.P, 14.7, 1e-12);
+    EXPECT_EQ(e.RH, 0.5);
+    // The same state in SI, from the converted inputs, converted afterwards.
+    MoistAirProperties s;
+    ASSERT_TRUE(calc.CalcTdbRHP(units::FahrenheitToKelvin(68), 50, units::PsiToMPa(14.7), s, code, false));
+    EXPECT_EQ(calc.ConvertSIToEnglish(s), e);
+    EXPECT_NEAR(e.Ps, 0.339, 0.001); // psi at 68 °F
+    EXPECT_NEAR(e.Twb, 56.8, 0.05);  // °F
+    EXPECT_NEAR(e.Hm, 16.6, 0.1);    // Btu/lb
+    EXPECT_NEAR(e.Vm, 13.5, 0.1);    // ft³/lb
+    // English inputs of the other solvers: temperatures in °F.
+    MoistAirProperties t;
+    ASSERT_TRUE(calc.CalcTdbTwbP(68, e.Twb, 14.7, t, code, true));
+    EXPECT_NEAR(t.RH, 0.5, 1e-6);
+    ASSERT_TRUE(calc.CalcTdbTdpP(68, e.Tdp, 14.7, t, code, true));
+    EXPECT_NEAR(t.RH, 0.5, 1e-6);
+    ASSERT_TRUE(calc.CalcTdbWP(68, e.W, 14.7, t, code, true));
+    EXPECT_NEAR(t.RH, 0.5, 1e-6);
+}
+
+// Known values at 20 °C, 50 %, the standard atmosphere (ASHRAE psychrometric tables agree to the
+// digits given).
+TEST(Solvers, KnownState) {
+    MoistAirCalculator calc;
+    MoistAirProperties r;
+    int code = 0;
+    ASSERT_TRUE(calc.CalcTdbRHP(293.15, 50, kAtm, r, code, false));
+    EXPECT_NEAR(r.Twb - 273.15, 13.78, 0.01);
+    EXPECT_NEAR(r.Tdp - 273.15, 9.27, 0.01);
+    EXPECT_NEAR(r.W, 0.00729, 0.00001);
+    EXPECT_NEAR(r.Vm, 0.840, 0.001);
+    EXPECT_NEAR(r.Hm, 38.6, 0.1);
+    EXPECT_NEAR(r.Ps * 1e6, 2339, 1);
+    EXPECT_NEAR(r.Xw, 0.0116, 0.0001);
+}
+
+} // namespace

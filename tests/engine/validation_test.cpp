@@ -1,0 +1,163 @@
+// Sweeps over the solvers: every input gives a record of finite values and sentinels, and the
+// solvers are inverse to one another across the whole domain.
+
+#include "engine/MoistAirCalculator.h"
+#include "engine/MoistAirProperties.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+namespace {
+
+constexpr double kAtm = 0.101325; // MPa
+
+bool FiniteOrSentinel(const MoistAirProperties& r) {
+    for (int i = 1; i <= kPropertyCount; ++i)
+        if (!(r[i] == NOT_COMPUTED || std::isfinite(r[i])))
+            return false;
+    return true;
+}
+
+// Any doubles, NaN and infinities included, in SI and in English units: every call returns with
+// a record whose every value is finite or NOT_COMPUTED, and a failed input check leaves zeros.
+TEST(SolverInvariant, AnyInputGivesFiniteValuesOrSentinels) {
+    const double inf = std::numeric_limits<double>::infinity();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double big = std::numeric_limits<double>::max();
+    const std::vector<double> temperatures = {nan,   -inf,   inf,    -big,  big,    -1.0,
+                                              0.0,   -148.0, 173.15, 200.0, 273.15, 300.0,
+                                              373.1, 392.0,  473.15, 500.0, 1e-300, 1e300};
+    const std::vector<double> seconds = {nan, -inf, inf, -big, big, -1.0,   -1e-300, 0.0,   1e-7,  0.004,
+                                         0.5, 1.0,  50,  100,  101, 173.15, 250.0,   290.0, 473.15};
+    const std::vector<double> pressures = {nan,    -inf, inf, -1.0, 0.0,  1e-300, 0.000001,
+                                           0.0001, kAtm, 1.0, 5.0,  14.7, 725.0,  big};
+    MoistAirCalculator calc;
+    for (bool english : {false, true})
+        for (double a : temperatures)
+            for (double b : seconds)
+                for (double p : pressures) {
+                    for (int solver = 0; solver < 4; ++solver) {
+                        MoistAirProperties r;
+                        r.Fill(123.0);
+                        int code = 0;
+                        bool ok = false;
+                        switch (solver) {
+                        case 0:
+                            ok = calc.CalcTdbRHP(a, b, p, r, code, english);
+                            break;
+                        case 1:
+                            ok = calc.CalcTdbTwbP(a, b, p, r, code, english);
+                            break;
+                        case 2:
+                            ok = calc.CalcTdbTdpP(a, b, p, r, code, english);
+                            break;
+                        case 3:
+                            ok = calc.CalcTdbWP(a, b, p, r, code, english);
+                            break;
+                        }
+                        SCOPED_TRACE(testing::Message() << "solver " << solver << " (" << a << ", " << b
+                                                        << ", " << p << ") english=" << english);
+                        EXPECT_TRUE(FiniteOrSentinel(r));
+                        if (ok) {
+                            EXPECT_TRUE(code == 0 || code == CALC_POINT_OUT_OF_RANGE) << code;
+                        } else {
+                            EXPECT_TRUE(code >= 1 && code <= 3) << code;
+                            EXPECT_EQ(r, MoistAirProperties{});
+                        }
+                    }
+                }
+}
+
+// The solvers' iterations are inverse to one another: the wet bulb, dew point and humidity ratio
+// of a state given by RH give that RH back, within what each iteration's stopping rule allows,
+// wherever they are defined. Judged where the stopping rule is set: the state found must
+// reproduce the given quantity to the root finder's tolerance, and RH itself must agree to that
+// tolerance divided by the sensitivity of the quantity to RH.
+TEST(SolverInvariant, InverseConsistencyOverTheDomain) {
+    MoistAirCalculator calc;
+    std::vector<double> temperatures;
+    for (double c = -100.0; c <= 200.0; c += 12.5)
+        temperatures.push_back(std::clamp(c + 273.15, 173.15, 473.15));
+    temperatures.push_back(273.16);
+    const std::vector<double> pressures = {0.000001, 0.0001, 0.01, kAtm, 0.5, 2.0, 5.0};
+    const std::vector<double> humidities = {1.0, 3.0, 10.0, 25.0, 50.0, 77.0, 95.0, 99.5};
+    int compared = 0;
+    for (double tdb : temperatures)
+        for (double p : pressures)
+            for (double rh : humidities) {
+                MoistAirProperties r;
+                int code = 0;
+                ASSERT_TRUE(calc.CalcTdbRHP(tdb, rh, p, r, code, false));
+                if (code != 0)
+                    continue;
+                SCOPED_TRACE(testing::Message() << "Tdb=" << tdb << " RH=" << rh << "% P=" << p);
+                const double given = rh * 0.01;
+                // Sensitivities of Twb, Tdp and W to RH at this state (per unit of RH).
+                MoistAirProperties lo, hi;
+                const double d = std::min(0.005, given / 2);
+                calc.CalcTdbRHP(tdb, (given - d) * 100, p, lo, code, false);
+                calc.CalcTdbRHP(tdb, (given + d) * 100, p, hi, code, false);
+                MoistAirProperties back;
+                if (IsTemperatureInRange(r.Twb) && IsTemperatureInRange(lo.Twb) &&
+                    IsTemperatureInRange(hi.Twb)) {
+                    ASSERT_TRUE(calc.CalcTdbTwbP(tdb, r.Twb, p, back, code, false));
+                    ASSERT_NE(back.RH, NOT_COMPUTED) << "Twb=" << r.Twb;
+                    MoistAirProperties again;
+                    calc.CalcTdbRHP(tdb, back.RH * 100, p, again, code, false);
+                    EXPECT_NEAR(again.Twb, r.Twb, 5e-9);
+                    const double slope = (hi.Twb - lo.Twb) / (2 * d);
+                    EXPECT_NEAR(back.RH, given, 5e-9 / slope + 1e-12);
+                    ++compared;
+                }
+                if (IsTemperatureInRange(r.Tdp) && IsTemperatureInRange(lo.Tdp) &&
+                    IsTemperatureInRange(hi.Tdp)) {
+                    ASSERT_TRUE(calc.CalcTdbTdpP(tdb, r.Tdp, p, back, code, false));
+                    ASSERT_NE(back.RH, NOT_COMPUTED) << "Tdp=" << r.Tdp;
+                    MoistAirProperties again;
+                    calc.CalcTdbRHP(tdb, back.RH * 100, p, again, code, false);
+                    EXPECT_NEAR(again.Tdp, r.Tdp, 5e-8);
+                    const double slope = (hi.Tdp - lo.Tdp) / (2 * d);
+                    EXPECT_NEAR(back.RH, given, 5e-8 / slope + 1e-12);
+                    ++compared;
+                }
+                // (The humidity-ratio iteration does not work at the very ends of the range.)
+                if (IsFractionInRange(r.W) && tdb > 173.15 && tdb < 473.15) {
+                    ASSERT_TRUE(calc.CalcTdbWP(tdb, r.W, p, back, code, false));
+                    ASSERT_NE(back.RH, NOT_COMPUTED) << "W=" << r.W;
+                    // The root finder stops at a bracket of 1e-6 in RH at the latest.
+                    EXPECT_NEAR(back.RH, given, 1.5e-6);
+                    EXPECT_NEAR(back.W, r.W, 1.5e-6 * (hi.W - lo.W) / (2 * d) + 1e-15);
+                    ++compared;
+                }
+            }
+    EXPECT_GT(compared, 1000);
+}
+
+// Bone-dry air and saturated air through each solver.
+TEST(SolverInvariant, EndsOfTheHumidityRange) {
+    MoistAirCalculator calc;
+    for (double tdb : {173.2, 233.15, 273.15, 303.15, 353.15})
+        for (double p : {0.01, kAtm, 5.0}) {
+            MoistAirProperties r;
+            int code = 0;
+            ASSERT_TRUE(calc.CalcTdbRHP(tdb, 100, p, r, code, false));
+            if (code != 0)
+                continue;
+            SCOPED_TRACE(testing::Message() << "Tdb=" << tdb << " P=" << p);
+            MoistAirProperties back;
+            calc.CalcTdbWP(tdb, r.W, p, back, code, false);
+            EXPECT_NEAR(back.RH, 1.0, 1e-6);
+            calc.CalcTdbTdpP(tdb, r.Tdp, p, back, code, false);
+            EXPECT_EQ(back.RH, 1.0);
+            calc.CalcTdbTwbP(tdb, r.Twb, p, back, code, false);
+            EXPECT_EQ(back.RH, 1.0);
+            calc.CalcTdbWP(tdb, 0.0, p, back, code, false);
+            EXPECT_EQ(back.RH, 0.0);
+        }
+}
+
+} // namespace
