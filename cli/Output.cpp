@@ -226,12 +226,12 @@ void AppendBatchRow(std::string& out, long line, const MoistAirProperties* r, st
     out += '\n';
 }
 
-void WritePointLists(std::ostream& out, std::span<const MoistAirProperties> siPoints,
-                     std::span<const MoistAirProperties> englishPoints, const OutputOptions& options) {
+void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
+                     std::span<const MoistAirProperties* const> englishPoints, const OutputOptions& options) {
     struct List {
         const char* name;
         UnitSystem system;
-        std::span<const MoistAirProperties> points;
+        std::span<const MoistAirProperties* const> points;
     };
     const List lists[] = {{"SI", UnitSystem::SI, siPoints}, {"English", UnitSystem::English, englishPoints}};
 
@@ -253,7 +253,8 @@ void WritePointLists(std::ostream& out, std::span<const MoistAirProperties> siPo
                 rows[1].push_back(PropertyUnit(index, list.system, options.raw));
             }
             std::size_t n = 0;
-            for (const MoistAirProperties& r : list.points) {
+            for (const MoistAirProperties* point : list.points) {
+                const MoistAirProperties& r = *point;
                 std::vector<std::string> row{std::to_string(++n)};
                 for (int index : kMainPropertyIndices)
                     row.push_back(TableCellText(r, index, list.system, options));
@@ -272,7 +273,8 @@ void WritePointLists(std::ostream& out, std::span<const MoistAirProperties> siPo
         text += '\n';
         for (const List& list : lists) {
             std::size_t n = 0;
-            for (const MoistAirProperties& r : list.points) {
+            for (const MoistAirProperties* point : list.points) {
+                const MoistAirProperties& r = *point;
                 text += list.name;
                 text += ',' + std::to_string(++n);
                 for (int index : kMainPropertyIndices) {
@@ -305,7 +307,8 @@ void WritePointLists(std::ostream& out, std::span<const MoistAirProperties> siPo
             }
             text += "},\n    \"points\": [";
             bool firstPoint = true;
-            for (const MoistAirProperties& r : list.points) {
+            for (const MoistAirProperties* point : list.points) {
+                const MoistAirProperties& r = *point;
                 text += firstPoint ? "\n      {" : ",\n      {";
                 firstPoint = false;
                 bool firstValue = true;

@@ -58,7 +58,7 @@ void AppendBatchRow(std::string& out, long line, const MoistAirProperties* r, st
                     UnitSystem system, const OutputOptions& options);
 
 /// Both point lists of a point file: each point's 14 stored values.
-void WritePointLists(std::ostream& out, std::span<const MoistAirProperties> siPoints,
-                     std::span<const MoistAirProperties> englishPoints, const OutputOptions& options);
+void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
+                     std::span<const MoistAirProperties* const> englishPoints, const OutputOptions& options);
 
 } // namespace cli

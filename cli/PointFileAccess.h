@@ -13,9 +13,16 @@ class CTavrelDoc;
 
 namespace cli {
 
+/// The points of a file read through the document, which owns them.
 struct PointLists {
-    std::vector<MoistAirProperties> si;      ///< SI points (K, MPa), oldest first
-    std::vector<MoistAirProperties> english; ///< English points (°F, psi), oldest first
+    PointLists();
+    ~PointLists();
+    PointLists(PointLists&&) noexcept;
+    PointLists& operator=(PointLists&&) noexcept;
+
+    std::unique_ptr<CTavrelDoc> doc;
+    std::vector<const MoistAirProperties*> si;      ///< SI points (K, MPa), oldest first
+    std::vector<const MoistAirProperties*> english; ///< English points (°F, psi), oldest first
 };
 
 /// Reads a point file. On failure error holds the document's message ("Unexpected file

@@ -161,8 +161,9 @@ TEST(Output, BatchRowsCsvAndJson) {
 }
 
 TEST(Output, PointListsInEveryFormat) {
-    const std::vector<MoistAirProperties> si = {Sample(293.15), Sample(250.0)};
-    const std::vector<MoistAirProperties> english = {Sample(68.0)};
+    const MoistAirProperties records[] = {Sample(293.15), Sample(250.0), Sample(68.0)};
+    const std::vector<const MoistAirProperties*> si = {&records[0], &records[1]};
+    const std::vector<const MoistAirProperties*> english = {&records[2]};
     std::ostringstream table;
     WritePointLists(table, si, english, {});
     const auto lines = Lines(table.str());
@@ -187,8 +188,8 @@ TEST(Output, PointListsInEveryFormat) {
 
     for (const bool empty : {false, true}) {
         std::ostringstream json;
-        WritePointLists(json, empty ? std::span<const MoistAirProperties>() : si,
-                        empty ? std::span<const MoistAirProperties>() : english,
+        WritePointLists(json, empty ? std::span<const MoistAirProperties* const>() : si,
+                        empty ? std::span<const MoistAirProperties* const>() : english,
                         {OutputFormat::Json, 6, false});
         const std::string text = json.str();
         jsoncheck::Reader reader(text);

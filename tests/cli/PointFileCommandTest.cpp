@@ -1,0 +1,230 @@
+// tavrel-calc --list and --append on point files in a temporary folder, and the executable
+// itself as a process (exit statuses, standard input and output).
+#include "JsonCheck.h"
+#include "cli/BatchInput.h"
+#include "cli/NumberText.h"
+#include "cli/TavrelCalc.h"
+#include "doc/PointFile.h"
+#include "engine/MoistAirCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <sys/wait.h>
+
+namespace fs = std::filesystem;
+using cli::FormatNumber;
+using cli::SplitCsvLine;
+
+namespace {
+
+class PointFileCommand : public ::testing::Test {
+protected:
+    void SetUp() override {
+        m_dir = fs::temp_directory_path() / ("tavrel-cli-test-" + std::to_string(std::random_device{}()));
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(m_dir, ec);
+    }
+
+    std::string Path(const std::string& name) const { return (m_dir / name).string(); }
+
+    struct Result {
+        int status;
+        std::string out;
+        std::string err;
+    };
+    static Result Calc(const std::vector<std::string>& args, const std::string& input = "") {
+        std::istringstream in(input);
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunTavrelCalc(args, in, out, err);
+        return {status, out.str(), err.str()};
+    }
+
+    static std::string Bytes(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void WriteBytes(const std::string& path, const std::string& bytes) {
+        std::ofstream(path, std::ios::binary) << bytes;
+    }
+
+    fs::path m_dir;
+};
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+} // namespace
+
+TEST_F(PointFileCommand, AppendThenListRoundTrip) {
+    const std::string file = Path("year.tvr");
+    // A new file with one SI point, then an English point, then a batch of SI points with a bad row.
+    auto r = Calc({"--append", file, "Tdb=20C", "RH=50%", "P=1.01325bar"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("appended 1 SI and 0 English points"), std::string::npos) << r.out;
+    r = Calc({"--append", file, "--english", "Tdb=68F", "RH=40%", "P=14.696psi"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Calc({"--append", file, "--batch"}, "Tdb[K],Twb[K],P[MPa]\n300,290,0.1\n300,310,0.1\n280,275,0.1\n");
+    EXPECT_EQ(r.status, 1); // one row failed and was not appended; the others were
+    EXPECT_NE(r.err.find("line 3: The second argument is out of the range!"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("now 3 SI and 1 English points"), std::string::npos) << r.out;
+
+    // The file holds exactly the solvers' records (their 14 stored values), in order.
+    PointFileContents contents;
+    ASSERT_EQ(ReadPointFile(file, contents), DocError::None);
+    ASSERT_EQ(contents.siPoints.size(), 3u);
+    ASSERT_EQ(contents.englishPoints.size(), 1u);
+    MoistAirCalculator calculator;
+    MoistAirProperties expected[4];
+    int code = 0;
+    calculator.CalcTdbRHP(20.0 + 273.15, 50.0, 1.01325 / 10.0, expected[0], code, false);
+    calculator.CalcTdbTwbP(300.0, 290.0, 0.1, expected[1], code, false);
+    calculator.CalcTdbTwbP(280.0, 275.0, 0.1, expected[2], code, false);
+    calculator.CalcTdbRHP(68.0, 40.0, 14.696, expected[3], code, true);
+    const MoistAirProperties* stored[4] = {&contents.siPoints[0], &contents.siPoints[1],
+                                           &contents.siPoints[2], &contents.englishPoints[0]};
+    for (int p = 0; p < 4; ++p)
+        for (int index : kMainPropertyIndices)
+            EXPECT_EQ((*stored[p])[index], expected[p][index]) << "point " << p << " index " << index;
+
+    // --list --raw --digits 17 reads back every stored value exactly.
+    r = Calc({"--list", file, "--format", "csv", "--raw", "--digits", "17"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "list,point,Tdb,Twb,Tdp,P,W,RH,Va,Vm,Da,Dm,Ha,Hm,Sa,Sm");
+    for (int p = 0; p < 4; ++p) {
+        const auto fields = SplitCsvLine(lines[static_cast<std::size_t>(p) + 1]);
+        ASSERT_EQ(fields.size(), 16u);
+        EXPECT_EQ(fields[0], p < 3 ? "SI" : "English");
+        EXPECT_EQ(fields[1], std::to_string(p < 3 ? p + 1 : 1));
+        for (std::size_t k = 0; k < kMainPropertyIndices.size(); ++k)
+            EXPECT_EQ(fields[k + 2], FormatNumber(expected[p][kMainPropertyIndices[k]], 17));
+    }
+
+    // The table and JSON forms.
+    r = Calc({"--list", file});
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find("SI points: 3"), std::string::npos);
+    EXPECT_NE(r.out.find("English points: 1"), std::string::npos);
+    EXPECT_NE(r.out.find("°C"), std::string::npos);
+    r = Calc({"--list", file, "--format", "json"});
+    jsoncheck::Reader reader(r.out);
+    EXPECT_TRUE(reader.Valid()) << reader.Error() << r.out;
+    EXPECT_EQ(reader.Numbers(), 4 * 14);
+}
+
+TEST_F(PointFileCommand, ListShowsRangeForUndeterminedValues) {
+    const std::string file = Path("range.tvr");
+    // 200 °C at 1 bar is out of range (code 4): stored with NOT_COMPUTED.
+    ASSERT_EQ(Calc({"--append", file, "Tdb=200C", "RH=50%", "P=1bar"}).status, 0);
+    auto r = Calc({"--list", file});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("RANGE"), std::string::npos) << r.out;
+    r = Calc({"--list", file, "--format", "csv"});
+    EXPECT_NE(Lines(r.out)[1].find("SI,1,200,,,1,"), std::string::npos) << r.out;
+    r = Calc({"--list", file, "--format", "json"});
+    jsoncheck::Reader reader(r.out);
+    EXPECT_TRUE(reader.Valid());
+    EXPECT_GT(reader.Nulls(), 0);
+}
+
+TEST_F(PointFileCommand, MalformedAndMissingFilesAreRejectedAndNeverOverwritten) {
+    const std::string bad = Path("bad.tvr");
+    const std::string badBytes = std::string("\x01\x00\xFF\xFF\x02\x00", 6) + "garbage";
+    WriteBytes(bad, badBytes);
+    auto r = Calc({"--list", bad});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Unexpected file format."), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty());
+
+    r = Calc({"--append", bad, "Tdb=20C", "RH=50%", "P=1bar"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Unexpected file format."), std::string::npos) << r.err;
+    EXPECT_EQ(Bytes(bad), badBytes); // untouched
+
+    // Only the two bytes of an SI count: cut short.
+    WriteBytes(bad, std::string("\x00\x00", 2));
+    EXPECT_NE(Calc({"--list", bad}).err.find("Unexpected file format."), std::string::npos);
+
+    r = Calc({"--list", Path("missing.tvr")});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("Failed to open document."), std::string::npos) << r.err;
+
+    // An empty file is an empty document.
+    WriteBytes(Path("empty.tvr"), "");
+    r = Calc({"--list", Path("empty.tvr"), "--format", "csv"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 1u);
+
+    // A rejected state leaves an existing file as it was and creates no new one.
+    const std::string good = Path("good.tvr");
+    ASSERT_EQ(Calc({"--append", good, "Tdb=20C", "RH=50%", "P=1bar"}).status, 0);
+    const std::string before = Bytes(good);
+    r = Calc({"--append", good, "Tdb=250C", "RH=50%", "P=1bar"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(Bytes(good), before);
+    EXPECT_EQ(Calc({"--append", Path("new.tvr"), "Tdb=250C", "RH=50%", "P=1bar"}).status, 1);
+    EXPECT_FALSE(fs::exists(Path("new.tvr")));
+    // A wrong batch header does not touch the file either.
+    EXPECT_EQ(Calc({"--append", good, "--batch"}, "Tdb[C],Hm,P[bar]\n1,2,3\n").status, 2);
+    EXPECT_EQ(Bytes(good), before);
+
+    // A folder in the way: the save fails, nothing is lost, no temporary file is left.
+    fs::create_directories(m_dir / "sub" / "folder.tvr");
+    r = Calc({"--append", Path("sub/folder.tvr"), "Tdb=20C", "RH=50%", "P=1bar"});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_FALSE(r.err.empty());
+    std::size_t entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir / "sub"))
+        ++entries;
+    EXPECT_EQ(entries, 1u);
+}
+
+#ifdef TAVREL_CALC_EXE
+TEST_F(PointFileCommand, TheExecutableReadsStandardInputAndReportsItsStatus) {
+    const std::string exe = TAVREL_CALC_EXE;
+    const std::string in = Path("states.csv");
+    const std::string out = Path("out.txt");
+    const std::string err = Path("err.txt");
+    WriteBytes(in, "Tdb[C],RH[%],P[bar]\n20,50,1.01325\n21,55,1.01325\n");
+    auto run = [&](const std::string& args, const std::string& input) {
+        const std::string command =
+            "'" + exe + "' " + args + " < '" + input + "' > '" + out + "' 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run("--batch --raw --digits 17", in), 0) << Bytes(err);
+    const auto lines = Lines(Bytes(out));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(SplitCsvLine(lines[1])[0], "293.14999999999998");
+
+    EXPECT_EQ(run("Tdb=20C RH=50% P=1.01325bar", "/dev/null"), 0);
+    EXPECT_EQ(Lines(Bytes(out)).size(), 36u);
+    EXPECT_TRUE(Bytes(err).empty()) << Bytes(err); // not a terminal: no progress, no note
+    EXPECT_EQ(run("Tdb=20C RH=150% P=1bar", "/dev/null"), 1);
+    EXPECT_NE(Bytes(err).find("The second argument is out of the range!"), std::string::npos);
+    EXPECT_EQ(run("Tdb=20C", "/dev/null"), 2);
+    EXPECT_EQ(run("--help", "/dev/null"), 0);
+    EXPECT_NE(Bytes(out).find("Usage:"), std::string::npos);
+
+    // The environment's locale plays no part.
+    const std::string command = "LC_ALL=de_DE.UTF-8 LANG=de_DE.UTF-8 '" + exe +
+                                "' Tdb=20.5C RH=50.5% P=1.01325bar --format csv > '" + out + "' 2> '" + err +
+                                "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    EXPECT_EQ(Lines(Bytes(out))[1], "1,Tdb,Dry bulb temperature,20.5,°C");
+}
+#endif

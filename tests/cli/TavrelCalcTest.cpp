@@ -1,0 +1,442 @@
+// tavrel-calc end to end, in process: single states against the solvers, errors and exit
+// statuses, batch order and failed rows, and numbers under a comma locale.
+#include "cli/TavrelCalc.h"
+#include "JsonCheck.h"
+#include "cli/Batch.h"
+#include "cli/BatchInput.h"
+#include "cli/NumberText.h"
+#include "engine/MoistAirCalculator.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <sstream>
+
+using namespace cli;
+
+namespace {
+
+struct RunResult {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+RunResult Calc(const std::vector<std::string>& args, const std::string& input = "") {
+    std::istringstream in(input);
+    std::ostringstream out;
+    std::ostringstream err;
+    RunResult r;
+    r.status = RunTavrelCalc(args, in, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// The value fields of single-state CSV output (index,symbol,name,value,unit), by record index.
+std::vector<std::string> CsvValues(const std::string& text) {
+    std::vector<std::string> values;
+    const auto lines = Lines(text);
+    for (std::size_t i = 1; i < lines.size(); ++i)
+        values.push_back(SplitCsvLine(lines[i])[3]);
+    return values;
+}
+
+// The record as 17-digit texts, NOT_COMPUTED as an empty text: what --raw --digits 17 CSV says.
+std::vector<std::string> RawTexts(const MoistAirProperties& r) {
+    std::vector<std::string> texts;
+    for (int i = 1; i <= kPropertyCount; ++i)
+        texts.push_back(r[i] == NOT_COMPUTED ? std::string() : FormatNumber(r[i], 17));
+    return texts;
+}
+
+MoistAirProperties Solve(char combination, double x1, double x2, double x3, bool english,
+                         int* codeOut = nullptr) {
+    MoistAirCalculator calculator;
+    MoistAirProperties r;
+    int code = 0;
+    switch (combination) {
+    case 'r':
+        calculator.CalcTdbRHP(x1, x2, x3, r, code, english);
+        break;
+    case 'b':
+        calculator.CalcTdbTwbP(x1, x2, x3, r, code, english);
+        break;
+    case 'd':
+        calculator.CalcTdbTdpP(x1, x2, x3, r, code, english);
+        break;
+    default:
+        calculator.CalcTdbWP(x1, x2, x3, r, code, english);
+        break;
+    }
+    if (codeOut != nullptr)
+        *codeOut = code;
+    return r;
+}
+
+} // namespace
+
+TEST(TavrelCalc, SingleStatesMatchTheSolversBitForBit) {
+    struct Case {
+        std::vector<std::string> inputs;
+        char combination;
+        double x1, x2, x3; // in the solver's units, converted as the input page converts
+        bool english;
+    };
+    const Case cases[] = {
+        {{"Tdb=20C", "RH=50%", "P=1.01325bar"}, 'r', 20.0 + 273.15, 50.0, 1.01325 / 10.0, false},
+        {{"p=0.101325MPa", "rh=50%", "tdb=293.15K"}, 'r', 293.15, 50.0, 0.101325, false},
+        {{"Tdb=25°C", "Twb=18degC", "P=1bar"}, 'b', 25.0 + 273.15, 18.0 + 273.15, 0.1, false},
+        {{"Tdb=-10C", "Tdp=-15C", "P=0.9bar"}, 'd', -10.0 + 273.15, -15.0 + 273.15, 0.9 / 10.0, false},
+        {{"Tdb=30C", "W=0.01", "P=1bar"}, 'w', 30.0 + 273.15, 0.01, 0.1, false},
+        {{"Tdb=303.15K", "W=0.01kg/kg", "P=0.1MPa"}, 'w', 303.15, 0.01, 0.1, false},
+        {{"Tdb=68F", "RH=50%", "P=14.696psi"}, 'r', 68.0, 50.0, 14.696, true},
+        {{"Tdb=68F", "Twb=60F", "P=14.696psi"}, 'b', 68.0, 60.0, 14.696, true},
+        {{"--english", "Tdb=68F", "W=0.008", "P=14.696psi"}, 'w', 68.0, 0.008, 14.696, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> args = c.inputs;
+        for (const char* a : {"--format", "csv", "--raw", "--digits", "17"})
+            args.push_back(a);
+        const RunResult r = Calc(args);
+        ASSERT_EQ(r.status, 0) << c.inputs[0] << r.err;
+        EXPECT_EQ(CsvValues(r.out), RawTexts(Solve(c.combination, c.x1, c.x2, c.x3, c.english)))
+            << c.inputs[0];
+    }
+}
+
+TEST(TavrelCalc, TableShowsCelsiusAndBarAndTheUnitSystem) {
+    const RunResult si = Calc({"Tdb=20C", "RH=50%", "P=1.01325bar"});
+    ASSERT_EQ(si.status, 0) << si.err;
+    EXPECT_TRUE(si.err.empty()) << si.err;
+    const auto lines = Lines(si.out);
+    ASSERT_EQ(lines.size(), 36u);
+    EXPECT_NE(lines[1].find(" 20  °C"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[4].find(" 1.01325  bar"), std::string::npos) << lines[4];
+    EXPECT_NE(lines[15].find(" 0.5  dimensionless"), std::string::npos) << lines[15];
+    EXPECT_NE(lines[17].find("N/A"), std::string::npos) << lines[17]; // no ice at 20 °C
+    EXPECT_EQ(lines[18].find("N/A"), std::string::npos) << lines[18];
+
+    const RunResult english = Calc({"Tdb=20F", "RH=50%", "P=14.696psi"});
+    ASSERT_EQ(english.status, 0) << english.err;
+    const auto e = Lines(english.out);
+    EXPECT_NE(e[1].find(" 20  °F"), std::string::npos) << e[1];
+    EXPECT_NE(e[4].find("psi"), std::string::npos);
+    EXPECT_NE(e[18].find("N/A"), std::string::npos) << e[18]; // no liquid water below 32 °F
+}
+
+TEST(TavrelCalc, BadCommandLinesAreUsageErrors) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "no inputs"},
+        {{"Tdb=20C", "RH=50%"}, "missing input: P"},
+        {{"Tdb=20C", "P=1bar"}, "one of RH, Twb, Tdp, W"},
+        {{"Tdb=20", "RH=50%", "P=1bar"}, "Tdb: the unit is missing; give one of C, K (SI) or F (English)"},
+        {{"Tdb=20C", "RH=50", "P=1bar"}, "RH: the unit is missing"},
+        {{"Tdb=20C", "RH=50%", "P=1atm"}, "unknown unit \"atm\"; give one of bar, MPa (SI) or psi (English)"},
+        {{"Tbd=20C", "RH=50%", "P=1bar"}, "unknown input \"Tbd\"; the inputs are Tdb, RH, Twb, Tdp, W, P"},
+        {{"Tdb=twentyC", "RH=50%", "P=1bar"}, "is not a number"},
+        {{"Tdb=20,5C", "RH=50%", "P=1bar"}, "unknown unit \",5C\""},
+        {{"Tdb20C", "RH=50%", "P=1bar"}, "is not an input"},
+        {{"Tdb=20C", "RH=50%", "Twb=15C", "P=1bar"}, "RH and Twb are both given"},
+        {{"Tdb=20C", "Tdb=21C", "RH=50%", "P=1bar"}, "Tdb is given twice"},
+        {{"Tdb=68F", "RH=50%", "P=1bar"}, "units of two systems"},
+        {{"--english", "Tdb=20C", "RH=50%", "P=1bar"}, "--english takes English units"},
+        {{"--format", "xml", "Tdb=20C"}, "unknown format"},
+        {{"--digits", "0", "Tdb=20C"}, "--digits takes a whole number from 1 to 17"},
+        {{"--digits"}, "needs a value"},
+        {{"--frobnicate"}, "unknown option --frobnicate"},
+        {{"--threads", "2", "Tdb=20C", "RH=50%", "P=1bar"}, "--threads applies to --batch only"},
+        {{"--batch", "Tdb=20C"}, "not from arguments"},
+        {{"--batch", "--format", "table"}, "csv or json"},
+        {{"--list", "a.tvr", "--append", "b.tvr"}, "cannot be combined"},
+        {{"--append", "a.tvr", "--format", "csv", "Tdb=20C", "RH=50%", "P=1bar"}, "do not apply"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Calc(c.args);
+        EXPECT_EQ(r.status, EXIT_CALC_USAGE) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("--help"), std::string::npos);
+        EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(TavrelCalc, OutOfRangeInputsFailWithThePageTexts) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"Tdb=250C", "RH=50%", "P=1bar"}, "The first argument is out of the range! Tdb = 250 °C"},
+        // -100 °C becomes one unit in the last place less than 173.15 K, as in the window.
+        {{"Tdb=-100C", "RH=50%", "P=1bar"}, "The first argument is out of the range!"},
+        {{"Tdb=392F", "RH=50%", "P=14.7psi"}, "The first argument is out of the range! Tdb = 392 °F"},
+        {{"Tdb=20C", "Twb=25C", "P=1bar"}, "The second argument is out of the range! Twb = 25 °C"},
+        {{"Tdb=20C", "RH=101%", "P=1bar"}, "The second argument is out of the range! RH = 101%"},
+        {{"Tdb=20C", "W=1.01", "P=1bar"}, "The second argument is out of the range! W = 1.01 kg/kg"},
+        {{"Tdb=20C", "RH=50%", "P=0bar"}, "The third argument is out of the range! P = 0 bar"},
+        {{"Tdb=20C", "RH=50%", "P=5.1MPa"}, "The third argument is out of the range! P = 5.1 MPa"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Calc(c.args);
+        EXPECT_EQ(r.status, EXIT_CALC_FAILED) << c.says;
+        EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+    }
+    // The bounds that survive conversion are accepted.
+    EXPECT_EQ(Calc({"Tdb=173.15K", "RH=50%", "P=0.000001MPa"}).status, 0);
+    EXPECT_EQ(Calc({"Tdb=200C", "RH=50%", "P=50bar"}).status, 0);
+    EXPECT_EQ(Calc({"Tdb=-148F", "RH=50%", "P=14.7psi"}).status, 0);
+}
+
+TEST(TavrelCalc, StateOutOfRangeIsPrintedWithRangeAndANote) {
+    // 200 °C at 1 bar: the saturation pressure exceeds the total pressure (code 4).
+    const RunResult table = Calc({"Tdb=200C", "RH=50%", "P=1bar"});
+    EXPECT_EQ(table.status, 0);
+    EXPECT_NE(table.err.find("The point is out of the range!"), std::string::npos) << table.err;
+    const auto lines = Lines(table.out);
+    ASSERT_EQ(lines.size(), 36u);
+    for (int index : {2, 3, 6, 7, 8, 9, 10, 11, 12, 13, 14, 20, 25, 30, 35})
+        EXPECT_NE(lines[static_cast<std::size_t>(index)].find("RANGE"), std::string::npos) << lines[index];
+    EXPECT_EQ(lines[1].find("RANGE"), std::string::npos);
+
+    const RunResult csv = Calc({"Tdb=200C", "RH=50%", "P=1bar", "--format", "csv"});
+    const auto values = CsvValues(csv.out);
+    EXPECT_EQ(values[1], ""); // Twb
+    EXPECT_EQ(values[0], "200");
+
+    const RunResult json = Calc({"Tdb=200C", "RH=50%", "P=1bar", "--format", "json", "--digits", "17"});
+    jsoncheck::Reader reader(json.out);
+    ASSERT_TRUE(reader.Valid()) << reader.Error();
+    EXPECT_EQ(reader.Nulls(), 15);
+
+    // A dry state has no dew point: noted, not an error.
+    const RunResult dry = Calc({"Tdb=20C", "RH=0%", "P=1bar"});
+    EXPECT_EQ(dry.status, 0);
+    EXPECT_NE(dry.err.find("Tdp"), std::string::npos) << dry.err;
+}
+
+TEST(TavrelCalc, HelpDocumentsTheShapes) {
+    const RunResult r = Calc({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char* text :
+         {"Tdb=20C RH=50% P=1.01325bar", "--batch", "Tdb[K],Twb[K],P[MPa]", "Tdb[F],RH[%],P[psi]", "--list",
+          "--append", "--raw", "--digits", "RANGE", "N/A", "null", "Exit status"})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+}
+
+namespace {
+
+// A batch input of n rows over all four combinations' range, with a bad row every 7th line.
+std::string BatchInput(int n, std::vector<bool>& bad) {
+    std::string text = "Tdb[C],RH[%],P[bar]\n";
+    bad.clear();
+    for (int i = 0; i < n; ++i) {
+        const bool fails = i % 7 == 3;
+        bad.push_back(fails);
+        if (fails) {
+            text += i % 2 == 0 ? "250,50,1\n" : "20,x,1\n";
+            continue;
+        }
+        const double tdb = -40.0 + (i * 37 % 1000) * 0.1; // -40 … 60 °C
+        const double rh = (i * 13 % 101);
+        text += FormatNumber(tdb, 17) + "," + FormatNumber(rh, 17) + ",1.01325\n";
+    }
+    return text;
+}
+
+} // namespace
+
+TEST(TavrelCalc, BatchKeepsInputOrderAcrossThreadsAndChunks) {
+    std::vector<bool> bad;
+    const std::string input = BatchInput(700, bad);
+
+    // The rows in order as one calculator computes them, one at a time.
+    std::string header;
+    std::string error;
+    const auto parsed = ParseBatchHeader("Tdb[C],RH[%],P[bar]", false, error);
+    ASSERT_TRUE(parsed);
+    const auto inputLines = Lines(input);
+
+    for (unsigned threads : {1u, 3u, 8u})
+        for (std::size_t chunk : {std::size_t{1}, std::size_t{50}, std::size_t{4096}}) {
+            std::istringstream in(input);
+            std::ostringstream err;
+            std::vector<BatchRow> seen;
+            BatchCallbacks callbacks;
+            callbacks.consume = [&](std::span<BatchRow> rows) {
+                seen.insert(seen.end(), rows.begin(), rows.end());
+            };
+            const BatchSummary summary = RunBatch(in, err, {false, threads, chunk, false}, callbacks);
+            ASSERT_FALSE(summary.usageError) << summary.message;
+            ASSERT_EQ(seen.size(), 700u);
+            EXPECT_EQ(summary.rows, 700);
+            MoistAirCalculator calculator;
+            long failed = 0;
+            for (std::size_t i = 0; i < seen.size(); ++i) {
+                EXPECT_EQ(seen[i].line, static_cast<long>(i) + 2);
+                EXPECT_EQ(seen[i].result.ok, !bad[i]) << i;
+                failed += bad[i];
+                std::array<double, 3> values{};
+                if (ParseBatchRow(inputLines[i + 1], *parsed, values, error)) {
+                    const StateResult expected = SolveState(calculator, parsed->layout, values);
+                    EXPECT_EQ(seen[i].result.record, expected.record)
+                        << "row " << i << " threads " << threads;
+                }
+            }
+            EXPECT_EQ(summary.failed, failed);
+        }
+}
+
+TEST(TavrelCalc, BatchOutputIsTheSameForAnyThreadCount) {
+    std::vector<bool> bad;
+    const std::string input = BatchInput(300, bad);
+    const RunResult one = Calc({"--batch", "--threads", "1", "--raw", "--digits", "17"}, input);
+    const RunResult many = Calc({"--batch", "--threads", "6", "--raw", "--digits", "17"}, input);
+    EXPECT_EQ(one.status, EXIT_CALC_FAILED);
+    EXPECT_EQ(many.status, EXIT_CALC_FAILED);
+    EXPECT_EQ(one.out, many.out);
+
+    const auto lines = Lines(many.out);
+    ASSERT_EQ(lines.size(), 301u);
+    EXPECT_EQ(lines[0].rfind("Tdb,Twb,Tdp,P,Ps,", 0), 0u);
+    EXPECT_EQ(lines[0].substr(lines[0].size() - 9), ",Sm,error");
+    for (std::size_t i = 0; i < bad.size(); ++i) {
+        const auto fields = SplitCsvLine(lines[i + 1]);
+        ASSERT_EQ(fields.size(), 36u) << lines[i + 1];
+        EXPECT_EQ(fields[35].empty(), !bad[i]) << lines[i + 1];
+        EXPECT_EQ(fields[0].empty(), bad[i]) << lines[i + 1];
+    }
+    EXPECT_NE(many.err.find("line 5: RH: \"x\" is not a number"), std::string::npos) << many.err;
+    EXPECT_NE(many.err.find("line 12: The first argument is out of the range!"), std::string::npos)
+        << many.err;
+    EXPECT_NE(many.err.find("rows failed"), std::string::npos);
+
+    // JSON lines: one valid object per row.
+    const RunResult json = Calc({"--batch", "--format", "json"}, input);
+    const auto objects = Lines(json.out);
+    ASSERT_EQ(objects.size(), 300u);
+    for (const std::string& object : objects) {
+        jsoncheck::Reader reader(object);
+        EXPECT_TRUE(reader.Valid()) << reader.Error() << object;
+    }
+}
+
+TEST(TavrelCalc, BatchUnitsAndHeaders) {
+    // The same states in K/MPa and in °C/bar give the same records, shown in the chosen units.
+    const RunResult kelvin =
+        Calc({"--batch", "--raw", "--digits", "17"}, "Tdb[K],Twb[K],P[MPa]\n293.15,285,0.1\n");
+    ASSERT_EQ(kelvin.status, 0) << kelvin.err;
+    const auto fields = SplitCsvLine(Lines(kelvin.out)[1]);
+    EXPECT_EQ(fields[0], "293.14999999999998");
+    EXPECT_EQ(fields[1], "285");
+    EXPECT_EQ(fields[3], "0.10000000000000001");
+    EXPECT_EQ(RawTexts(Solve('b', 293.15, 285.0, 0.1, false)),
+              std::vector<std::string>(fields.begin(), fields.begin() + 35));
+
+    const RunResult english = Calc({"--batch", "--english"}, "Tdb[F],RH[%],P[psi]\n68,50,14.696\n");
+    ASSERT_EQ(english.status, 0) << english.err;
+    EXPECT_EQ(SplitCsvLine(Lines(english.out)[1])[0], "68");
+
+    const RunResult mixed = Calc({"--batch"}, "Tdb[F],RH[%],P[bar]\n68,50,1\n");
+    EXPECT_EQ(mixed.status, EXIT_CALC_USAGE);
+    EXPECT_NE(mixed.err.find("units of two systems"), std::string::npos);
+    EXPECT_TRUE(mixed.out.empty());
+
+    const RunResult empty = Calc({"--batch"}, "");
+    EXPECT_EQ(empty.status, EXIT_CALC_USAGE);
+    const RunResult headerOnly = Calc({"--batch"}, "Tdb[C],RH[%],P[bar]\n");
+    EXPECT_EQ(headerOnly.status, 0);
+    EXPECT_EQ(Lines(headerOnly.out).size(), 1u);
+}
+
+namespace {
+
+// Switches the process to a locale whose decimal point is a comma for the test's duration: an
+// installed one, or else one compiled with localedef into a temporary folder (LOCPATH).
+class CommaLocale {
+public:
+    CommaLocale() {
+        const char* old = std::setlocale(LC_ALL, nullptr);
+        m_old = old != nullptr ? old : "C";
+        if (TryNames())
+            return;
+        const auto dir = std::filesystem::temp_directory_path() /
+                         ("tavrel-cli-locale-" + std::to_string(std::random_device{}()));
+        std::error_code ec;
+        if (!std::filesystem::create_directories(dir, ec))
+            return;
+        m_localeDir = dir;
+        const std::string command =
+            "localedef -i de_DE -f UTF-8 '" + (dir / "de_DE.UTF-8").string() + "' >/dev/null 2>&1";
+        if (std::system(command.c_str()) != 0 && !std::filesystem::exists(dir / "de_DE.UTF-8"))
+            return;
+        setenv("LOCPATH", dir.c_str(), 1);
+        TryNames();
+    }
+    ~CommaLocale() {
+        std::setlocale(LC_ALL, m_old.c_str());
+        if (!m_localeDir.empty()) {
+            unsetenv("LOCPATH");
+            std::error_code ec;
+            std::filesystem::remove_all(m_localeDir, ec);
+        }
+    }
+    bool Active() const { return m_active; }
+
+private:
+    bool TryNames() {
+        for (const char* name :
+             {"de_DE.UTF-8", "de_DE.utf8", "de_DE", "fr_FR.UTF-8", "fr_FR.utf8", "nl_NL.UTF-8"}) {
+            if (std::setlocale(LC_ALL, name) != nullptr &&
+                std::strcmp(std::localeconv()->decimal_point, ",") == 0) {
+                m_active = true;
+                return true;
+            }
+        }
+        std::setlocale(LC_ALL, m_old.c_str());
+        return false;
+    }
+
+    std::string m_old;
+    std::filesystem::path m_localeDir;
+    bool m_active = false;
+};
+
+} // namespace
+
+TEST(TavrelCalc, NumbersUseADecimalPointUnderACommaLocale) {
+    const RunResult single =
+        Calc({"Tdb=20.5C", "RH=50.5%", "P=1.01325bar", "--format", "csv", "--digits", "17"});
+    const RunResult batch = Calc({"--batch"}, "Tdb[C],RH[%],P[bar]\n20.5,50.5,1.01325\n");
+    CommaLocale comma;
+    if (!comma.Active())
+        GTEST_SKIP() << "no locale with a decimal comma is available";
+    // The locale is really in force: the C library itself now writes a comma.
+    char probe[16];
+    std::snprintf(probe, sizeof probe, "%g", 1.5);
+    ASSERT_STREQ(probe, "1,5");
+    const RunResult singleComma =
+        Calc({"Tdb=20.5C", "RH=50.5%", "P=1.01325bar", "--format", "csv", "--digits", "17"});
+    const RunResult batchComma = Calc({"--batch"}, "Tdb[C],RH[%],P[bar]\n20.5,50.5,1.01325\n");
+    EXPECT_EQ(singleComma.status, 0) << singleComma.err;
+    EXPECT_EQ(singleComma.out, single.out);
+    EXPECT_EQ(batchComma.out, batch.out);
+}
