@@ -22,6 +22,7 @@ Usage:
 import argparse
 import csv
 import math
+import random
 import sys
 import time
 
@@ -273,7 +274,7 @@ def CwwwDT(t):
 A_WVOL = (-2403.360201, -1.40758895, 0.1068287657, -0.0002914492351, 3.73497936e-7, -2.1203787e-10)
 
 
-def _water_spec_volume(t):
+def _water_specific_volume(t):
     den = _poly(A_WVOL, t)
     if den == 0.0:
         return 0.0
@@ -487,7 +488,7 @@ def IceEntropy(t):
 def WaterVolume(t):
     if not InWaterRange(t):
         return NOT_COMPUTED
-    return _water_spec_volume(t)
+    return _water_specific_volume(t)
 
 
 def WaterAlpha(t):
@@ -609,7 +610,7 @@ class MoistAir:
                 + xw * xw * xw * CwwwDT(t))
 
     def EnthalpyAtVolume(self, t, vm):
-        if self.xa <= 0.0:
+        if not self.xa > 0.0:  # no dry air left (NaN fails too)
             return NOT_COMPUTED
         xa, xw = self.xa, self.xw
         rt = 8314410.0 * t
@@ -618,7 +619,7 @@ class MoistAir:
         return h / (28.9645 * xa)
 
     def EntropyAtVolume(self, t, pmpa, vm):
-        if self.xa <= 0.0:
+        if not self.xa > 0.0:
             return NOT_COMPUTED
         xa, xw = self.xa, self.xw
         p = 1e6 * pmpa
@@ -634,7 +635,7 @@ class MoistAir:
 
     def Volume(self, t, rh, pmpa):
         vm = self.MolarVolume(t, rh, pmpa)
-        if vm == NOT_COMPUTED or self.xa <= 0.0:
+        if vm == NOT_COMPUTED or not self.xa > 0.0:
             return NOT_COMPUTED
         return vm / (28.9645 * 1000.0 * self.xa)
 
@@ -769,8 +770,9 @@ class MoistAir:
         return RiddersRoot(F, xl, x, _chk(gl * s - ts), _chk(gh * s - ts), 0.000001)
 
     def _rh_from_dew_point(self, tdb, tdp, pmpa):
+        # Air at its dew point is saturated: the same margin, tested first, as for the wet bulb.
         if tdb - tdp <= 2.220446049250313e-13:
-            return 1.0  # air at its dew point is saturated
+            return 1.0
         if tdb < tdp:
             return NOT_COMPUTED
         x = 0.9
@@ -1167,6 +1169,8 @@ def function_rows():
     rows = []
     for t in T_GRID:
         for name, fn in FUNCS_T.items():
+            if name == "WaterSaturationSlope" and not InWaterRange(t):
+                continue  # only called after the liquid-water range test
             rows.append((name, t, 0.0, 0.0, fn(t)))
     for t in T_GRID:
         for p in P_GRID:
@@ -1201,9 +1205,46 @@ def function_rows():
                     rows.append(("RHFromDewPoint", t, tdp, p, FUNCS_TXP["RHFromDewPoint"](t, tdp, p)))
                 if w != NOT_COMPUTED:
                     rows.append(("RHFromHumidityRatio", t, w, p, FUNCS_TXP["RHFromHumidityRatio"](t, w, p)))
+    # Edges of the iterations: RH near 0 and 1, targets at and just inside the saturation margins,
+    # W above saturation, and non-finite arguments.
+    for t, p in ((173.15, 0.101325), (173.16, 5.0), (233.15, 0.001), (273.15, 0.101325), (293.15, 0.101325),
+                 (353.15, 1.0), (473.15, 5.0), (473.14, 2.0)):
+        for rh in (0.000001, 0.0000010000001, 0.00001, 0.05, 0.99, 0.9999999, 1.0 - 2.0 ** -52):
+            rows.append(("DewPointFromRH", t, rh, p, FUNCS_TXP["DewPointFromRH"](t, rh, p)))
+            rows.append(("WetBulbFromRH", t, rh, p, FUNCS_TXP["WetBulbFromRH"](t, rh, p)))
+        for d in (0.0, 1e-13, 2e-13, 3e-13, 1e-9, -1e-9, -1.0):
+            rows.append(("RHFromWetBulb", t, t - d, p, FUNCS_TXP["RHFromWetBulb"](t, t - d, p)))
+            rows.append(("RHFromDewPoint", t, t - d, p, FUNCS_TXP["RHFromDewPoint"](t, t - d, p)))
+        ws = MoistAir.HumidityRatio(t, 1.0, p)
+        for w in (0.0, -0.0, -1e-4, ws + 0.0005, ws + 0.0011, ws + 0.01, 0.5 * ws):
+            rows.append(("RHFromHumidityRatio", t, w, p, FUNCS_TXP["RHFromHumidityRatio"](t, w, p)))
+    rows.append(("DewPointFromRH", 293.15, 0.0, 0.101325, FUNCS_TXP["DewPointFromRH"](293.15, 0.0, 0.101325)))
+    for a, b, c in ((NAN, 0.5, 0.101325), (293.15, NAN, 0.101325), (293.15, 0.5, NAN), (INF, 0.5, 0.101325),
+                    (293.15, 0.5, -INF)):
+        for name in ("DewPointFromRH", "WetBulbFromRH", "HumidityRatio", "MoistAirVolume", "MoistAirEnthalpy",
+                     "MoistAirEntropy"):
+            rows.append((name, a, b, c, FUNCS_TXP[name](a, b, c)))
+        for name in ("RHFromWetBulb", "RHFromDewPoint", "RHFromHumidityRatio"):
+            x = 290.0 if name != "RHFromHumidityRatio" else 0.005
+            rows.append((name, a, x if b == 0.5 else b, c, FUNCS_TXP[name](a, x if b == 0.5 else b, c)))
+    for t in (NAN, INF, -INF, 0.0, -1.0):
+        for name in ("IceSaturationPressure", "WaterSaturationPressure", "SaturationPressure", "InIceRange",
+                     "InWaterRange", "IceVolume", "IceEnthalpy", "IceEntropy", "WaterVolume", "WaterEnthalpy",
+                     "WaterEntropy", "VaporVolume", "VaporEnthalpy", "VaporEntropy"):
+            rows.append((name, t, 0.0, 0.0, FUNCS_T[name](t)))
+        for p in (0.101325, NAN):
+            for name in ("EnhancementFactor", "DryAirVolume", "DryAirEnthalpy", "DryAirEntropy"):
+                if name == "EnhancementFactor" and t <= 0.0:
+                    continue  # no range test of its own; 1/T is not defined there
+                rows.append((name, t, p, 0.0, FUNCS_TP[name](t, p)))
+    for p in (NAN, INF, -1.0, 5.000001):
+        for name in ("EnhancementFactor", "DryAirVolume", "DryAirEnthalpy", "DryAirEntropy"):
+            rows.append((name, 293.15, p, 0.0, FUNCS_TP[name](293.15, p)))
     # Near the boiling boundary, where the enhancement factor gives out.
-    for p in (0.101325, 1.0, 5.0):
+    for p in (0.01, 0.101325, 1.0, 1.5):
         tb = boiling_temperature(p)
+        if math.isnan(tb):
+            continue
         for dt in (1e-3, 1e-6, 1e-8, 1e-10, 0.0):
             t = tb - dt
             rows.append(("EnhancementFactor", t, p, 0.0, EnhancementFactor(t, p)))
@@ -1235,6 +1276,13 @@ def state_inputs():
         if not ok:
             return
         twb, tdp, w = r[IDX["Twb"]], r[IDX["Tdp"]], r[IDX["W"]]
+        # Bone-dry and saturated states are left to the explicit cases below: fed back, their root
+        # lies exactly at an end of the bracket, where a difference in the last bit of an
+        # evaluation decides whether the RH comes out as 0 (or 1) or just outside and is rejected.
+        if not 0.0 < rh_pct < 100.0:
+            if rh_pct == 0.0 and w != NOT_COMPUTED:
+                add("TdbWP", eng, tdb, w, p)  # W = 0 exactly: bone-dry air
+            return
         if twb != NOT_COMPUTED:
             add("TdbTwbP", eng, tdb, twb, p)
         if tdp != NOT_COMPUTED:
@@ -1277,7 +1325,6 @@ def state_inputs():
         add("TdbTdpP", False, tdb, tdb, p)
         ws = MoistAir.HumidityRatio(tdb, 1.0, p)
         add("TdbWP", False, tdb, 0.0, p)
-        add("TdbWP", False, tdb, ws, p)
         add("TdbWP", False, tdb, ws + 0.01, p)
         add("TdbWP", False, tdb, ws + 0.0005, p)
         add("TdbTdpP", False, tdb, 173.15, p)
@@ -1287,8 +1334,10 @@ def state_inputs():
         for name, b in (("TdbRHP", 50.0), ("TdbTwbP", tdb - 5.0), ("TdbTdpP", tdb - 5.0), ("TdbWP", 0.005)):
             add(name, False, tdb, b, p)
     # Near boiling: Tdb just below the temperature at which Ps reaches P.
-    for p in (0.101325, 1.0, 5.0):
+    for p in (0.01, 0.101325, 1.0, 1.5):
         tb = boiling_temperature(p)
+        if math.isnan(tb):
+            continue
         for dt in (0.5, 1e-3, 1e-6, 1e-9, 0.0):
             for rh in (0.0, 50.0, 100.0):
                 add("TdbRHP", False, tb - dt, rh, p)
@@ -1304,6 +1353,24 @@ def state_inputs():
             ("TdbWP", 293.15, -INF, 0.1), ("TdbWP", 293.15, 0.01, INF)]
     for e in errs:
         add(e[0], False, *e[1:])
+    # Random states over the whole domain (seeded, so the table is reproducible): Tdb uniform,
+    # P uniform in log, RH uniform; states out of range are kept as code-4 cases.
+    rng = random.Random(20261218)
+    for _ in range(170):
+        tdb = 173.15 + 300.0 * rng.random()
+        p = math.exp(math.log(0.000001) + (math.log(5.0) - math.log(0.000001)) * rng.random())
+        rh = 0.5 + 99.0 * rng.random()
+        if calc.IsPointInRange(tdb, p):
+            family(tdb, rh, p)
+        else:
+            add("TdbRHP", False, tdb, rh, p)
+    for _ in range(25):
+        f = -148.0 + 540.0 * rng.random()
+        p = math.exp(math.log(0.000146) + (math.log(725.0) - math.log(0.000146)) * rng.random())
+        rh = 0.5 + 99.0 * rng.random()
+        tk = (f + 459.67) * 0.5555555555555556
+        if IsTemperatureInRange(tk) and calc.IsPointInRange(tk, p * 0.0068948):
+            family(f, rh, p, True)
     # English inputs (°F, psi): a subset.
     for f, p in ((68.0, 14.7), (-148.0, 14.7), (-40.0, 14.696), (32.0, 14.696), (100.0, 50.0), (392.0, 725.0),
                  (150.0, 14.696), (0.0, 0.01), (300.0, 200.0)):
