@@ -18,7 +18,7 @@ constexpr double Polynomial(const std::array<double, N>& a, double x, double lea
     double sum = lead + a[0];
     double power = 1.0;
     for (std::size_t i = 1; i < N; ++i) {
-        power = i == 1 ? x : power * x;
+        power = power * x; // 1·x is exact: the first power is x itself
         sum = sum + a[i] * power;
     }
     return sum;
@@ -31,7 +31,7 @@ constexpr double InverseSeries(const std::array<double, N>& a, double tK) {
     double sum = a[0];
     double power = 1.0;
     for (std::size_t i = 1; i < N; ++i) {
-        power = i == 1 ? tK : power * tK;
+        power = power * tK;
         sum = sum + a[i] / power;
     }
     return sum;
