@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <random>
 #include <system_error>
 
 #include <fcntl.h>
@@ -79,11 +80,22 @@ bool IsReadOnlyFile(const std::string& path, const struct stat& st) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-/// Permissions for a new file, as creating it with open() under the current umask would give.
-mode_t NewFileMode() {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    return static_cast<mode_t>(0666 & ~mask);
+/// Creates a new file of a unique name "<prefix>XXXXXX" for writing, as mkstemp does, but with
+/// the permissions of any newly created file (0666 less the umask) rather than 0600. Returns the
+/// descriptor and sets name, or returns -1 with errno set.
+int CreateUniqueFile(const std::string& prefix, std::string& name) {
+    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static std::mt19937_64 generator{std::random_device{}()};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = prefix;
+        for (int i = 0; i < 6; ++i)
+            name += kLetters[generator() % (sizeof kLetters - 1)];
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    errno = EEXIST;
+    return -1;
 }
 
 } // namespace
@@ -346,14 +358,21 @@ bool CDocument::OnSaveDocument(const std::string& path) {
 
     // A hidden, uniquely named file beside the target, so that the final rename stays within one
     // file system and either replaces the target completely or not at all.
-    std::string tempName = (folder / ("." + fileName + ".XXXXXX")).string();
-    const int fd = ::mkstemp(tempName.data());
+    std::string tempName;
+    const int fd = CreateUniqueFile((folder / ("." + fileName + ".")).string(), tempName);
     if (fd < 0) {
         SetLastError(DocErrorFromOsError(errno, DocError::SaveFailed));
         return false;
     }
     CDescriptorGuard guard(fd);
-    ::fchmod(fd, exists ? (st.st_mode & 07777) : NewFileMode());
+    if (exists) {
+        // The replacement keeps the old file's owner (where we may set it) and permissions.
+        if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
+            ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+            // Not permitted: the new file stays ours, which only the superuser could change.
+        }
+        ::fchmod(fd, st.st_mode & 0777);
+    }
 
     auto fail = [&](DocError error) {
         SetLastError(error);
