@@ -1171,6 +1171,8 @@ def function_rows():
         for name, fn in FUNCS_T.items():
             if name == "WaterSaturationSlope" and not InWaterRange(t):
                 continue  # only called after the liquid-water range test
+            if name in ("HenryO2", "HenryN2") and t < 273.15:
+                continue  # only used from 273.15 K (the N2 fit's root turns imaginary below ~245 K)
             rows.append((name, t, 0.0, 0.0, fn(t)))
     for t in T_GRID:
         for p in P_GRID:
@@ -1212,7 +1214,10 @@ def function_rows():
         for rh in (0.000001, 0.0000010000001, 0.00001, 0.05, 0.99, 0.9999999, 1.0 - 2.0 ** -52):
             rows.append(("DewPointFromRH", t, rh, p, FUNCS_TXP["DewPointFromRH"](t, rh, p)))
             rows.append(("WetBulbFromRH", t, rh, p, FUNCS_TXP["WetBulbFromRH"](t, rh, p)))
-        for d in (0.0, 1e-13, 2e-13, 3e-13, 1e-9, -1e-9, -1.0):
+        # Only Twb, Tdp ≤ Tdb: the solvers reject a larger one with code 2 before any iteration,
+        # and whether the saturation margin or the order test comes first above Tdb is not
+        # observable through them.
+        for d in (0.0, 1e-13, 2e-13, 3e-13, 1e-9, 1e-6):
             rows.append(("RHFromWetBulb", t, t - d, p, FUNCS_TXP["RHFromWetBulb"](t, t - d, p)))
             rows.append(("RHFromDewPoint", t, t - d, p, FUNCS_TXP["RHFromDewPoint"](t, t - d, p)))
         ws = MoistAir.HumidityRatio(t, 1.0, p)
