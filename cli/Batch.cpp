@@ -111,6 +111,7 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
     std::vector<BatchRow> rows(chunkRows);
     const auto start = std::chrono::steady_clock::now();
     bool progressShown = false;
+    auto lastProgress = start;
     bool more = true;
     while (more) {
         std::size_t count = 0;
@@ -135,9 +136,14 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
         if (callbacks.consume)
             callbacks.consume(chunk);
 
-        if (settings.progress && std::chrono::steady_clock::now() - start > std::chrono::seconds(1)) {
-            err << "\rtavrel-calc: " << summary.rows << " rows" << std::flush;
+        // Progress once the run has taken a second, a few times a second: the input's length is
+        // unknown (it may be a pipe), so the count of rows done is what can be shown.
+        const auto now = std::chrono::steady_clock::now();
+        if (settings.progress && now - start > std::chrono::seconds(1) &&
+            now - lastProgress > std::chrono::milliseconds(250)) {
+            err << "\rtavrel-calc: " << summary.rows << " rows done" << std::flush;
             progressShown = true;
+            lastProgress = now;
         }
     }
     if (progressShown)
