@@ -22,7 +22,9 @@ double FiniteOrNotComputed(double v) {
 // MolarVolume with the virial coefficients at T already evaluated; sets the fields.
 double MolarVolumeWith(MoistAir& air, double tK, double rh, double pMPa, const VirialCoefficients& v) {
     const double ps = air.SaturationPressure(tK);
-    const double f = EnhancementFactorWith(tK, pMPa, v);
+    const double f = ps == NOT_COMPUTED
+                         ? NOT_COMPUTED
+                         : EnhancementFactorWith(tK, pMPa, v, ps, EnhancementPressure::OfMoistAir);
     if (ps == NOT_COMPUTED || f == NOT_COMPUTED) {
         air.xw = air.xa = air.Bm = air.Cm = NOT_COMPUTED;
         return NOT_COMPUTED;
@@ -138,8 +140,11 @@ double MoistAir::Entropy(double tK, double rh, double pMPa) {
 
 double MoistAir::HumidityRatio(double tK, double rh, double pMPa) const {
     double ps = SaturationPressure(tK);
-    const double f = EnhancementFactor(tK, pMPa);
-    if (ps == NOT_COMPUTED || f == NOT_COMPUTED)
+    if (ps == NOT_COMPUTED)
+        return NOT_COMPUTED;
+    const double f =
+        EnhancementFactorWith(tK, pMPa, VirialCoefficientsAt(tK), ps, EnhancementPressure::OfMoistAir);
+    if (f == NOT_COMPUTED)
         return NOT_COMPUTED;
     const double p = 1e6 * pMPa;
     if (std::fabs(p - ps) < 0.001)

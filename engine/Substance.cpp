@@ -153,17 +153,26 @@ double Substance::HenryConstant(double tK) const {
 }
 
 double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficients& v) {
+    const double ps = tK < kIcePoint ? IceSaturationEquation(tK) : WaterSaturationEquation(tK);
+    return EnhancementFactorWith(tK, pMPa, v, ps, EnhancementPressure::OfCondensedPhase);
+}
+
+double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficients& v, double psGiven,
+                                 EnhancementPressure given) {
     const double p = 1e6 * pMPa; // Pa
 
     // Condensed phase in equilibrium with the vapour: ice below 273.15 K, liquid water from there.
-    double ps, vc, kappa, k;
+    // The moist-air saturation pressure switches at 273.16 K instead; between the two points it is
+    // the pressure over ice and the liquid one is evaluated here.
+    double ps = psGiven;
+    if (given == EnhancementPressure::OfMoistAir && tK >= kIcePoint && tK < kTriplePoint)
+        ps = WaterSaturationEquation(tK);
+    double vc, kappa, k;
     if (tK < kIcePoint) {
-        ps = IceSaturationEquation(tK);
         vc = IceMolarVolumeAt(tK);
         kappa = IceCompressibilityAt(tK);
         k = 0.0;
     } else {
-        ps = WaterSaturationEquation(tK);
         vc = WaterMolarVolumeAt(tK);
         kappa = WaterCompressibilityAt(tK);
         k = HenryConstantAt(tK);

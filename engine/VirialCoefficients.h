@@ -130,4 +130,15 @@ inline double MixtureC(double xa, double xw, double caaa, double caaw, double ca
 /// Defined with Substance::EnhancementFactor, which calls it.
 double EnhancementFactorWith(double tK, double pMPa, const VirialCoefficients& v);
 
+/// What the saturation pressure handed to EnhancementFactorWith is.
+enum class EnhancementPressure {
+    OfCondensedPhase, ///< over ice below 273.15 K, over liquid water from 273.15 K
+    OfMoistAir,       ///< MoistAir::SaturationPressure: over ice below 273.16 K (must not be NOT_COMPUTED)
+};
+
+/// As above, reusing a saturation pressure at T (Pa) already evaluated by the caller; the result is
+/// the same, bit for bit.
+double EnhancementFactorWith(double tK, double pMPa, const VirialCoefficients& v, double psPa,
+                             EnhancementPressure given);
+
 } // namespace hw

@@ -184,3 +184,19 @@ TEST(MoistAir, EnthalpyAndEntropyEqualTheirComposition) {
 }
 
 } // namespace
+
+namespace {
+
+// Between 273.15 and 273.16 K the moist-air saturation pressure is over ice while the enhancement
+// factor is over liquid water; the humidity ratio combines the two as defined.
+TEST(MoistAir, HumidityRatioAcrossThePhaseSwitchPoints) {
+    const MoistAir air;
+    for (double t : {std::nextafter(273.15, 0.0), 273.15, 273.155, std::nextafter(273.16, 0.0), 273.16})
+        for (double p : {0.001, 0.101325, 5.0})
+            for (double rh : {0.3, 1.0}) {
+                const double x = rh * air.EnhancementFactor(t, p) * air.SaturationPressure(t) / (1e6 * p);
+                EXPECT_EQ(air.HumidityRatio(t, rh, p), 0.62198 * x / (1 - x)) << t << " " << p << " " << rh;
+            }
+}
+
+} // namespace
