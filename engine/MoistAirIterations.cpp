@@ -108,10 +108,13 @@ double EnergyBalance(const SaturatedState& s, double w0) {
 /// F(T) = Ws(T)·s − W·s: the saturation humidity ratio at T against the humidity ratio of the air.
 struct DewPointResidual {
     MoistAir& air;
+    IterationMemo& memo;
+    int k;       // scan index of the bracket
+    double midT; // the bracket's midpoint, where the root finder starts
     double pMPa;
     double targetScaled;
     double operator()(double tK) const {
-        const double ws = air.HumidityRatio(tK, 1.0, pMPa);
+        const double ws = tK == midT ? memo.DewMidWs(air, k, tK) : air.HumidityRatio(tK, 1.0, pMPa);
         if (!Usable(ws))
             return kNaN;
         return ws * kDewPointScale - targetScaled;
@@ -151,7 +154,7 @@ Outcome DewPoint(MoistAir& air, double tdbK, double rh, double pMPa, IterationMe
     if (t < g || gh < t)
         return Result(NOT_COMPUTED);
 
-    DewPointResidual f{air, pMPa, t * kDewPointScale};
+    DewPointResidual f{air, memo, k, (tK + th) * 0.5, pMPa, t * kDewPointScale};
     const double fl = g * kDewPointScale - f.targetScaled;
     const double fh = gh * kDewPointScale - f.targetScaled;
     return FromRoot(RiddersRoot(f, tK, th, fl, fh, kDewPointTolerance));
@@ -162,11 +165,15 @@ Outcome DewPoint(MoistAir& air, double tdbK, double rh, double pMPa, IterationMe
 /// F(T) = G(T)·s − H(Tdb, RH, P)·s: the adiabatic-saturation balance at the trial wet bulb T.
 struct WetBulbResidual {
     MoistAir& air;
-    double pMPa;
+    IterationMemo& memo;
+    int k;       // scan index of the bracket
+    double midT; // the bracket's midpoint, where the root finder starts
     double w0;
     double targetScaled;
     double operator()(double tK) const {
-        const double g = EnergyBalance(iterations::EvaluateSaturatedState(air, tK, pMPa), w0);
+        const double g = tK == midT
+                             ? EnergyBalance(memo.WetMidState(air, k, tK), w0)
+                             : EnergyBalance(iterations::EvaluateSaturatedState(air, tK, memo.PMPa()), w0);
         if (!Usable(g))
             return kNaN;
         return g * kWetBulbScale - targetScaled;
@@ -222,7 +229,7 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     if (gh < t)
         return Result(NOT_COMPUTED);
 
-    WetBulbResidual f{air, pMPa, w0, t * kWetBulbScale};
+    WetBulbResidual f{air, memo, k, (tl + th) * 0.5, w0, t * kWetBulbScale};
     const double fl = gl * kWetBulbScale - f.targetScaled;
     const double fh = gh * kWetBulbScale - f.targetScaled;
     return FromRoot(RiddersRoot(f, tl, th, fl, fh, kWetBulbTolerance));
@@ -464,6 +471,31 @@ double IterationMemo::DewUpperWs(MoistAir& air, int k, double tK) {
     return dewUpperWs_[i];
 }
 
+double IterationMemo::DewMidWs(MoistAir& air, int k, double tK) {
+    if (k < 0 || k >= kDewScanPoints)
+        return air.HumidityRatio(tK, 1.0, pMPa_);
+    const auto i = static_cast<std::size_t>(k);
+    if (!haveDewMid_[i] || !(dewMidT_[i] == tK)) {
+        dewMidT_[i] = tK;
+        dewMidWs_[i] = air.HumidityRatio(tK, 1.0, pMPa_);
+        haveDewMid_[i] = true;
+    }
+    return dewMidWs_[i];
+}
+
+const SaturatedState& IterationMemo::WetMidState(MoistAir& air, int k, double tK) {
+    if (k < 0 || k >= kWetScanPoints) {
+        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
+        return overflow_;
+    }
+    const auto i = static_cast<std::size_t>(k);
+    if (!haveWetMid_[i] || !(wetMid_[i].tK == tK)) {
+        wetMid_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
+        haveWetMid_[i] = true;
+    }
+    return wetMid_[i];
+}
+
 const SaturatedState& IterationMemo::WetScanState(MoistAir& air, int k, double tK) {
     if (k < 0 || k >= kWetScanPoints) {
         overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
@@ -525,8 +557,11 @@ double HumidityRatioFrom(double psPa, double f, double rh, double pMPa) {
 
 MixtureProperties MixtureAt(MoistAir& air, double tK, double rh, double pMPa) {
     MixtureProperties m;
-    m.volume = air.Volume(tK, rh, pMPa);
     const double vm = air.MolarVolume(tK, rh, pMPa);
+    // MoistAir::Volume: per kg of dry air, so nothing without dry air.
+    m.volume = vm == NOT_COMPUTED || !(air.xa > 0.0)
+                   ? NOT_COMPUTED
+                   : FiniteOrNotComputed(vm / (hw::kDryAirMolarMass * 1000 * air.xa));
     m.enthalpy = air.EnthalpyAtVolume(tK, vm);
     m.entropy = air.EntropyAtVolume(tK, pMPa, vm);
     return m;

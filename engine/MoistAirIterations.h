@@ -45,10 +45,15 @@ public:
     double DewScanWs(MoistAir& air, int k, double tK);
     /// Ws at the upper bracket end that belongs to the k-th dew-point scan point.
     double DewUpperWs(MoistAir& air, int k, double tK);
+    /// Ws at the midpoint of the bracket that belongs to the k-th dew-point scan point: the first
+    /// point the root finder evaluates, the same for every search in that bracket.
+    double DewMidWs(MoistAir& air, int k, double tK);
     /// Saturated state at the k-th point of the wet-bulb scan.
     const SaturatedState& WetScanState(MoistAir& air, int k, double tK);
     /// Saturated state at the upper bracket end that belongs to the k-th wet-bulb scan point.
     const SaturatedState& WetUpperState(MoistAir& air, int k, double tK);
+    /// Saturated state at the midpoint of the bracket that belongs to the k-th wet-bulb scan point.
+    const SaturatedState& WetMidState(MoistAir& air, int k, double tK);
 
     // The dew-point scan runs from Tdb down to 173.15 K in 5 K steps (at most 61 points); the
     // wet-bulb scan in 10 K steps (at most 31). Points beyond the arrays are computed unmemoised.
@@ -70,10 +75,15 @@ private:
     std::array<bool, kDewScanPoints> haveDewUpper_{};
     std::array<double, kDewScanPoints> dewUpperT_{};
     std::array<double, kDewScanPoints> dewUpperWs_{};
+    std::array<bool, kDewScanPoints> haveDewMid_{};
+    std::array<double, kDewScanPoints> dewMidT_{};
+    std::array<double, kDewScanPoints> dewMidWs_{};
     std::array<bool, kWetScanPoints> haveWetScan_{};
     std::array<SaturatedState, kWetScanPoints> wetScan_{};
     std::array<bool, kWetScanPoints> haveWetUpper_{};
     std::array<SaturatedState, kWetScanPoints> wetUpper_{};
+    std::array<bool, kWetScanPoints> haveWetMid_{};
+    std::array<SaturatedState, kWetScanPoints> wetMid_{};
     SaturatedState overflow_{};
 };
 
@@ -100,8 +110,8 @@ struct MixtureProperties {
     double entropy;  ///< MoistAir::Entropy, kJ/(kg·K) per kg dry air
 };
 
-/// MoistAir::Volume, Enthalpy and Entropy at (T, rh, P); the enthalpy and the entropy are taken at
-/// one molar-volume solution, as those operations define them.
+/// MoistAir::Volume, Enthalpy and Entropy at (T, rh, P), all three from one molar-volume
+/// solution, as those operations define them.
 MixtureProperties MixtureAt(MoistAir& air, double tK, double rh, double pMPa);
 
 /// Saturated state at T (K), P (MPa). The saturation humidity ratio is formed from the vapour
