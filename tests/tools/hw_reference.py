@@ -1323,6 +1323,19 @@ def state_inputs():
                     add("TdbTwbP", False, tdb, tdb - 1.0, p)
                     add("TdbTdpP", False, tdb, tdb - 1.0, p)
                     add("TdbWP", False, tdb, 0.01, p)
+    # The narrow bands where branches change: ice/liquid at 273.15 and 273.16 K, the pieces of the
+    # liquid-water fits at 373.125 and 403.128 K, and the lowest pressures near 173.15 K.
+    for tdb in (273.149, 273.15 + 1e-9, 273.151, 273.155, 273.159, 273.16 - 1e-9, 273.1600001, 274.0, 283.0):
+        for p in (0.101325, 1.0):
+            for rh in (20.0, 60.0, 95.0):
+                family(tdb, rh, p)
+    for tdb in (373.125, 373.126, 403.128, 403.129):
+        for p in (0.2, 2.0):
+            for rh in (30.0, 90.0):
+                family(tdb, rh, p)
+    for tdb in (173.16, 175.0, 180.0, 185.0):
+        for rh in (10.0, 70.0):
+            family(tdb, rh, 0.000001)
     # Saturation and dryness edges.
     for tdb, p in ((293.15, 0.101325), (173.15, 0.101325), (173.15, 5.0), (233.15, 1.0), (353.15, 0.101325),
                    (473.15, 5.0)):
