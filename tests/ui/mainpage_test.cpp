@@ -1,0 +1,572 @@
+// The main input page driven as a user drives it: choose units and a function, type the three
+// inputs, press Calculate, read the table; the messages and where the focus goes; the points the
+// document receives; the page after File New; the keys that print, save and copy.
+#include "doc/CTavrelDoc.h"
+#include "platform/CCommandBinder.h"
+#include "platform/CGridCtrl.h"
+#include "platform/CNumericEdit.h"
+#include "platform/MessageBox.h"
+#include "res/resource.h"
+#include "support/MessageRecorder.h"
+#include "ui/CFirstMainWindow.h"
+#include "ui/CTavrelView.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolBar>
+
+#include <memory>
+#include <vector>
+
+namespace {
+const bool kOffscreen = [] {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    return true;
+}();
+
+const QColor kRed(255, 0, 0);
+const QColor kBlack(0, 0, 0);
+
+// A second view of the document that keeps the hints it is sent.
+class HintRecorder : public CView {
+public:
+    std::vector<long> hints;
+    void OnUpdate(CView*, long hint, CObject*) override { hints.push_back(hint); }
+};
+
+// The commands the frame would run; records which arrived.
+class CommandRecorder : public CCmdTarget {
+public:
+    std::vector<int> commands;
+    CommandRecorder() {
+        for (int id : {ID_FILE_PRINT, ID_FILE_SAVE, ID_EDIT_COPY, ID_FILE_NEW})
+            OnCommand(id, [this, id] { commands.push_back(id); });
+    }
+};
+
+int PointCount(const CPointList& list) {
+    return static_cast<int>(list.GetCount());
+}
+
+// The program's window over a fresh document, shown, with its page at hand.
+struct Program {
+    CTavrelDoc doc;
+    HintRecorder hints;
+    std::unique_ptr<CFirstMainWindow> window;
+    CPageMainProperties* page = nullptr;
+
+    Program() {
+        window = std::make_unique<CFirstMainWindow>(doc);
+        doc.AddView(&hints);
+        page = &window->InputView()->MainPage();
+        window->resize(1100, 760);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+    }
+    ~Program() {
+        doc.RemoveView(&hints);
+        window.reset();
+    }
+
+    CGridCtrl* Grid() const { return page->ResultGrid(); }
+    CNumericEdit* Edit(int which) const { return page->Input(which); }
+    QComboBox* Combo(int id) const { return page->GetDlgItemAs<QComboBox>(id); }
+    QAbstractButton* Button(int id) const { return page->GetDlgItemAs<QAbstractButton>(id); }
+    QString Label(int id) const { return page->GetDlgItemAs<QLabel>(id)->text(); }
+    QString Cell(int row, int col = 2) const { return Grid()->GetItemText(row, col); }
+    QStringList ValueColumn() const {
+        QStringList texts;
+        for (int row = 1; row <= 35; ++row)
+            texts << Cell(row);
+        return texts;
+    }
+    QStringList ComboEntries(int id) const {
+        QStringList entries;
+        for (int i = 0; i < Combo(id)->count(); ++i)
+            entries << Combo(id)->itemText(i);
+        return entries;
+    }
+
+    void Type(int which, const QString& text) {
+        CNumericEdit* edit = Edit(which);
+        edit->setFocus();
+        edit->selectAll();
+        QTest::keyClick(edit, Qt::Key_Delete);
+        QTest::keyClicks(edit, text);
+    }
+    void ChooseFunction(int index) { Combo(IDC_FUNCTION)->setCurrentIndex(index); }
+    void Click(int id) { QTest::mouseClick(Button(id), Qt::LeftButton); }
+    void Calculate(const QString& a, const QString& b, const QString& c) {
+        Type(1, a);
+        Type(2, b);
+        Type(3, c);
+        Click(IDC_CALCULATE);
+    }
+};
+} // namespace
+
+class MainPageTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initialPage();
+    void calculateTdbRhP();
+    void pointReachesDocument();
+    void enterCalculates();
+    void emptyInput_data();
+    void emptyInput();
+    void argumentOutOfRange_data();
+    void argumentOutOfRange();
+    void failedCalculationKeepsResult();
+    void stateOutOfRangeShowsRangeInBlack();
+    void notApplicableAtFreezing();
+    void unitSwitch();
+    void englishCalculation();
+    void functionsLabelsAndUnits_data();
+    void functionsLabelsAndUnits();
+    void activateTwice();
+    void allFourFunctionsAgree();
+    void unavailableEntries();
+    void resetAfterNew();
+    void keysRouteCommands();
+    void focusClearsSelections();
+    void tabShowsPageCaptionAndImage();
+};
+
+void MainPageTest::initialPage() {
+    Program p;
+    QVERIFY(p.Button(IDC_UNITS_SI)->isChecked());
+    QVERIFY(!p.Button(IDC_UNITS_ENGLISH)->isChecked());
+    QCOMPARE(p.Combo(IDC_FUNCTION)->count(), 21);
+    QCOMPARE(p.Combo(IDC_FUNCTION)->currentText(), QStringLiteral(" function (Tdb, RH, P)"));
+    QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
+    QCOMPARE(p.ComboEntries(IDC_UNIT2), QStringList({"%"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa"}));
+    QCOMPARE(p.Label(IDC_LABEL3), QStringLiteral("&3. Pressure [P]:"));
+    QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
+    QCOMPARE(p.Cell(1, 4), QStringLiteral("Molar mass of dry air: M = 28.9645 g/mol"));
+    for (const QString& text : p.ValueColumn())
+        QVERIFY(text.isEmpty());
+    QVERIFY(!p.Edit(3)->IsNegativeAllowed());
+    QVERIFY(p.Edit(1)->IsNegativeAllowed());
+    QCOMPARE(p.Edit(1)->GetMaxWholeDigits(), 5);
+    QCOMPARE(p.Edit(1)->GetMaxDecimalPlaces(), 15);
+    QCOMPARE(p.window->windowTitle(), QStringLiteral("Untitled - Tavrel"));
+}
+
+void MainPageTest::calculateTdbRhP() {
+    Program p;
+    MessageRecorder messages;
+    p.Calculate("20", "50", "1");
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(p.Cell(1), QStringLiteral("20"));
+    QCOMPARE(p.Cell(4), QStringLiteral("1"));
+    QCOMPARE(p.Cell(15), QStringLiteral("0.5"));
+    QCOMPARE(p.Grid()->GetItemFgColour(1, 2), kRed);
+    // At 20 °C there is no saturated ice.
+    for (int row : {17, 22, 27, 32})
+        QCOMPARE(p.Cell(row), QStringLiteral("N/A"));
+    for (int row : {18, 23, 28, 33})
+        QVERIFY(p.Cell(row).toDouble() != 0.0);
+    // Twb lies between Tdp and Tdb.
+    const double twb = p.Cell(2).toDouble();
+    const double tdp = p.Cell(3).toDouble();
+    QVERIFY(tdp < twb && twb < 20.0);
+    QVERIFY(p.page->m_hasResult);
+    QCOMPARE(p.page->m_siRecord.Tdb, 293.15);
+    QCOMPARE(p.page->m_siRecord.P, 0.1);
+}
+
+void MainPageTest::pointReachesDocument() {
+    Program p;
+    QVERIFY(!p.doc.IsModified());
+    p.Calculate("20", "50", "1");
+    QCOMPARE(PointCount(p.doc.m_siPoints), 1);
+    QCOMPARE(PointCount(p.doc.m_englishPoints), 0);
+    QVERIFY(p.doc.IsModified());
+    QCOMPARE(p.doc.m_currentPoint, p.page->m_siRecord);
+    QCOMPARE(p.doc.m_siPoints.GetTail()->m_properties, p.page->m_siRecord);
+    QCOMPARE(p.hints.hints.back(), HINT_SI_POINT_ADDED);
+    // The same inputs again give a second point.
+    p.Click(IDC_CALCULATE);
+    QCOMPARE(PointCount(p.doc.m_siPoints), 2);
+}
+
+void MainPageTest::enterCalculates() {
+    Program p;
+    p.Type(1, "25");
+    p.Type(2, "40");
+    p.Type(3, "1.01325");
+    QTest::keyClick(p.Edit(3), Qt::Key_Return);
+    QCOMPARE(p.Cell(1), QStringLiteral("25"));
+    QCOMPARE(p.Cell(4), QStringLiteral("1.01325"));
+    QVERIFY(p.page->isVisible()); // Enter calculates; it never closes the page
+}
+
+void MainPageTest::emptyInput_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<int>("focusOn");
+    QTest::newRow("first empty") << ""
+                                 << "50"
+                                 << "1" << 1;
+    QTest::newRow("second and third empty") << "20"
+                                            << ""
+                                            << "" << 2;
+    QTest::newRow("third empty") << "20"
+                                 << "50"
+                                 << "" << 3;
+}
+
+void MainPageTest::emptyInput() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, c);
+    QFETCH(int, focusOn);
+    Program p;
+    MessageRecorder messages;
+    p.Calculate(a, b, c);
+    QCOMPARE(messages.Texts(), QStringList({"Enter input data!"}));
+    QCOMPARE(messages.LastIcon(), static_cast<unsigned>(MB_ICONSTOP));
+    QCOMPARE(QApplication::focusWidget(), p.Edit(focusOn));
+    QCOMPARE(PointCount(p.doc.m_siPoints), 0);
+    QVERIFY(!p.page->m_hasResult);
+}
+
+void MainPageTest::argumentOutOfRange_data() {
+    QTest::addColumn<int>("function");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("focusOn");
+    QTest::newRow("250 degC") << 0 << "250"
+                              << "50"
+                              << "1"
+                              << "The first argument is out of the range!" << 1;
+    QTest::newRow("RH above 100") << 0 << "20"
+                                  << "120"
+                                  << "1"
+                                  << "The second argument is out of the range!" << 2;
+    QTest::newRow("Twb above Tdb") << 1 << "20"
+                                   << "25"
+                                   << "1"
+                                   << "The second argument is out of the range!" << 2;
+    QTest::newRow("Tdp above Tdb") << 2 << "20"
+                                   << "30"
+                                   << "1"
+                                   << "The second argument is out of the range!" << 2;
+    QTest::newRow("60 bar") << 0 << "20"
+                            << "50"
+                            << "60"
+                            << "The third argument is out of the range!" << 3;
+}
+
+void MainPageTest::argumentOutOfRange() {
+    QFETCH(int, function);
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, c);
+    QFETCH(QString, message);
+    QFETCH(int, focusOn);
+    Program p;
+    MessageRecorder messages;
+    p.ChooseFunction(function);
+    p.Calculate(a, b, c);
+    QCOMPARE(messages.Texts(), QStringList({message}));
+    QCOMPARE(messages.LastIcon(), static_cast<unsigned>(MB_ICONEXCLAMATION));
+    QCOMPARE(QApplication::focusWidget(), p.Edit(focusOn));
+    QCOMPARE(p.Edit(focusOn)->selectedText(), QStringList({a, b, c}).at(focusOn - 1));
+    QCOMPARE(PointCount(p.doc.m_siPoints), 0);
+    QVERIFY(!p.doc.IsModified());
+    QVERIFY(p.Cell(1).isEmpty());
+}
+
+void MainPageTest::failedCalculationKeepsResult() {
+    Program p;
+    MessageRecorder messages;
+    p.Calculate("20", "50", "1");
+    const QStringList before = p.ValueColumn();
+    const MoistAirProperties record = p.page->m_siRecord;
+    p.Calculate("250", "50", "1");
+    QCOMPARE(messages.Count(), 1);
+    QCOMPARE(p.ValueColumn(), before);
+    QCOMPARE(p.page->m_siRecord, record);
+    QCOMPARE(PointCount(p.doc.m_siPoints), 1);
+}
+
+void MainPageTest::stateOutOfRangeShowsRangeInBlack() {
+    // At 150 °C water's saturation pressure (about 4.8 bar) exceeds 1 bar: the point is shown,
+    // with what depends on the humidity out of range.
+    Program p;
+    MessageRecorder messages;
+    p.Calculate("150", "50", "1");
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(p.Cell(1), QStringLiteral("150"));
+    int ranges = 0;
+    for (int row = 1; row <= 35; ++row) {
+        if (p.Cell(row) == QStringLiteral("RANGE")) {
+            ++ranges;
+            QCOMPARE(p.Grid()->GetItemFgColour(row, 2), kBlack);
+        } else if (p.Cell(row) != QStringLiteral("N/A")) {
+            QCOMPARE(p.Grid()->GetItemFgColour(row, 2), kRed);
+        }
+    }
+    QVERIFY(ranges > 0);
+    QCOMPARE(PointCount(p.doc.m_siPoints), 1); // still a point
+}
+
+void MainPageTest::notApplicableAtFreezing() {
+    Program p;
+    p.Combo(IDC_UNIT1)->setCurrentIndex(1); // K
+    p.Calculate("273.15", "50", "1");
+    QCOMPARE(p.Cell(1), QStringLiteral("0"));
+    for (int row : {17, 22, 27, 32})
+        QCOMPARE(p.Cell(row), QStringLiteral("N/A"));
+    for (int row : {18, 23, 28, 33})
+        QVERIFY(p.Cell(row) != QStringLiteral("N/A"));
+    p.Combo(IDC_UNIT1)->setCurrentIndex(0); // °C
+    p.Calculate("-10", "50", "1");
+    QCOMPARE(p.Cell(1), QStringLiteral("-10"));
+    for (int row : {18, 23, 28, 33})
+        QCOMPARE(p.Cell(row), QStringLiteral("N/A"));
+    for (int row : {17, 22, 27, 32})
+        QVERIFY(p.Cell(row) != QStringLiteral("N/A"));
+}
+
+void MainPageTest::unitSwitch() {
+    Program p;
+    p.Calculate("20", "50", "1");
+    const QStringList si = p.ValueColumn();
+    const auto hintsBefore = p.hints.hints.size();
+
+    p.Click(IDC_UNITS_ENGLISH);
+    QVERIFY(!p.page->m_isSI);
+    QCOMPARE(p.Cell(1), QStringLiteral("68"));
+    QCOMPARE(p.Cell(4), QStringLiteral("14.5037")); // 1 bar at 145.0368 psi per MPa
+    QCOMPARE(p.Cell(15), QStringLiteral("0.5"));
+    QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (E)"));
+    QCOMPARE(p.Cell(1, 3), QStringLiteral("°F"));
+    QCOMPARE(p.Cell(2, 4), QStringLiteral("Molar mass of water: M = 18.016 lbm/lbmol"));
+    QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°F"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"psi"}));
+    // The typed numbers stay as they are, and the document gets nothing.
+    QCOMPARE(p.Edit(1)->text(), QStringLiteral("20"));
+    QCOMPARE(p.Edit(3)->text(), QStringLiteral("1"));
+    QCOMPARE(PointCount(p.doc.m_siPoints), 1);
+    QCOMPARE(PointCount(p.doc.m_englishPoints), 0);
+    QCOMPARE(p.hints.hints.size(), hintsBefore);
+
+    const QStringList english = p.ValueColumn();
+    p.Click(IDC_UNITS_ENGLISH); // the system already shown
+    QCOMPARE(p.ValueColumn(), english);
+
+    p.Click(IDC_UNITS_SI);
+    QCOMPARE(p.ValueColumn(), si);
+    QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
+    QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
+    p.Click(IDC_UNITS_SI);
+    QCOMPARE(p.ValueColumn(), si);
+}
+
+void MainPageTest::englishCalculation() {
+    Program p;
+    p.Click(IDC_UNITS_ENGLISH);
+    p.Calculate("68", "50", "14.5037");
+    QCOMPARE(p.Cell(1), QStringLiteral("68"));
+    QCOMPARE(p.Cell(4), QStringLiteral("14.5037"));
+    QCOMPARE(PointCount(p.doc.m_englishPoints), 1);
+    QCOMPARE(PointCount(p.doc.m_siPoints), 0);
+    QCOMPARE(p.hints.hints.back(), HINT_ENGLISH_POINT_ADDED);
+    QCOMPARE(p.doc.m_currentPoint.Tdb, 68.0);
+    // In SI the same state: 20 °C at 1 bar.
+    p.Click(IDC_UNITS_SI);
+    QCOMPARE(p.Cell(1), QStringLiteral("20"));
+    QVERIFY(qAbs(p.Cell(4).toDouble() - 1.0) < 1e-4);
+    QCOMPARE(p.Cell(15), QStringLiteral("0.5"));
+}
+
+void MainPageTest::functionsLabelsAndUnits_data() {
+    QTest::addColumn<int>("function");
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("label2");
+    QTest::addColumn<QStringList>("units2");
+    QTest::newRow("RH") << 0 << false << "&2. Relative Humidity [RH]:" << QStringList{"%"};
+    QTest::newRow("Twb") << 1 << false << "&2. Temperature [Twb]" << QStringList{"°C", "K"};
+    QTest::newRow("Tdp") << 2 << false << "&2. Temperature [Tdp]" << QStringList{"°C", "K"};
+    QTest::newRow("W") << 3 << false << "&2. Humidity Ratio [W]:" << QStringList{"kg/kg"};
+    QTest::newRow("Twb English") << 1 << true << "&2. Temperature [Twb]" << QStringList{"°F"};
+    QTest::newRow("W English") << 3 << true << "&2. Humidity Ratio [W]:" << QStringList{"lb/lb"};
+}
+
+void MainPageTest::functionsLabelsAndUnits() {
+    QFETCH(int, function);
+    QFETCH(bool, english);
+    QFETCH(QString, label2);
+    QFETCH(QStringList, units2);
+    Program p;
+    if (english)
+        p.Click(IDC_UNITS_ENGLISH);
+    p.ChooseFunction(function);
+    QCOMPARE(p.Label(IDC_LABEL1), QStringLiteral("&1. Temperature [Tdb]"));
+    QCOMPARE(p.Label(IDC_LABEL2), label2);
+    QCOMPARE(p.ComboEntries(IDC_UNIT2), units2);
+    QCOMPARE(p.Combo(IDC_UNIT1)->currentIndex(), 0);
+    QCOMPARE(p.Combo(IDC_UNIT2)->currentIndex(), 0);
+    QCOMPARE(p.page->CurrentFunctionIndex(), function);
+}
+
+void MainPageTest::activateTwice() {
+    Program p;
+    p.page->m_currentFunction->Activate();
+    p.page->m_currentFunction->Activate();
+    QCOMPARE(p.Label(IDC_LABEL1), QStringLiteral("&1. Temperature [Tdb]"));
+    QCOMPARE(p.Label(IDC_LABEL2), QStringLiteral("&2. Relative Humidity [RH]:"));
+}
+
+void MainPageTest::allFourFunctionsAgree() {
+    // The state 20 °C, 50 % at 1 bar, fixed by each combination in turn from the first result.
+    Program p;
+    p.Calculate("20", "50", "1");
+    const MoistAirProperties ref = p.page->m_siRecord;
+    const QString twb = QString::number(ref.Twb - 273.15, 'g', 15);
+    const QString tdp = QString::number(ref.Tdp - 273.15, 'g', 15);
+    const QString w = QString::number(ref.W, 'g', 15);
+    const QStringList second = {twb, tdp, w};
+    for (int f = 1; f <= 3; ++f) {
+        p.ChooseFunction(f);
+        p.Calculate("20", second[f - 1], "1");
+        QVERIFY2(qAbs(p.page->m_siRecord.RH - 0.5) < 1e-6, qPrintable(QString::number(f)));
+        QCOMPARE(p.Cell(15), QStringLiteral("0.5"));
+    }
+    QCOMPARE(PointCount(p.doc.m_siPoints), 4);
+}
+
+void MainPageTest::unavailableEntries() {
+    Program p;
+    MessageRecorder messages;
+    p.ChooseFunction(1);
+    const QString label2 = p.Label(IDC_LABEL2);
+    for (int entry = 4; entry < 21; ++entry) {
+        const QString text = p.Combo(IDC_FUNCTION)->itemText(entry);
+        p.ChooseFunction(entry);
+        QCOMPARE(messages.LastText(),
+                 QStringLiteral("The") + text + QStringLiteral(" is not available yet."));
+        QCOMPARE(p.Combo(IDC_FUNCTION)->currentIndex(), 1);
+        QCOMPARE(p.page->CurrentFunctionIndex(), 1);
+        QCOMPARE(p.Label(IDC_LABEL2), label2);
+    }
+    QCOMPARE(messages.Count(), 17);
+    QCOMPARE(messages.Texts().first(), QStringLiteral("The function (Tdb, h, P) is not available yet."));
+    // The current function still calculates.
+    messages.Clear();
+    p.Calculate("20", "15", "1");
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(p.Cell(2), QStringLiteral("15"));
+}
+
+void MainPageTest::resetAfterNew() {
+    Program p;
+    p.Click(IDC_UNITS_ENGLISH);
+    p.ChooseFunction(2);
+    p.Calculate("68", "50", "14.7");
+    QVERIFY(p.page->m_hasResult);
+    QVERIFY(p.doc.NewDocument());
+    QCOMPARE(p.Label(IDC_LABEL1), QStringLiteral("&1. Temperature [Tdb]"));
+    QCOMPARE(p.Label(IDC_LABEL2), QStringLiteral("&2. Relative Humidity [RH]:"));
+    QCOMPARE(p.Combo(IDC_FUNCTION)->currentIndex(), 0);
+    QCOMPARE(p.page->CurrentFunctionIndex(), 0);
+    for (int which = 1; which <= 3; ++which)
+        QVERIFY(p.Edit(which)->text().isEmpty());
+    QVERIFY(p.page->m_isSI);
+    QVERIFY(!p.page->m_hasResult);
+    QVERIFY(p.Button(IDC_UNITS_SI)->isChecked());
+    QVERIFY(!p.Button(IDC_UNITS_ENGLISH)->isChecked());
+    QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa"}));
+    QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
+    QCOMPARE(p.Cell(1, 3), QStringLiteral("°C"));
+    for (const QString& text : p.ValueColumn())
+        QVERIFY(text.isEmpty());
+    QCOMPARE(p.window->InputView()->GetActiveIndex(), 0);
+    QCOMPARE(PointCount(p.doc.m_englishPoints), 0);
+}
+
+void MainPageTest::keysRouteCommands() {
+    Program p;
+    CommandRecorder recorder;
+    p.window->Commands()->Router().SetChain([&recorder] { return std::vector<CCmdTarget*>{&recorder}; });
+    p.Edit(1)->setFocus();
+    QTest::keyRelease(p.Edit(1), Qt::Key_P);
+    QTest::keyRelease(p.Edit(2), Qt::Key_S);
+    QTest::keyRelease(p.Grid(), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(recorder.commands, std::vector<int>({ID_FILE_PRINT, ID_FILE_SAVE, ID_EDIT_COPY}));
+    // A held key repeats its release: one command.
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_P, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(p.Edit(1), &repeat);
+    QCOMPARE(recorder.commands.size(), 3u);
+    // The main window's accelerators work from the page.
+    QTest::keyClick(p.Edit(1), Qt::Key_N, Qt::ControlModifier);
+    QCOMPARE(recorder.commands.back(), ID_FILE_NEW);
+    // A shortcut nobody handles stays with the input: paste still works there.
+    QApplication::clipboard()->setText(QStringLiteral("42"));
+    p.Edit(3)->clear();
+    p.Edit(3)->setFocus();
+    QTest::keyClick(p.Edit(3), Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(p.Edit(3)->text(), QStringLiteral("42"));
+}
+
+void MainPageTest::focusClearsSelections() {
+    Program p;
+    auto* outside = new QLineEdit;
+    p.window->addToolBar(QStringLiteral("test"))->addWidget(outside);
+    p.Calculate("20", "50", "1");
+    p.Grid()->SetSelectedRange(1, 1, 3, 2);
+    QVERIFY(p.Grid()->GetSelectedCount() > 0);
+    outside->setFocus();
+    QCoreApplication::processEvents();
+    p.hints.hints.clear();
+    p.Edit(1)->setFocus();
+    QCoreApplication::processEvents();
+    QCOMPARE(p.hints.hints, std::vector<long>({HINT_CLEAR_SELECTION}));
+    QCOMPARE(p.Grid()->GetSelectedCount(), 0);
+}
+
+void MainPageTest::tabShowsPageCaptionAndImage() {
+    Program p;
+    CTavrelView* view = p.window->InputView();
+    QCOMPARE(view->GetPageCount(), 1);
+    QCOMPARE(view->TabCtrl()->tabText(0), QStringLiteral("Tavrel Properties"));
+    QVERIFY(!view->TabImages().isEmpty());
+    QVERIFY(!view->TabCtrl()->tabIcon(0).isNull());
+    // Cyan is the transparent colour of the tab images.
+    const QImage image = view->TabImages().first().pixmap(16, 16).toImage();
+    bool transparent = false;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            QVERIFY(image.pixelColor(x, y) != QColor(0, 255, 255));
+            transparent = transparent || image.pixelColor(x, y).alpha() == 0;
+        }
+    QVERIFY(transparent);
+    // The table's last column reaches the grid's right edge after a resize.
+    p.window->resize(1400, 800);
+    QCoreApplication::processEvents();
+    CGridCtrl* grid = p.Grid();
+    int total = 0;
+    for (int col = 0; col < grid->GetColumnCount(); ++col)
+        total += grid->GetColumnWidth(col);
+    QVERIFY2(total >= grid->viewport()->width() + grid->verticalHeader()->width() - 2,
+             qPrintable(QStringLiteral("%1 vs %2").arg(total).arg(grid->viewport()->width())));
+}
+
+QTEST_MAIN(MainPageTest)
+#include "mainpage_test.moc"
