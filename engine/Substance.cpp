@@ -123,8 +123,9 @@ double HenryConstantAt(double tK) {
     return 9.86923266716013e-11 * (0.22 / HenryO2At(tK) + 0.78 / HenryN2At(tK));
 }
 
-// Inside the domain the substitution settles within eight passes. Within about 1e-8 K of the
-// boiling point, where f·ps reaches p, it need not settle at all.
+// Inside the domain (173.15…473.15 K, up to 5 MPa) the substitution settles within eight passes.
+// The bound is a safeguard for states at the edge, where f·ps approaches p and the dry-air
+// fraction vanishes: there the substitution need not settle, and a call must still return.
 constexpr int kMaxEnhancementPasses = 100;
 constexpr double kEnhancementTolerance = 1e-6;
 
