@@ -318,6 +318,37 @@ std::string InputErrorMessage(const InputLayout& layout, const std::array<double
     message += RangeText(input.kind, input.unit);
     if (IsTemperature(input.kind) && IsSecondInput(input.kind))
         message += ", and at most Tdb";
+
+    // A value on a bound as written can fall just outside once converted (-100 °C is
+    // 173.14999999999998 K): say so, since the range as printed would seem to allow it.
+    double low = 0.0;
+    double high = 0.0;
+    const char* solverUnit = "K";
+    switch (input.unit) {
+    case InputUnit::Celsius:
+        low = -100.0;
+        high = 200.0;
+        break;
+    case InputUnit::Fahrenheit:
+        low = -148.0;
+        high = 392.0;
+        break;
+    case InputUnit::Bar:
+        low = 0.00001;
+        high = 50.0;
+        solverUnit = "MPa";
+        break;
+    default:
+        return message;
+    }
+    const bool aboveTdb = IsSecondInput(input.kind) && values[i] > values[0];
+    if (values[i] >= low && values[i] <= high && !aboveTdb) {
+        double converted = ToSolverUnits(layout, values)[i];
+        if (input.unit == InputUnit::Fahrenheit)
+            converted = units::FahrenheitToKelvin(values[i]);
+        message += "; " + FormatShortest(values[i]) + " " + unit + " converts to " +
+                   FormatNumber(converted, 17) + " " + solverUnit + ", just outside it";
+    }
     return message;
 }
 

@@ -227,6 +227,13 @@ TEST(StateInput, ErrorMessagesUseThePageTextsAndNameTheInput) {
     EXPECT_EQ(third.rfind("The third argument is out of the range! P = 60 bar", 0), 0u) << third;
     EXPECT_NE(third.find("0.00001 to 50 bar"), std::string::npos);
 
+    // A bound as written that falls just outside after conversion is explained.
+    EXPECT_NE(InputErrorMessage(*layout, {-100.0, -110.0, 1.0}, 1)
+                  .find("converts to 173.14999999999998 K, just outside"),
+              std::string::npos);
+    EXPECT_EQ(first.find("just outside"), std::string::npos);
+    EXPECT_EQ(second.find("just outside"), std::string::npos);
+
     const auto rh = Layout({{InputKind::Tdb, InputUnit::Kelvin},
                             {InputKind::RH, InputUnit::Percent},
                             {InputKind::P, InputUnit::MPa}});
