@@ -45,6 +45,12 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
     // A UTF-8 byte-order mark, as spreadsheet programs write it, is not part of the first name.
     if (line.substr(0, 3) == "\xEF\xBB\xBF")
         line.remove_prefix(3);
+    if (line.find(',') == std::string_view::npos &&
+        (line.find(';') != std::string_view::npos || line.find('\t') != std::string_view::npos)) {
+        error = "the header \"" + std::string(Trim(line)) +
+                "\" has no commas: separate the columns with commas, e.g. Tdb[C],RH[%],P[bar]";
+        return std::nullopt;
+    }
     const std::vector<std::string> fields = SplitCsvLine(line);
     std::vector<InputColumn> columns;
     for (const std::string& field : fields) {

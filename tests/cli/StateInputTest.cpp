@@ -275,7 +275,8 @@ TEST(BatchInput, HeaderNamesInputsWithUnits) {
          {Bad{"Tdb,RH[%],P[bar]", "the unit is missing"}, Bad{"Tdb[C],RH[%],P[atm]", "unknown unit"},
           Bad{"Tdb[C],Hm[kJ/kg],P[bar]", "unknown input \"Hm\""},
           Bad{"Tdb[C],RH[%],P[bar],id", "unknown input \"id\""}, Bad{"Tdb[C],RH[%]", "missing input"},
-          Bad{"Tdb[C],RH[%],P[psi]", "units of two systems"}, Bad{"Tdb[C,RH[%],P[bar]", "brackets"}}) {
+          Bad{"Tdb[C],RH[%],P[psi]", "units of two systems"}, Bad{"Tdb[C,RH[%],P[bar]", "brackets"},
+          Bad{"Tdb[C];RH[%];P[bar]", "separate the columns with commas"}}) {
         EXPECT_FALSE(ParseBatchHeader(bad.header, false, error)) << bad.header;
         EXPECT_NE(error.find(bad.says), std::string::npos) << bad.header << ": " << error;
     }
