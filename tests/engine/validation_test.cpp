@@ -1,6 +1,7 @@
 // Sweeps over the solvers: every input gives a record of finite values and sentinels, and the
 // solvers are inverse to one another across the whole domain.
 
+#include "engine/MoistAir.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/MoistAirProperties.h"
 
@@ -70,6 +71,53 @@ TEST(SolverInvariant, AnyInputGivesFiniteValuesOrSentinels) {
                         }
                     }
                 }
+}
+
+// Just below the boiling point at P the formulations give out one after the other; every solver
+// still returns finite values or sentinels, and a relative humidity it reports lies in 0…1.
+TEST(SolverInvariant, NearTheBoilingPoint) {
+    MoistAirCalculator calc;
+    MoistAir air;
+    for (double p : {0.001, 0.01, kAtm, 0.5, 1.0, 2.5, 5.0}) {
+        double lo = 273.16, hi = 473.15;
+        for (int i = 0; i < 200; ++i) {
+            const double mid = 0.5 * (lo + hi);
+            (air.SaturationPressure(mid) > 1e6 * p ? hi : lo) = mid;
+        }
+        for (double below : {0.0, 1e-12, 1e-9, 1e-6, 1e-3, 0.1, 1.0}) {
+            const double tdb = lo - below;
+            SCOPED_TRACE(testing::Message() << "P=" << p << " Tdb=boiling-" << below);
+            for (int solver = 0; solver < 4; ++solver) {
+                const std::vector<double> seconds =
+                    solver == 0   ? std::vector<double>{0.0, 30.0, 99.9, 100.0}
+                    : solver == 3 ? std::vector<double>{0.0, 0.1, 1.0}
+                                  : std::vector<double>{tdb, tdb - 1e-6, tdb - 0.5, tdb - 20.0};
+                for (double b : seconds) {
+                    MoistAirProperties r;
+                    int code = 0;
+                    switch (solver) {
+                    case 0:
+                        calc.CalcTdbRHP(tdb, b, p, r, code, false);
+                        break;
+                    case 1:
+                        calc.CalcTdbTwbP(tdb, b, p, r, code, false);
+                        break;
+                    case 2:
+                        calc.CalcTdbTdpP(tdb, b, p, r, code, false);
+                        break;
+                    case 3:
+                        calc.CalcTdbWP(tdb, b, p, r, code, false);
+                        break;
+                    }
+                    EXPECT_TRUE(FiniteOrSentinel(r)) << "solver " << solver << " b=" << b;
+                    EXPECT_TRUE(r.RH == NOT_COMPUTED || IsFractionInRange(r.RH)) << solver << " " << r.RH;
+                    for (double t : {r.Twb, r.Tdp})
+                        EXPECT_TRUE(t == NOT_COMPUTED || (IsTemperatureInRange(t) && t <= tdb))
+                            << solver << " " << t;
+                }
+            }
+        }
+    }
 }
 
 // The solvers' iterations are inverse to one another: the wet bulb, dew point and humidity ratio
