@@ -269,6 +269,16 @@ std::map<std::string, Fn> FunctionTable() {
     f["RHFromHumidityRatio"] = [](double t, double x, double p) {
         return MoistAir().RHFromHumidityRatio(t, x, p);
     };
+    f["ConvertSIToEnglish"] = [](double index, double v, double) {
+        MoistAirProperties r;
+        r[static_cast<int>(index)] = v;
+        return calc.ConvertSIToEnglish(r)[static_cast<int>(index)];
+    };
+    f["ConvertEnglishToSI"] = [](double index, double v, double) {
+        MoistAirProperties r;
+        r[static_cast<int>(index)] = v;
+        return calc.ConvertEnglishToSI(r)[static_cast<int>(index)];
+    };
     return f;
 }
 

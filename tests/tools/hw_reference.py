@@ -1245,6 +1245,13 @@ def function_rows():
     for p in (NAN, INF, -1.0, 5.000001):
         for name in ("EnhancementFactor", "DryAirVolume", "DryAirEnthalpy", "DryAirEntropy"):
             rows.append((name, 293.15, p, 0.0, FUNCS_TP[name](293.15, p)))
+    # Whole-record unit conversions, one property at a time: arg1 = 1-based index, arg2 = value.
+    for idx in range(1, 36):
+        for v in (NOT_COMPUTED, 0.0, 68.0, 293.15, 14.7, 0.101325, 0.0073, 1234.5):
+            for name, conv in (("ConvertSIToEnglish", ConvertSIToEnglish), ("ConvertEnglishToSI", ConvertEnglishToSI)):
+                r = [0.0] * 35
+                r[idx - 1] = v
+                rows.append((name, float(idx), v, 0.0, conv(r)[idx - 1]))
     # Near the boiling boundary, where the enhancement factor gives out.
     for p in (0.01, 0.101325, 1.0, 1.5):
         tb = boiling_temperature(p)
