@@ -463,6 +463,9 @@ double IterationMemo::DewUpperWs(MoistAir& air, int k, double tK) {
     if (k < 0 || k >= kDewScanPoints)
         return air.HumidityRatio(tK, 1.0, pMPa_);
     const auto i = static_cast<std::size_t>(k);
+    // T + 5 usually gives back the scan point before, whose Ws the scan has just evaluated.
+    if (k > 0 && haveDewScan_[i - 1] && dewScanT_[i - 1] == tK)
+        return dewScanWs_[i - 1];
     if (!haveDewUpper_[i] || !(dewUpperT_[i] == tK)) {
         dewUpperT_[i] = tK;
         dewUpperWs_[i] = air.HumidityRatio(tK, 1.0, pMPa_);
@@ -515,6 +518,9 @@ const SaturatedState& IterationMemo::WetUpperState(MoistAir& air, int k, double 
         return overflow_;
     }
     const auto i = static_cast<std::size_t>(k);
+    // T + 10 usually gives back the scan point before, already evaluated.
+    if (k > 0 && haveWetScan_[i - 1] && wetScan_[i - 1].tK == tK)
+        return wetScan_[i - 1];
     if (!haveWetUpper_[i] || !(wetUpper_[i].tK == tK)) {
         wetUpper_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
         haveWetUpper_[i] = true;
