@@ -112,6 +112,20 @@ TEST(EvaluateMixture, BadPoint) {
     EXPECT_NE(r.Pdp, NOT_COMPUTED);
 }
 
+// Without an enhancement factor (the saturation pressure times it exceeds P) there is no
+// composition and no moist-air property: the state is evaluated as a bad point.
+TEST(EvaluateMixture, NoEnhancementFactorIsABadPoint) {
+    MoistAirCalculator calc;
+    MoistAir air;
+    ASSERT_EQ(air.EnhancementFactor(373.15, kAtm), NOT_COMPUTED);
+    MoistAirProperties r = Defined(373.15, 0.5, kAtm);
+    EXPECT_TRUE(calc.EvaluateMixture(r, false));
+    for (int i : kHumidityDependent)
+        EXPECT_EQ(r[i], NOT_COMPUTED) << i;
+    for (double v : {r.Ps, r.Va, r.Da, r.Ha, r.Sa, r.Vw, r.Dw, r.Hw, r.Sw, r.Vv, r.Dv, r.Hv, r.Sv})
+        EXPECT_TRUE(v != NOT_COMPUTED && v != 0.0) << v;
+}
+
 // Just below boiling, where the state passes the range check (the saturation pressure does not
 // exceed P): the enhancement factor reaches 1, and at RH 1 the vapour can be all of the mixture
 // (Xw = 1). Without dry air there is no property per kilogram of dry air: the humidity-dependent
