@@ -1,5 +1,7 @@
 #include "ui/CGridCtrlEx.h"
 
+#include <QScrollBar>
+
 CGridCtrlEx::CGridCtrlEx(QWidget* parent) : CGridCtrl(parent, 0, 0, 0, 0) {
     ShowHorzScrollBar(false);
 }
@@ -8,4 +10,30 @@ CGridCtrlEx::CGridCtrlEx(QWidget* parent) : CGridCtrl(parent, 0, 0, 0, 0) {
 void CGridCtrlEx::resizeEvent(QResizeEvent* event) {
     CGridCtrl::resizeEvent(event);
     ShowHorzScrollBar(false);
+}
+
+void CGridCtrlEx::VisibleRows(int& first, int& last) const {
+    const int fixed = GetFixedRowCount();
+    const int modelRows = GetRowCount() - fixed;
+    first = 1;
+    last = 0;
+    if (modelRows <= 0) {
+        return;
+    }
+    const int top = rowAt(0);
+    const int bottom = rowAt(viewport()->height() - 1);
+    first = (top < 0 ? 0 : top) + fixed;
+    last = (bottom < 0 ? modelRows - 1 : bottom) + fixed;
+}
+
+void CGridCtrlEx::paintEvent(QPaintEvent* event) {
+    if (m_filler) {
+        int first = 0;
+        int last = 0;
+        VisibleRows(first, last);
+        if (first <= last) {
+            m_filler(first, last);
+        }
+    }
+    CGridCtrl::paintEvent(event);
 }

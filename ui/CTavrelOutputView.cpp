@@ -2,6 +2,7 @@
 
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirProperties.h"
+#include "platform/CGridModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
 #include "res/Images.h"
@@ -12,8 +13,13 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 
+#include <algorithm>
 #include <new>
+#include <optional>
+#include <tuple>
 
 namespace {
 constexpr unsigned kRowNumberFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
@@ -55,6 +61,12 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
     m_gridSI.SetTrackFocusCell(false);
     m_gridEnglish.SetTrackFocusCell(false);
+    m_gridSI.SetRowFiller(
+        [this](int first, int last) { FillPending(m_gridSI, m_pendingSI, false, first, last); });
+    m_gridEnglish.SetRowFiller(
+        [this](int first, int last) { FillPending(m_gridEnglish, m_pendingEnglish, true, first, last); });
+    m_idleFill.setInterval(0);
+    connect(&m_idleFill, &QTimer::timeout, this, [this] { FillIdle(); });
 
     OnCommand(ID_EDIT_COPY, &CTavrelOutputView::OnEditCopy);
     OnUpdateCommand(ID_EDIT_COPY, &CTavrelOutputView::OnUpdateEditCopy);
@@ -86,6 +98,13 @@ QString CTavrelOutputView::HeaderText(int column, bool english) {
 }
 
 void CTavrelOutputView::NumberRows(CGridCtrlEx& grid, int firstRow, int lastRow) {
+    // Numbering many rows tells the header once at the end, not row by row.
+    constexpr int kQuietFrom = 100;
+    const bool many = lastRow - firstRow + 1 >= kQuietFrom;
+    std::optional<QSignalBlocker> quiet;
+    if (many) {
+        quiet.emplace(grid.Model());
+    }
     GV_ITEM item;
     item.mask = GVIF_TEXT | GVIF_FORMAT;
     item.col = 0;
@@ -94,6 +113,10 @@ void CTavrelOutputView::NumberRows(CGridCtrlEx& grid, int firstRow, int lastRow)
         item.row = row;
         item.strText = QString::number(row);
         grid.SetItem(item);
+    }
+    if (many) {
+        quiet.reset();
+        grid.Model()->NotifyAllChanged();
     }
 }
 
@@ -125,6 +148,9 @@ void CTavrelOutputView::InitGrids() {
 }
 
 void CTavrelOutputView::ResetGrids() {
+    m_pendingSI.Clear();
+    m_pendingEnglish.Clear();
+    m_idleFill.stop();
     m_siRowCount = 0;
     m_englishRowCount = 0;
     m_gridSI.DeleteAllItems();
@@ -136,25 +162,50 @@ void CTavrelOutputView::SetResultCell(CGridCtrlEx& grid, int row, int col, doubl
     grid.SetItemText(row, col, CellText(value));
 }
 
+CTavrelOutputView::RowValues CTavrelOutputView::ValuesOf(const MoistAirProperties& record) {
+    RowValues values{};
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        values[i] = record[kMainPropertyIndices[i]];
+    }
+    return values;
+}
+
+// SI temperatures and pressures are shown in °C and bar; NOT_COMPUTED stays recognisable.
+void CTavrelOutputView::WriteRow(CGridCtrlEx& grid, int row, const RowValues& values, bool english) {
+    for (int col = 1; col < kColumns; ++col) {
+        const std::size_t i = static_cast<std::size_t>(col - 1);
+        const double value = english ? values[i] : DisplayValueSI(kMainPropertyIndices[i], values[i]);
+        SetResultCell(grid, row, col, value);
+    }
+}
+
+// Makes room for `points` listed points: the row count the table reaches by growing ten rows at a
+// time, each new row numbered.
+bool CTavrelOutputView::GrowFor(CGridCtrlEx& grid, int points) {
+    const int rows = RowsForPoints(points);
+    if (rows <= grid.GetRowCount()) {
+        return true;
+    }
+    const int oldRows = grid.GetRowCount();
+    try {
+        grid.SetRowCount(rows);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
+        return false;
+    }
+    NumberRows(grid, oldRows, rows - 1);
+    return true;
+}
+
 void CTavrelOutputView::AppendRow(CGridCtrlEx& grid, int& count, const MoistAirProperties& record,
                                   bool english) {
     const int n = count;
-    if (grid.GetRowCount() <= n + 1) {
-        const int oldRows = grid.GetRowCount();
-        try {
-            grid.SetRowCount(n + 1 + kGrowRows);
-        } catch (const std::bad_alloc&) {
-            AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
-            return;
-        }
-        NumberRows(grid, oldRows, grid.GetRowCount() - 1);
+    // The table has no row n + 1: ten more rows.
+    if (grid.GetRowCount() <= n + 1 && !GrowFor(grid, n + 1)) {
+        return;
     }
     count = n + 1;
-    for (int col = 1; col < kColumns; ++col) {
-        const int index = kMainPropertyIndices[static_cast<std::size_t>(col - 1)];
-        const double value = english ? record[index] : DisplayValueSI(index, record[index]);
-        SetResultCell(grid, n + 1, col, value);
-    }
+    WriteRow(grid, n + 1, ValuesOf(record), english);
 }
 
 void CTavrelOutputView::AppendSIRow() {
@@ -174,29 +225,98 @@ void CTavrelOutputView::ReloadPoints() {
     if (doc == nullptr) {
         return;
     }
-    // The tables end up exactly as after appending the points one by one; growing them to their
-    // final size at once spares a large file a hundred thousand small growths.
-    auto reload = [this, doc](CGridCtrlEx& grid, int& count, const CPointList& points, bool english) {
-        const int finalRows = RowsForPoints(count + static_cast<int>(points.GetCount()));
-        if (finalRows > grid.GetRowCount()) {
-            const int oldRows = grid.GetRowCount();
-            try {
-                grid.SetRowCount(finalRows);
-            } catch (const std::bad_alloc&) {
-                AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
-                return;
-            }
-            NumberRows(grid, oldRows, finalRows - 1);
+    // The tables end up as after appending the points one by one. A large file has its row texts
+    // written as the rows come into view and, in small steps, while the program is idle: formatting
+    // fourteen million numbers at once would keep the window blank for many seconds.
+    auto reload = [this, doc](CGridCtrlEx& grid, int& count, Pending& pending, const CPointList& points,
+                              bool english) {
+        if (points.IsEmpty()) {
+            return;
         }
-        grid.SetRedraw(false);
+        const int total = count + static_cast<int>(points.GetCount());
+        if (!GrowFor(grid, total)) {
+            return;
+        }
+        const bool lazy = static_cast<int>(points.GetCount()) > kEagerReloadRows;
+        if (lazy) {
+            FillPending(grid, pending, english, 1, grid.GetRowCount() - 1); // an earlier reload's rest
+            pending.Clear();
+            pending.values.reserve(points.GetCount());
+            pending.written.assign(static_cast<std::size_t>(total) + 1, true);
+            pending.scan = count + 1;
+        }
         for (const CMoistAirPropObject* point : points) {
             doc->m_currentPoint = point->m_properties;
-            AppendRow(grid, count, doc->m_currentPoint, english);
+            if (!lazy) {
+                AppendRow(grid, count, doc->m_currentPoint, english);
+                continue;
+            }
+            ++count;
+            pending.values.push_back(ValuesOf(doc->m_currentPoint));
+            pending.written[static_cast<std::size_t>(count)] = false;
+            ++pending.remaining;
         }
-        grid.SetRedraw(true);
     };
-    reload(m_gridSI, m_siRowCount, doc->m_siPoints, false);
-    reload(m_gridEnglish, m_englishRowCount, doc->m_englishPoints, true);
+    reload(m_gridSI, m_siRowCount, m_pendingSI, doc->m_siPoints, false);
+    reload(m_gridEnglish, m_englishRowCount, m_pendingEnglish, doc->m_englishPoints, true);
+    if (m_pendingSI.remaining > 0 || m_pendingEnglish.remaining > 0) {
+        m_idleFill.start();
+    }
+}
+
+// Writes the pending rows among grid rows first … last. The rows are written without telling the
+// view cell by cell: they are either about to be painted or not in view.
+void CTavrelOutputView::FillPending(CGridCtrlEx& grid, Pending& pending, bool english, int firstRow,
+                                    int lastRow) {
+    if (pending.remaining == 0) {
+        return;
+    }
+    const int rows = static_cast<int>(pending.written.size()) - 1;
+    const int base = rows - static_cast<int>(pending.values.size()); // grid row of values[0] − 1
+    firstRow = std::max(firstRow, base + 1);
+    lastRow = std::min(lastRow, rows);
+    if (firstRow > lastRow) {
+        return;
+    }
+    QSignalBlocker quiet(grid.Model());
+    for (int row = firstRow; row <= lastRow; ++row) {
+        if (pending.written[static_cast<std::size_t>(row)]) {
+            continue;
+        }
+        WriteRow(grid, row, pending.values[static_cast<std::size_t>(row - base - 1)], english);
+        pending.written[static_cast<std::size_t>(row)] = true;
+        --pending.remaining;
+    }
+    if (pending.remaining == 0) {
+        pending.Clear();
+    }
+}
+
+void CTavrelOutputView::FillIdle() {
+    for (auto [grid, pending, english] :
+         {std::tuple{&m_gridSI, &m_pendingSI, false}, std::tuple{&m_gridEnglish, &m_pendingEnglish, true}}) {
+        if (pending->remaining == 0) {
+            continue;
+        }
+        // Pending rows lie at or after the scan position.
+        const int first = pending->scan;
+        const int last = first + kIdleFillRows - 1;
+        FillPending(*grid, *pending, english, first, last);
+        pending->scan = last + 1;
+        return;
+    }
+    m_idleFill.stop();
+}
+
+int CTavrelOutputView::PendingRows(bool english) const {
+    return english ? m_pendingEnglish.remaining : m_pendingSI.remaining;
+}
+
+void CTavrelOutputView::CompleteRows() {
+    FillPending(m_gridSI, m_pendingSI, false, 1, m_gridSI.GetRowCount() - 1);
+    FillPending(m_gridEnglish, m_pendingEnglish, true, 1, m_gridEnglish.GetRowCount() - 1);
+    m_gridSI.Redraw();
+    m_gridEnglish.Redraw();
 }
 
 void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
@@ -241,7 +361,10 @@ void CTavrelOutputView::OnActivateView(bool activate, CView*, CView*) {
 }
 
 CGridCtrlEx& CTavrelOutputView::GetActiveGrid() {
-    return m_tabs.GetCurTab() == 1 ? m_gridEnglish : m_gridSI;
+    const bool english = m_tabs.GetCurTab() == 1;
+    CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    FillPending(grid, PendingOf(grid), english, 1, grid.GetRowCount() - 1);
+    return grid;
 }
 
 void CTavrelOutputView::OnClosePane() {
@@ -262,12 +385,20 @@ void CTavrelOutputView::focusInEvent(QFocusEvent* event) {
     OnSetFocus();
 }
 
+// Only the selected rows need their texts for the clipboard.
 void CTavrelOutputView::OnEditCopy() {
-    GetActiveGrid().OnEditCopy();
+    const bool english = m_tabs.GetCurTab() == 1;
+    CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    const int fixed = grid.GetFixedRowCount();
+    for (const QItemSelectionRange& range : grid.selectionModel()->selection()) {
+        FillPending(grid, PendingOf(grid), english, range.top() + fixed, range.bottom() + fixed);
+    }
+    grid.OnEditCopy();
 }
 
 void CTavrelOutputView::OnUpdateEditCopy(CCmdUI* cmdUI) {
-    cmdUI->Enable(GetActiveGrid().GetSelectedCount() > 0);
+    const CGridCtrlEx& grid = m_tabs.GetCurTab() == 1 ? m_gridEnglish : m_gridSI;
+    cmdUI->Enable(grid.GetSelectedCount() > 0);
 }
 
 void CTavrelOutputView::resizeEvent(QResizeEvent* event) {

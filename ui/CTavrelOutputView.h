@@ -9,7 +9,11 @@
 #include "ui/CFlatButton.h"
 #include "ui/CGridCtrlEx.h"
 
+#include <QTimer>
 #include <QWidget>
+
+#include <array>
+#include <vector>
 
 struct MoistAirProperties;
 class CTavrelDoc;
@@ -44,8 +48,13 @@ public:
     void AppendSIRow();
     void AppendEnglishRow();
 
-    /// The table of the current tab (printing and copying work on it).
+    /// The table of the current tab, every row written (printing and copying work on it).
     CGridCtrlEx& GetActiveGrid();
+    /// Rows of a table listed but not yet written (a large file writes its rows as they come into
+    /// view, and the rest while the program is idle).
+    int PendingRows(bool english) const;
+    /// Writes every row still pending in both tables.
+    void CompleteRows();
 
     /// Hides the output pane (row 1 of the enclosing splitter) unless a row is hidden already.
     void OnClosePane();
@@ -53,6 +62,11 @@ public:
     void OnSetFocus();
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* cmdUI);
+
+    /// A reload of more points than this writes its rows lazily.
+    static constexpr int kEagerReloadRows = 10000;
+    /// Rows written per idle step while rows are pending.
+    static constexpr int kIdleFillRows = 2000;
 
     /// The header texts of column 1 … 14 ("Tdb [°C]", ...).
     static QString HeaderText(int column, bool english);
@@ -70,9 +84,36 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 
 private:
+    using RowValues = std::array<double, 14>; ///< the 14 listed values of a point, as stored
+    /// Rows listed by a reload whose texts are not written yet.
+    struct Pending {
+        std::vector<RowValues> values; ///< for grid rows 1 … values.size()
+        std::vector<bool> written;
+        int remaining = 0;
+        int scan = 0; ///< rows below this index are written
+        void Clear() {
+            values = {};
+            written = {};
+            remaining = 0;
+            scan = 0;
+        }
+    };
+
     CTavrelDoc* Document() const;
+    static RowValues ValuesOf(const MoistAirProperties& record);
+    void WriteRow(CGridCtrlEx& grid, int row, const RowValues& values, bool english);
+    void FillPending(CGridCtrlEx& grid, Pending& pending, bool english, int firstRow, int lastRow);
+    void FillIdle();
+    Pending& PendingOf(const CGridCtrlEx& grid) {
+        return &grid == &m_gridSI ? m_pendingSI : m_pendingEnglish;
+    }
     void InitGrid(CGridCtrlEx& grid, bool english);
     void AppendRow(CGridCtrlEx& grid, int& count, const MoistAirProperties& record, bool english);
+    bool GrowFor(CGridCtrlEx& grid, int points);
     void NumberRows(CGridCtrlEx& grid, int firstRow, int lastRow);
     static void SetResultCell(CGridCtrlEx& grid, int row, int col, double value);
+
+    Pending m_pendingSI;
+    Pending m_pendingEnglish;
+    QTimer m_idleFill;
 };

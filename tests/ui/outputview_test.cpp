@@ -50,6 +50,7 @@ private slots:
     void valuesConvertedForDisplay();
     void englishPointSwitchesTab();
     void openingAFileListsItsPoints();
+    void largeReloadWritesRowsAsTheyAreNeeded();
     void newDocumentEmptiesBothTables();
     void focusClearsSelections();
     void activationColours();
@@ -219,6 +220,61 @@ void OutputViewTest::openingAFileListsItsPoints() {
     CTavrelOutputView second(nullptr, &doc);
     QCOMPARE(second.m_siRowCount, 26);
     QCOMPARE(second.m_gridSI.GetItemText(26, 1), QStringLiteral("126.85"));
+}
+
+void OutputViewTest::largeReloadWritesRowsAsTheyAreNeeded() {
+    const int count = CTavrelOutputView::kEagerReloadRows + 2345;
+    CTavrelDoc doc;
+    for (int i = 0; i < count; ++i) {
+        doc.AddSIPoint(SIPoint(200.0 + 0.01 * i));
+    }
+    doc.AddEnglishPoint(SIPoint(70.0, 14.7));
+    CTavrelOutputView view(nullptr, &doc);
+    view.resize(900, 300);
+    QCOMPARE(view.m_siRowCount, count);
+    QCOMPARE(view.m_gridSI.GetRowCount(), 12351); // 21, then ten rows at a time
+    QCOMPARE(view.m_gridSI.GetItemText(12350, 0), QStringLiteral("12350"));
+    QCOMPARE(view.m_gridEnglish.GetItemText(1, 1), QStringLiteral("70")); // small list: at once
+    QCOMPARE(view.PendingRows(false), count);
+    QCOMPARE(view.PendingRows(true), 0);
+
+    // The rows in view are written before they are painted.
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    view.m_gridSI.viewport()->repaint();
+    QCOMPARE(view.m_gridSI.GetItemText(1, 1), QStringLiteral("-73.15"));
+    QVERIFY(view.PendingRows(false) < count);
+
+    // Copying a selection far down writes the selected rows first.
+    view.m_gridSI.SetSelectedRange(12000, 1, 12000, 2);
+    view.OnEditCopy();
+    QCOMPARE(view.m_gridSI.GetItemText(12000, 1), QString::number(200.0 + 0.01 * 11999 - 273.15, 'g', 6));
+
+    // A calculated point goes after the listed ones, pending or not.
+    Calculated(doc, SIPoint(300.0), false);
+    QCOMPARE(view.m_gridSI.GetItemText(count + 1, 1), QStringLiteral("26.85"));
+
+    // The rest is written while the program is idle; the texts are those of an eager listing.
+    QTRY_COMPARE_WITH_TIMEOUT(view.PendingRows(false), 0, 20000);
+    QCOMPARE(view.m_gridSI.GetItemText(count, 4), QStringLiteral("1.01325"));
+    QCOMPARE(view.m_gridSI.GetItemText(5000, 14), QStringLiteral("0.035"));
+    for (int row : {2, 777, 10001, count}) {
+        QCOMPARE(view.m_gridSI.GetItemText(row, 1),
+                 QString::number(200.0 + 0.01 * (row - 1) - 273.15, 'g', 6));
+    }
+
+    // Printing and copying see every row; a reset drops what is pending.
+    view.ResetGrids();
+    view.ReloadPoints();
+    QVERIFY(view.PendingRows(false) > 0);
+    QCOMPARE(view.GetActiveGrid().GetItemText(count, 1),
+             QString::number(200.0 + 0.01 * (count - 1) - 273.15, 'g', 6));
+    QCOMPARE(view.PendingRows(false), 0);
+    view.ReloadPoints(); // (no reset: appended after the listed rows)
+    QVERIFY(view.PendingRows(false) > 0);
+    QVERIFY(doc.NewDocument());
+    QCOMPARE(view.PendingRows(false), 0);
+    QCOMPARE(view.m_gridSI.GetRowCount(), 21);
 }
 
 void OutputViewTest::newDocumentEmptiesBothTables() {
