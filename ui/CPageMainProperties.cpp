@@ -341,9 +341,13 @@ bool CPageMainProperties::IssueCommand(int commandId) {
         if (auto* binder = w->findChild<CCommandBinder*>(QString(), Qt::FindDirectChildrenOnly))
             return binder->Execute(commandId);
     }
-    if (auto* target = dynamic_cast<CCmdTarget*>(m_pView))
-        return CCmdRouter::Route({target}, commandId, nullptr);
-    return false;
+    // Without a frame: the host view, then its document.
+    std::vector<CCmdTarget*> chain;
+    if (auto* view = dynamic_cast<CCmdTarget*>(m_pView))
+        chain.push_back(view);
+    if (auto* doc = dynamic_cast<CCmdTarget*>(GetDocument()))
+        chain.push_back(doc);
+    return CCmdRouter::Route(chain, commandId, nullptr);
 }
 
 bool CPageMainProperties::PreTranslateKey(QKeyEvent* event) {

@@ -45,9 +45,11 @@ public:
     /// Index of the current function's entry in the function list.
     int CurrentFunctionIndex() const { return m_currentIndex; }
 
-    /// Runs a command for the page's keys (print, save, copy, accelerators): through the
-    /// window's command binder, else the host view's handlers. Tests may install their own
-    /// sink; an empty function restores the default. Returns whether a handler ran.
+    /// Runs a command for the page's keys (print, save, copy, accelerators): through the first
+    /// CCommandBinder found as a direct child of the page's ancestors (the main window's, which
+    /// routes view, document, frame, application), else through the host view and its document.
+    /// A sink, when set, replaces that; an empty function restores it. Returns whether a handler
+    /// ran.
     using CommandSink = std::function<bool(int commandId)>;
     void SetCommandSink(CommandSink sink) { m_commandSink = std::move(sink); }
     bool IssueCommand(int commandId);

@@ -160,6 +160,7 @@ void MainPageTest::initialPage() {
     QCOMPARE(p.Edit(1)->GetMaxWholeDigits(), 5);
     QCOMPARE(p.Edit(1)->GetMaxDecimalPlaces(), 15);
     QCOMPARE(p.window->windowTitle(), QStringLiteral("Untitled - Tavrel"));
+    QVERIFY(!p.window->windowIcon().isNull());
 }
 
 void MainPageTest::calculateTdbRhP() {
