@@ -34,6 +34,13 @@ QSize CFakeBar::CalcFixedLayout() const {
     return QSize(32767, text.height() + kBorderTop + kBorderBottom);
 }
 
+void CFakeBar::OnUpdateCmdUI(CCmdTarget* frame) {
+    CNmxStaticCmdUI state(kBarId);
+    if (frame != nullptr) {
+        frame->OnCmdMsg(kBarId, &state);
+    }
+}
+
 QSize CFakeBar::sizeHint() const {
     return QSize(0, CalcFixedLayout().height());
 }
