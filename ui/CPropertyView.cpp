@@ -23,9 +23,10 @@ CPropertyView::CPropertyView(QWidget* parent) : QScrollArea(parent) {
     m_wndTab->tabBar()->setFocusPolicy(Qt::NoFocus); // tabs never take the focus
     m_wndTab->tabBar()->setExpanding(false);
     m_wndTab->setUsesScrollButtons(!m_bMultiLine);
-    // A 4-pixel band of the button face above the tabs.
-    m_wndTab->setContentsMargins(0, 4, 0, 0);
     setWidget(m_wndTab);
+    // A 4-pixel band of the button face above the tabs.
+    setViewportMargins(0, 4, 0, 0);
+    setBackgroundRole(QPalette::Button);
     connect(m_wndTab, &QTabWidget::currentChanged, this, &CPropertyView::OnTabChanged);
     connect(qApp, &QApplication::focusChanged, this, &CPropertyView::OnFocusChanged);
 }
