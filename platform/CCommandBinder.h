@@ -6,6 +6,8 @@
 
 #include "platform/core/CCmdTarget.h"
 
+#include <QKeySequence>
+#include <QList>
 #include <QObject>
 #include <QTimer>
 #include <map>
@@ -56,7 +58,6 @@ private:
 /// The command of accelerator table `tableId` that `event` (a key press) stands for, or 0.
 int TranslateAccelerator(const QKeyEvent* event, int tableId);
 /// The Qt key sequence of an accelerator table entry (for QAction::setShortcuts).
-class QKeySequence;
 QKeySequence AcceleratorKeySequence(int virtualKey, unsigned modifiers);
 /// Every key sequence that table `tableId` binds to command `commandId`.
 QList<QKeySequence> AcceleratorShortcuts(int tableId, int commandId);

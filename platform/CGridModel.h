@@ -66,7 +66,8 @@ public:
         return (row < m_fixedRows ? 2 : 0) + (col < m_fixedCols ? 1 : 0);
     }
 
-    bool editable = false; ///< whether non-read-only cells can be edited in place
+    bool editable = false;    ///< whether non-read-only cells can be edited in place
+    bool dragEnabled = false; ///< whether cell texts can be dragged out (and dropped in when editable)
 
     /// Tells the views that the cells of the grid rectangle changed.
     void NotifyChanged(int row, int col);

@@ -22,8 +22,8 @@ public:
 
     /// The number shown; 0 for an empty text or a lone "-" or ".".
     double GetValue() const;
-    /// Shows `value` with at most the allowed decimal places (trailing zeros dropped), clipped
-    /// to what the settings accept.
+    /// Shows `value` rounded to the allowed decimal places, trailing zeros dropped (a value
+    /// beyond the whole-digit limit is still shown whole).
     void SetValue(double value);
 
     /// Whether `text` is acceptable as the whole content (also while typing: "", "-", "1.").
