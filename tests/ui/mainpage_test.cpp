@@ -119,6 +119,7 @@ class MainPageTest : public QObject {
 private slots:
     void initialPage();
     void calculateTdbRhP();
+    void inputUnits();
     void pointReachesDocument();
     void enterCalculates();
     void emptyInput_data();
@@ -184,6 +185,22 @@ void MainPageTest::calculateTdbRhP() {
     QVERIFY(p.page->m_hasResult);
     QCOMPARE(p.page->m_siRecord.Tdb, 293.15);
     QCOMPARE(p.page->m_siRecord.P, 0.1);
+}
+
+void MainPageTest::inputUnits() {
+    // Kelvin and MPa are taken as typed; °C and bar are converted.
+    Program p;
+    p.ChooseFunction(1);
+    p.Combo(IDC_UNIT1)->setCurrentIndex(1);         // K
+    p.Combo(IDC_PRESSURE_UNIT)->setCurrentIndex(1); // MPa
+    p.Calculate("293.15", "15", "0.101325");
+    QCOMPARE(p.Cell(1), QStringLiteral("20"));
+    QCOMPARE(p.Cell(2), QStringLiteral("15"));
+    QCOMPARE(p.Cell(4), QStringLiteral("1.01325"));
+    QCOMPARE(p.page->m_siRecord.P, 0.101325);
+    p.Combo(IDC_UNIT2)->setCurrentIndex(1); // K for the wet bulb too
+    p.Calculate("293.15", "288.15", "0.101325");
+    QCOMPARE(p.Cell(2), QStringLiteral("15"));
 }
 
 void MainPageTest::pointReachesDocument() {
