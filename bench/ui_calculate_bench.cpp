@@ -65,6 +65,35 @@ void BM_ClickToFilledTable(benchmark::State& state) {
 }
 BENCHMARK(BM_ClickToFilledTable)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
+// The first click in a freshly started program, when no earlier calculation has warmed anything.
+void BM_FirstClick(benchmark::State& state) {
+    const Combination& c = kCombinations[state.range(0)];
+    const MessageBoxHook previous = SetMessageBoxHook([](const QString&, unsigned) { return IDOK; });
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            CTavrelDoc doc;
+            CFirstMainWindow window(doc);
+            window.resize(1100, 760);
+            window.show();
+            CPageMainProperties& page = window.InputView()->MainPage();
+            page.GetDlgItemAs<QComboBox>(IDC_FUNCTION)->setCurrentIndex(c.function);
+            page.Input(1)->setText(QStringLiteral("20"));
+            page.Input(2)->setText(QString::fromLatin1(c.second));
+            page.Input(3)->setText(QStringLiteral("1"));
+            auto* calculate = page.GetDlgItemAs<QAbstractButton>(IDC_CALCULATE);
+            QWidget* table = page.ResultGrid()->viewport();
+            state.ResumeTiming();
+            calculate->click();
+            table->repaint();
+            state.PauseTiming();
+        }
+        state.ResumeTiming();
+    }
+    SetMessageBoxHook(previous);
+}
+BENCHMARK(BM_FirstClick)->DenseRange(0, 3)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
