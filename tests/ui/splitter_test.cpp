@@ -1,8 +1,12 @@
 // The flat splitters: row layout, hiding and showing a row, the fixed caption row, the flat drawing
 // and the wheel that scroll views never see.
+#include "platform/CGridCtrl.h"
 #include "platform/Win32Types.h"
 #include "ui/CCaptionSplWnd.h"
+#include "ui/CCaptionView.h"
+#include "ui/CPageMainProperties.h"
 #include "ui/CSplWnd.h"
+#include "ui/CTavrelView.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -41,6 +45,7 @@ private slots:
     void captionRowStays22PixelsAndBarIsFixed();
     void flatBorders();
     void wheelDoesNotScrollViewsButGrids();
+    void inputViewUnderCaptionIgnoresWheel();
 };
 
 void SplitterTest::rowsButTheLastGetTheirIdealHeight() {
@@ -235,6 +240,33 @@ void SplitterTest::wheelDoesNotScrollViewsButGrids() {
 
     SendWheel(grid->viewport(), 3);
     QVERIFY(grid->verticalScrollBar()->value() > 0);
+}
+
+// The input area as the main window builds it: the caption over the input view, too low for the page.
+void SplitterTest::inputViewUnderCaptionIgnoresWheel() {
+    CCaptionSplWnd s;
+    s.CreateStatic(nullptr, 2, 1);
+    s.SetPane(0, 0, new CCaptionView);
+    auto* input = new CTavrelView;
+    s.SetPane(1, 0, input);
+    s.resize(700, 160);
+    s.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&s));
+    QCOMPARE(s.GetPane(0, 0)->height(), 22);
+    QScrollBar* bar = input->verticalScrollBar();
+    QVERIFY(bar->maximum() > 0); // the page is taller than the view: it could scroll
+    SendWheel(input->viewport(), 2);
+    QCOMPARE(bar->value(), 0);
+    SendWheel(input->widget(), 2);
+    QCOMPARE(bar->value(), 0);
+    // The property table scrolls its own rows.
+    CGridCtrl* grid = input->MainPage().ResultGrid();
+    QVERIFY(grid != nullptr);
+    grid->resize(grid->width(), 120);
+    QVERIFY(grid->verticalScrollBar()->maximum() > 0);
+    SendWheel(grid->viewport(), 2);
+    QVERIFY(grid->verticalScrollBar()->value() > 0);
+    QCOMPARE(bar->value(), 0);
 }
 
 QTEST_MAIN(SplitterTest)
