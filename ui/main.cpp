@@ -1,6 +1,5 @@
 // Tavrel, the desktop psychrometric calculator.
-#include "doc/CTavrelDoc.h"
-#include "ui/CFirstMainWindow.h"
+#include "ui/CTavrelApp.h"
 
 #include <QApplication>
 #include <clocale>
@@ -12,8 +11,9 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tavrel"));
 
-    CTavrelDoc doc;
-    CFirstMainWindow window(doc);
-    window.showMaximized();
-    return app.exec();
+    CTavrelApp theApp;
+    if (!theApp.InitInstance(QApplication::arguments())) {
+        return 1;
+    }
+    return theApp.ExitInstance(app.exec());
 }

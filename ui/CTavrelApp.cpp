@@ -1,0 +1,477 @@
+#include "ui/CTavrelApp.h"
+
+#include "platform/CHelpViewer.h"
+#include "platform/CHyperLink.h"
+#include "platform/DialogTemplate.h"
+#include "platform/MessageBox.h"
+#include "res/Images.h"
+#include "res/ResourceData.h"
+#include "res/Strings.h"
+#include "res/resource.h"
+#include "ui/CMainFrame.h"
+#include "ui/CTavrelView.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QSettings>
+
+namespace {
+
+CTavrelApp* g_app = nullptr;
+CTavrelApp::FileDialogHook g_fileDialogHook;
+CTavrelApp::ModalHook g_modalHook;
+
+constexpr const char* kRecentSection = "Recent File List";
+constexpr const char* kRecentEntry = "File%1";
+constexpr const char* kSettingsSection = "Settings";
+constexpr const char* kPreviewPagesEntry = "PreviewPages";
+
+const QString kFileFilter = QStringLiteral("Tavrel Files (*.tvr)");
+const QString kDefaultSuffix = QStringLiteral("tvr");
+
+constexpr int kLargeIconSize = 32; // pixels
+constexpr int kSmallIconSize = 16;
+
+QSettings Profile() {
+    return QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                     QString::fromLatin1(CTavrelApp::kProfileApp));
+}
+
+// Two paths name the same file (the list keeps each file once).
+bool SameFile(const QString& a, const QString& b) {
+    return QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// About box
+
+QString CAboutDlg::ProductPageUrl() {
+    return QStringLiteral(TAVREL_PRODUCT_PAGE);
+}
+QString CAboutDlg::HomePageUrl() {
+    return QStringLiteral(TAVREL_HOME_PAGE);
+}
+
+CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
+    const res::DialogTemplate* dialog = res::FindDialogTemplate(IDD_ABOUTBOX);
+    CDialogControls controls;
+    if (dialog != nullptr) {
+        setWindowTitle(QString::fromUtf8(dialog->caption));
+        controls.Build(*dialog, this);
+        setFixedSize(controls.TemplateSize());
+    }
+    setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
+    m_productLink = controls.GetDlgItemAs<CHyperLink>(IDC_PRODUCT_LINK);
+    m_homePageLink = controls.GetDlgItemAs<CHyperLink>(IDC_HOMEPAGE_LINK);
+    if (m_productLink != nullptr) {
+        m_productLink->SetURL(ProductPageUrl());
+        m_productLink->SetUnderline(true);
+    }
+    if (m_homePageLink != nullptr) {
+        m_homePageLink->SetURL(HomePageUrl());
+        m_homePageLink->SetUnderline(true);
+    }
+    if (auto* ok = controls.GetDlgItemAs<QPushButton>(IDOK)) {
+        connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+        ok->setFocus();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Application
+
+CTavrelApp::CDocCommands::CDocCommands(CTavrelApp& app) {
+    OnCommand(ID_FILE_SAVE, [&app] { app.DoFileSave(); });
+    OnCommand(ID_FILE_SAVE_AS, [&app] { app.DoSaveAs(); });
+}
+
+CTavrelApp::CTavrelApp() : m_docCommands(std::make_unique<CDocCommands>(*this)) {
+    g_app = this;
+    OnCommand(ID_FILE_NEW, &CTavrelApp::OnFileNew);
+    OnCommand(ID_FILE_OPEN, &CTavrelApp::OnFileOpen);
+    OnCommand(ID_FILE_PRINT_SETUP, &CTavrelApp::OnFilePrintSetup);
+    OnCommand(ID_HELP, &CTavrelApp::OnHelp);
+    OnCommand(ID_APP_ABOUT, &CTavrelApp::OnAppAbout);
+    OnCommand(ID_APP_EXIT, &CTavrelApp::OnAppExit);
+    OnCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE4,
+                   [this](int id) { OnOpenRecentFile(id - ID_FILE_MRU_FILE1); });
+    // An entry is there to choose only while the list has it.
+    for (int i = 0; i < kMaxRecentFiles; ++i) {
+        OnUpdateCommand(ID_FILE_MRU_FILE1 + i,
+                        [this, i](CCmdUI* ui) { ui->Enable(i < m_recentFiles.size()); });
+    }
+}
+
+CTavrelApp::~CTavrelApp() {
+    // The frame and its views go before the document they show.
+    m_pMainWnd.reset();
+    if (g_app == this) {
+        g_app = nullptr;
+    }
+}
+
+CTavrelApp* CTavrelApp::Instance() {
+    return g_app;
+}
+
+bool CTavrelApp::InitInstance(const QStringList& arguments, bool show) {
+    // The profile and its standard settings.
+    LoadStdProfileSettings();
+
+    // The application icon in both image lists.
+    m_largeImages.clear();
+    m_smallImages.clear();
+    m_largeImages.append(QPixmap::fromImage(res::IconImage(IDI_APPICON, kLargeIconSize)));
+    m_iconIndex = int(m_largeImages.size()) - 1;
+    m_smallImages.append(QPixmap::fromImage(res::IconImage(IDI_APPICON, kSmallIconSize)));
+    QApplication::setWindowIcon(res::LoadIcon(IDR_MAINFRAME));
+
+    // The framework's help path: the executable's folder and name with ".HLP".
+    m_pszHelpFilePath = HelpFilePathFor(QCoreApplication::applicationFilePath());
+
+    // The command line; its first document creates the main frame with its bars and views.
+    if (!ProcessShellCommand(arguments)) {
+        return false;
+    }
+    if (show) {
+        m_pMainWnd->SetQuitOnClose(true);
+        m_pMainWnd->showMaximized();
+    }
+    return true;
+}
+
+bool CTavrelApp::ProcessShellCommand(const QStringList& arguments) {
+    QString fileName;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& arg = arguments[i];
+        if (arg.startsWith(QLatin1Char('-'))) {
+            continue; // a switch of the toolkit or of another part of the program
+        }
+        fileName = arg;
+        break;
+    }
+
+    m_pMainWnd = std::make_unique<CMainFrame>(m_doc, this);
+    if (fileName.isEmpty()) {
+        if (!m_doc.NewDocument()) {
+            AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+            m_pMainWnd.reset();
+            return false;
+        }
+    } else if (!m_doc.OpenDocumentFile(QFileInfo(fileName).absoluteFilePath().toStdString())) {
+        // The message, then an empty untitled document: the program stays usable.
+        ReportDocError();
+        m_doc.NewDocument();
+    } else {
+        AddToRecentFileList(QFileInfo(fileName).absoluteFilePath());
+    }
+    if (CTavrelView* view = m_pMainWnd->InputView()) {
+        view->OnInitialUpdate();
+    }
+    m_pMainWnd->UpdateTitle();
+    return true;
+}
+
+int CTavrelApp::ExitInstance(int exitCode) {
+    CHelpViewer::CloseAllHelpWindows();
+    SaveStdProfileSettings();
+    return exitCode;
+}
+
+// ---- Profile ------------------------------------------------------------------------------
+
+void CTavrelApp::LoadStdProfileSettings() {
+    QSettings profile = Profile();
+    m_recentFiles.clear();
+    profile.beginGroup(QString::fromLatin1(kRecentSection));
+    for (int i = 1; i <= kMaxRecentFiles; ++i) {
+        const QString path = profile.value(QString::fromLatin1(kRecentEntry).arg(i)).toString();
+        if (!path.isEmpty()) {
+            m_recentFiles.append(path);
+        }
+    }
+    profile.endGroup();
+    m_nNumPreviewPages = profile
+                             .value(QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection),
+                                                                QLatin1String(kPreviewPagesEntry)),
+                                    0)
+                             .toInt();
+}
+
+void CTavrelApp::SaveRecentFileList() const {
+    QSettings profile = Profile();
+    profile.beginGroup(QString::fromLatin1(kRecentSection));
+    for (int i = 1; i <= kMaxRecentFiles; ++i) {
+        const QString key = QString::fromLatin1(kRecentEntry).arg(i);
+        if (i <= m_recentFiles.size()) {
+            profile.setValue(key, m_recentFiles[i - 1]);
+        } else {
+            profile.remove(key);
+        }
+    }
+    profile.endGroup();
+}
+
+void CTavrelApp::SaveStdProfileSettings() const {
+    SaveRecentFileList();
+    if (m_nNumPreviewPages != 0) {
+        QSettings profile = Profile();
+        profile.setValue(
+            QStringLiteral("%1/%2").arg(QLatin1String(kSettingsSection), QLatin1String(kPreviewPagesEntry)),
+            m_nNumPreviewPages);
+    }
+}
+
+// ---- Recent-file list -----------------------------------------------------------------------
+
+void CTavrelApp::AddToRecentFileList(const QString& path) {
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    for (int i = 0; i < m_recentFiles.size(); ++i) {
+        if (SameFile(m_recentFiles[i], absolute)) {
+            m_recentFiles.removeAt(i);
+            break;
+        }
+    }
+    m_recentFiles.prepend(absolute);
+    while (m_recentFiles.size() > kMaxRecentFiles) {
+        m_recentFiles.removeLast();
+    }
+    // Stored at once, so that a program that ends abnormally still remembers its files.
+    SaveRecentFileList();
+    if (m_pMainWnd) {
+        m_pMainWnd->UpdateRecentFileMenu();
+    }
+}
+
+void CTavrelApp::RemoveFromRecentFileList(int index) {
+    if (index < 0 || index >= m_recentFiles.size()) {
+        return;
+    }
+    m_recentFiles.removeAt(index);
+    SaveRecentFileList();
+    if (m_pMainWnd) {
+        m_pMainWnd->UpdateRecentFileMenu();
+    }
+}
+
+QString CTavrelApp::RecentFileMenuText(int index) const {
+    if (index < 0 || index >= m_recentFiles.size()) {
+        return {};
+    }
+    // A '&' of the file name is doubled so that it is not taken for a mnemonic.
+    QString name = QFileInfo(m_recentFiles[index]).fileName();
+    name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return QStringLiteral("&%1 %2").arg(index + 1).arg(name);
+}
+
+void CTavrelApp::OnOpenRecentFile(int index) {
+    if (index < 0 || index >= m_recentFiles.size()) {
+        return;
+    }
+    const QString path = m_recentFiles[index];
+    if (!SaveModified()) {
+        return;
+    }
+    if (!m_doc.OpenDocumentFile(path.toStdString())) {
+        ReportDocError();
+        // The list entry may have moved meanwhile; remove the file by name.
+        for (int i = 0; i < m_recentFiles.size(); ++i) {
+            if (SameFile(m_recentFiles[i], path)) {
+                RemoveFromRecentFileList(i);
+                break;
+            }
+        }
+        return;
+    }
+    AddToRecentFileList(path);
+}
+
+// ---- Document commands ----------------------------------------------------------------------
+
+void CTavrelApp::ReportDocError() {
+    QString text = QString::fromStdString(m_doc.LastErrorMessage());
+    if (text.isEmpty()) {
+        text = LoadString(AFX_IDP_FAILED_TO_OPEN_DOC);
+    }
+    AfxMessageBox(text, MB_ICONEXCLAMATION);
+}
+
+bool CTavrelApp::SaveModified() {
+    if (!m_doc.SaveChangesPromptNeeded()) {
+        return true;
+    }
+    switch (AfxMessageBox(QString::fromStdString(m_doc.SaveChangesPrompt()), MB_YESNOCANCEL)) {
+    case IDYES:
+        return DoFileSave();
+    case IDNO:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CTavrelApp::OnFileNew() {
+    if (!SaveModified()) {
+        return;
+    }
+    if (!m_doc.NewDocument()) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_CREATE_DOC);
+    }
+}
+
+void CTavrelApp::OnFileOpen() {
+    const QString path = PromptFileName(true, QString());
+    if (!path.isEmpty()) {
+        OpenDocumentFile(path);
+    }
+}
+
+bool CTavrelApp::OpenDocumentFile(const QString& path) {
+    if (!SaveModified()) {
+        return false;
+    }
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    if (!m_doc.OpenDocumentFile(absolute.toStdString())) {
+        ReportDocError();
+        return false;
+    }
+    AddToRecentFileList(absolute);
+    return true;
+}
+
+bool CTavrelApp::DoFileSave() {
+    if (m_doc.SaveNeedsName()) {
+        return DoSaveAs();
+    }
+    if (!m_doc.SaveDocumentFile(m_doc.GetPathName())) {
+        QString text = QString::fromStdString(m_doc.LastErrorMessage());
+        AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+bool CTavrelApp::DoSaveAs() {
+    // Proposed: the current file, or the title with the point-file extension.
+    QString proposed = QString::fromStdString(m_doc.GetPathName());
+    if (proposed.isEmpty()) {
+        QString title = QString::fromStdString(m_doc.GetTitle());
+        if (title.isEmpty()) {
+            title = LoadString(AFX_IDS_UNTITLED);
+        }
+        proposed = title + QLatin1Char('.') + kDefaultSuffix;
+    }
+    const QString path = PromptFileName(false, proposed);
+    if (path.isEmpty()) {
+        return false;
+    }
+    if (!m_doc.SaveDocumentFile(QFileInfo(path).absoluteFilePath().toStdString())) {
+        QString text = QString::fromStdString(m_doc.LastErrorMessage());
+        AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
+        return false;
+    }
+    AddToRecentFileList(path);
+    return true;
+}
+
+QString CTavrelApp::PromptFileName(bool open, const QString& proposed) {
+    if (g_fileDialogHook) {
+        return g_fileDialogHook(open, proposed);
+    }
+    QFileDialog dialog(m_pMainWnd.get());
+    dialog.setWindowTitle(open ? QStringLiteral("Open") : QStringLiteral("Save As"));
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilter(kFileFilter);
+    dialog.setDefaultSuffix(kDefaultSuffix);
+    if (!proposed.isEmpty()) {
+        dialog.selectFile(proposed);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+CTavrelApp::FileDialogHook CTavrelApp::SetFileDialogHook(FileDialogHook hook) {
+    return std::exchange(g_fileDialogHook, std::move(hook));
+}
+
+CTavrelApp::ModalHook CTavrelApp::SetModalHook(ModalHook hook) {
+    return std::exchange(g_modalHook, std::move(hook));
+}
+
+void CTavrelApp::OnAppExit() {
+    if (m_pMainWnd) {
+        m_pMainWnd->close(); // the frame asks the save question in its close handler
+    }
+}
+
+// ---- Printing -------------------------------------------------------------------------------
+
+QPrinter& CTavrelApp::Printer() {
+    if (!m_printer) {
+        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *m_printer;
+}
+
+void CTavrelApp::OnFilePrintSetup() {
+    QPageSetupDialog dialog(&Printer(), m_pMainWnd.get());
+    if (g_modalHook) {
+        g_modalHook(&dialog);
+    } else {
+        dialog.exec();
+    }
+}
+
+// ---- Help and About -------------------------------------------------------------------------
+
+QString CTavrelApp::HelpFilePathFor(const QString& executablePath) {
+    const QFileInfo exe(executablePath);
+    QString name = exe.completeBaseName();
+    // The program is installed as "tavrel"; its help file carries the program's name.
+    if (name == QLatin1String("tavrel")) {
+        name = LoadString(AFX_IDS_APP_TITLE);
+    }
+    return QDir(exe.absolutePath()).filePath(name + QStringLiteral(".HLP"));
+}
+
+QString CTavrelApp::CompiledHelpPath(const QString& helpFilePath) {
+    QString path = helpFilePath;
+    path.replace(QStringLiteral("Tavrel.HLP"), QStringLiteral("tavrel.chm"), Qt::CaseSensitive);
+    return path;
+}
+
+QString CTavrelApp::HtmlHelpPath(const QString& compiledHelpPath) {
+    const QFileInfo file(compiledHelpPath);
+    if (file.fileName() != QLatin1String("tavrel.chm")) {
+        return compiledHelpPath;
+    }
+    return QDir(file.path()).filePath(QStringLiteral("help/index.html"));
+}
+
+QString CTavrelApp::HelpContentsPath() const {
+    return HtmlHelpPath(CompiledHelpPath(m_pszHelpFilePath));
+}
+
+void CTavrelApp::OnHelp() {
+    // The viewer reports a missing file itself.
+    CHelpViewer::ShowContents(HelpContentsPath());
+}
+
+void CTavrelApp::OnAppAbout() {
+    CAboutDlg about(m_pMainWnd.get());
+    if (g_modalHook) {
+        g_modalHook(&about);
+    } else {
+        about.exec();
+    }
+}
