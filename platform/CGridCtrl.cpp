@@ -1,19 +1,26 @@
 #include "platform/CGridCtrl.h"
 
 #include "platform/CGridModel.h"
+#include "res/Strings.h"
+#include "res/resource.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDrag>
 #include <QFocusEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QPrinter>
 #include <QScrollBar>
 #include <QSet>
 #include <QStyledItemDelegate>
 #include <algorithm>
+#include <cmath>
+#include <ctime>
 
 namespace {
 
@@ -79,10 +86,9 @@ CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fix
     SetFixedColumnCount(fixedCols);
 }
 
-CGridCtrl::~CGridCtrl() {
-    // The view must let go of the model before the model goes.
-    setModel(nullptr);
-}
+// The model goes first; the view sees it destroyed and falls back to an empty model without
+// laying itself out again (which would signal its scroll bars to a parent being destroyed).
+CGridCtrl::~CGridCtrl() = default;
 
 // ---------------------------------------------------------------------------------------------
 // Size of the table
@@ -744,25 +750,258 @@ void CGridCtrl::startDrag(Qt::DropActions supportedActions) {
 // ---------------------------------------------------------------------------------------------
 // Printing
 
-struct CGridCtrl::PrintState {
-    QFont font;
-    QFont boldFont;
-    GridPrintPlan plan;
-};
+namespace {
 
-void CGridCtrl::OnBeginPrinting(QPainter*, CPrintInfo* pInfo) {
-    m_print = std::make_unique<PrintState>();
-    pInfo->SetMaxPage(1);
+/// Screen pixels per inch the on-screen sizes are measured in.
+constexpr double kScreenDpi = 96.0;
+
+/// The printer font: Arial 10, or the nearest sans-serif of the system.
+QFont PrinterFont() {
+    QFont font(QStringLiteral("Arial"));
+    const QStringList families = QFontDatabase::families();
+    for (const char* candidate : {"Arial", "Liberation Sans", "Helvetica", "DejaVu Sans"}) {
+        if (families.contains(QString::fromLatin1(candidate), Qt::CaseInsensitive)) {
+            font.setFamily(QString::fromLatin1(candidate));
+            break;
+        }
+    }
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(10);
+    font.setWeight(QFont::Normal);
+    return font;
 }
 
-void CGridCtrl::OnPrint(QPainter*, CPrintInfo*) {}
+/// Heights of the header and footer bands in device pixels (text line, gap and rule).
+struct PrintBands {
+    int header;
+    int footer;
+    int lineHeight;
+    int boldLineHeight;
+};
+
+PrintBands BandsFor(int dpi) {
+    // A 10-point line with its leading, in device pixels.
+    const int line = int(std::ceil(10.0 * 1.25 * dpi / 72.0));
+    return {line * 2, line * 2, line, line};
+}
+
+} // namespace
+
+struct CGridCtrl::PrintState {
+    QFont font; ///< header and footer
+    QFont boldFont;
+    QFont cellFont; ///< the cells: the printer font, scaled with the table when it is fitted to the width
+    GridPrintPlan plan;
+    PrintBands bands{};
+    QRect pageRect;
+};
+
+GridPrintPlan CGridCtrl::PlanPrintPages(const QSize& pageSize, int dpi) const {
+    GridPrintPlan plan;
+    const int rows = GetRowCount();
+    const int cols = GetColumnCount();
+    const int fixedRows = GetFixedRowCount();
+    const int fixedCols = GetFixedColumnCount();
+    if (rows <= 0 || cols <= 0 || pageSize.isEmpty() || dpi <= 0) {
+        return plan;
+    }
+    int fixedWidth = 0;
+    for (int c = 0; c < fixedCols; ++c) {
+        fixedWidth += GetColumnWidth(c);
+    }
+    int fixedHeight = 0;
+    for (int r = 0; r < fixedRows; ++r) {
+        fixedHeight += GetRowHeight(r);
+    }
+    if (m_wysiwygPrinting) {
+        plan.scale = dpi / kScreenDpi;
+    } else {
+        int total = fixedWidth;
+        for (int c = fixedCols; c < cols; ++c) {
+            total += GetColumnWidth(c);
+        }
+        plan.scale = total > 0 ? double(pageSize.width()) / total : dpi / kScreenDpi;
+    }
+    const PrintBands bands = BandsFor(dpi);
+    const double bodyHeight = pageSize.height() - bands.header - bands.footer - fixedHeight * plan.scale;
+    const double bodyWidth = pageSize.width() - fixedWidth * plan.scale;
+
+    // Column groups: as many visible columns as fit across (at least one per page).
+    std::vector<std::pair<int, int>> colGroups;
+    if (!m_wysiwygPrinting) {
+        if (fixedCols < cols) {
+            colGroups.emplace_back(fixedCols, cols - 1);
+        }
+    } else {
+        int first = fixedCols;
+        double used = 0;
+        for (int c = fixedCols; c < cols; ++c) {
+            const double width = GetColumnWidth(c) * plan.scale;
+            if (c > first && used + width > bodyWidth) {
+                colGroups.emplace_back(first, c - 1);
+                first = c;
+                used = 0;
+            }
+            used += width;
+        }
+        if (first < cols) {
+            colGroups.emplace_back(first, cols - 1);
+        }
+    }
+    // Row groups, the same way down the page.
+    std::vector<std::pair<int, int>> rowGroups;
+    {
+        int first = fixedRows;
+        double used = 0;
+        for (int r = fixedRows; r < rows; ++r) {
+            const double height = GetRowHeight(r) * plan.scale;
+            if (r > first && used + height > bodyHeight) {
+                rowGroups.emplace_back(first, r - 1);
+                first = r;
+                used = 0;
+            }
+            used += height;
+        }
+        if (first < rows) {
+            rowGroups.emplace_back(first, rows - 1);
+        }
+    }
+    // A table of fixed cells only still prints one page.
+    if (rowGroups.empty()) {
+        rowGroups.emplace_back(fixedRows, fixedRows - 1);
+    }
+    if (colGroups.empty()) {
+        colGroups.emplace_back(fixedCols, fixedCols - 1);
+    }
+    plan.rowGroups = int(rowGroups.size());
+    plan.colGroups = int(colGroups.size());
+    for (const auto& [firstRow, lastRow] : rowGroups) {
+        for (const auto& [firstCol, lastCol] : colGroups) {
+            plan.pages.push_back({firstRow, lastRow, firstCol, lastCol});
+        }
+    }
+    return plan;
+}
+
+void CGridCtrl::OnBeginPrinting(QPainter* dc, CPrintInfo* pInfo) {
+    m_print = std::make_unique<PrintState>();
+    m_print->font = PrinterFont();
+    m_print->boldFont = m_print->font;
+    m_print->boldFont.setBold(true);
+    QPaintDevice* device = dc ? dc->device() : nullptr;
+    const int dpi = device ? device->logicalDpiY() : int(kScreenDpi);
+    QRect page = pInfo && pInfo->m_rectDraw.isValid()
+                     ? pInfo->m_rectDraw
+                     : QRect(0, 0, device ? device->width() : 0, device ? device->height() : 0);
+    m_print->pageRect = page;
+    m_print->bands = BandsFor(dpi);
+    m_print->plan = PlanPrintPages(page.size(), dpi);
+    m_print->cellFont = m_print->font;
+    if (!m_wysiwygPrinting) {
+        const double fit = m_print->plan.scale * kScreenDpi / dpi;
+        m_print->cellFont.setPointSizeF(std::max(4.0, 10.0 * std::min(1.0, fit)));
+    }
+    if (pInfo) {
+        pInfo->SetMaxPage(std::max<int>(1, int(m_print->plan.pages.size())));
+    }
+}
+
+void CGridCtrl::OnPrint(QPainter* dc, CPrintInfo* pInfo) {
+    if (!dc || !pInfo || !m_print) {
+        return;
+    }
+    const GridPrintPlan& plan = m_print->plan;
+    const int pageCount = std::max<int>(1, int(plan.pages.size()));
+    const int pageIndex = pInfo->m_nCurPage - 1;
+    const QRect page = m_print->pageRect;
+    const PrintBands& bands = m_print->bands;
+    const double scale = plan.scale;
+    dc->save();
+
+    // Header: the enclosing window's text centred and the program's name on the right, in bold.
+    dc->setFont(m_print->boldFont);
+    dc->setPen(Qt::black);
+    const QRect headerText(page.left(), page.top(), page.width(), bands.boldLineHeight);
+    dc->drawText(headerText, Qt::AlignHCenter | Qt::AlignVCenter, PrintHeaderText());
+    dc->drawText(headerText, Qt::AlignRight | Qt::AlignVCenter, LoadString(AFX_IDS_APP_TITLE));
+    const int headerRule = page.top() + bands.boldLineHeight + bands.boldLineHeight / 4;
+    dc->drawLine(page.left(), headerRule, page.right(), headerRule);
+
+    // Footer: "Page n of m" on the left, the date and time on the right, under a rule.
+    dc->setFont(m_print->font);
+    const int footerTop = page.bottom() - bands.lineHeight;
+    const int footerRule = footerTop - bands.lineHeight / 4;
+    dc->drawLine(page.left(), footerRule, page.right(), footerRule);
+    const QRect footerText(page.left(), footerTop, page.width(), bands.lineHeight);
+    dc->drawText(footerText, Qt::AlignLeft | Qt::AlignVCenter,
+                 QStringLiteral("Page %1 of %2").arg(pInfo->m_nCurPage).arg(pageCount));
+    char stamp[128] = {};
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%c", std::localtime(&now));
+    dc->drawText(footerText, Qt::AlignRight | Qt::AlignVCenter, QString::fromLocal8Bit(stamp));
+
+    if (pageIndex >= 0 && pageIndex < int(plan.pages.size())) {
+        const GridPrintPlan::Page& part = plan.pages[std::size_t(pageIndex)];
+        // The fixed row and column are repeated on every page.
+        std::vector<int> rows;
+        for (int r = 0; r < GetFixedRowCount(); ++r) {
+            rows.push_back(r);
+        }
+        for (int r = part.firstRow; r <= part.lastRow; ++r) {
+            rows.push_back(r);
+        }
+        std::vector<int> cols;
+        for (int c = 0; c < GetFixedColumnCount(); ++c) {
+            cols.push_back(c);
+        }
+        for (int c = part.firstCol; c <= part.lastCol; ++c) {
+            cols.push_back(c);
+        }
+        dc->setFont(m_print->cellFont);
+        const QFontMetrics metrics(m_print->cellFont, dc->device());
+        const int margin = std::max(1, int(std::lround(3 * scale)));
+        const QPen gridPen(m_gridLineColor.isValid() ? m_gridLineColor : QColor(192, 192, 192), 0);
+        double y = page.top() + bands.header;
+        for (int r : rows) {
+            const double height = GetRowHeight(r) * scale;
+            if (height <= 0) {
+                continue;
+            }
+            double x = page.left();
+            for (int c : cols) {
+                const double width = GetColumnWidth(c) * scale;
+                if (width <= 0) {
+                    continue;
+                }
+                const QRectF cellF(x, y, width, height);
+                const QRect cell = cellF.toAlignedRect();
+                const bool fixed = IsCellFixed(r, c);
+                QColor back = m_model->BackColor(r, c);
+                if (!back.isValid()) {
+                    back = fixed ? QColor(224, 224, 224) : QColor(Qt::white);
+                }
+                dc->fillRect(cell, back);
+                QColor text = m_model->TextColor(r, c);
+                if (!text.isValid()) {
+                    text = Qt::black;
+                }
+                dc->setPen(text);
+                const QRect inner = cell.adjusted(margin, 0, -margin, 0);
+                const QString elided = metrics.elidedText(GetItemText(r, c), Qt::ElideRight, inner.width());
+                dc->drawText(inner, int(AlignmentFromFormat(GetItemFormat(r, c))) | Qt::TextSingleLine,
+                             elided);
+                dc->setPen(gridPen);
+                dc->drawRect(cellF);
+                x += width;
+            }
+            y += height;
+        }
+    }
+    dc->restore();
+}
 
 void CGridCtrl::OnEndPrinting(QPainter*, CPrintInfo*) {
     m_print.reset();
-}
-
-GridPrintPlan CGridCtrl::PlanPrintPages(const QSize&, int) const {
-    return {};
 }
 
 QString CGridCtrl::PrintHeaderText() const {
@@ -772,4 +1011,31 @@ QString CGridCtrl::PrintHeaderText() const {
         }
     }
     return {};
+}
+
+bool PrintGrid(CGridCtrl& grid, QPrinter& printer, CPrintInfo* info) {
+    CPrintInfo local;
+    CPrintInfo* pInfo = info ? info : &local;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        return false;
+    }
+    pInfo->m_rectDraw =
+        QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+    grid.OnBeginPrinting(&painter, pInfo);
+    int first = 1;
+    int last = pInfo->GetMaxPage();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        last = std::min(last, printer.toPage() > 0 ? printer.toPage() : last);
+    }
+    for (int page = first; page <= last; ++page) {
+        if (page > first) {
+            printer.newPage();
+        }
+        pInfo->m_nCurPage = page;
+        grid.OnPrint(&painter, pInfo);
+    }
+    grid.OnEndPrinting(&painter, pInfo);
+    return painter.end();
 }

@@ -20,6 +20,7 @@
 class CGridCtrl;
 class CGridModel;
 class QPainter;
+class QPrinter;
 
 /// Masks of GV_ITEM: which fields SetItem/GetItem use.
 enum GridItemMask : unsigned {
@@ -250,3 +251,8 @@ private:
     struct PrintState;
     std::unique_ptr<PrintState> m_print;
 };
+
+/// Prints every page of `grid` (or the printer's page range) on `printer`: OnBeginPrinting,
+/// OnPrint per page, OnEndPrinting. Returns false when the printer refuses to start.
+/// `info` (optional) receives the page count.
+bool PrintGrid(CGridCtrl& grid, QPrinter& printer, CPrintInfo* info = nullptr);

@@ -46,6 +46,17 @@ CWorkTab::CWorkTab(QWidget* parent)
     });
 }
 
+CWorkTab::~CWorkTab() {
+    // The windows outlive this part of the object while QWidget deletes its children: stop
+    // listening to them first.
+    m_tabs->disconnect(this);
+    for (QWidget* window : m_windows) {
+        if (auto* area = qobject_cast<QAbstractScrollArea*>(window)) {
+            area->horizontalScrollBar()->disconnect(this);
+        }
+    }
+}
+
 int CWorkTab::AddTab(QWidget* window, const QString& title, int image) {
     (void)image; // the tabs show no images
     m_windows.push_back(window);

@@ -15,6 +15,7 @@ class CWorkTab : public QWidget {
     Q_OBJECT
 public:
     explicit CWorkTab(QWidget* parent = nullptr);
+    ~CWorkTab() override;
 
     /// Appends a tab showing `window` (reparented into the tab control); returns its index.
     int AddTab(QWidget* window, const QString& title, int image = -1);
