@@ -137,8 +137,11 @@ void CTavrelOutputView::InitGrid(CGridCtrlEx& grid, bool english) {
     }
     NumberRows(grid, 1, grid.GetRowCount() - 1);
     grid.SetColumnWidth(0, kRowNumberWidth);
+    // The headers are wider than the columns: left-aligned, a clipped header still shows its symbol
+    // (the whole text is the header's tooltip).
     for (int col = 1; col < kColumns; ++col) {
         grid.SetItemText(0, col, HeaderText(col, english));
+        grid.SetItemFormat(0, col, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
     }
 }
 

@@ -104,6 +104,8 @@ void OutputViewTest::freshTablesHaveHeadersAndNumbers() {
         for (int col = 1; col <= 14; ++col) {
             const char* want = grid == &view.m_gridSI ? si[col - 1] : english[col - 1];
             QCOMPARE(grid->GetItemText(0, col), QString::fromUtf8(want));
+            QVERIFY(AlignmentFromFormat(grid->GetItemFormat(0, col)) &
+                    Qt::AlignLeft); // clipped: symbol shows
         }
     }
     QVERIFY(!view.m_gridSI.IsEditable());
