@@ -1,0 +1,220 @@
+#include "platform/CViewPrinting.h"
+
+#include "platform/CGridCtrl.h"
+#include "platform/MessageBox.h"
+#include "platform/core/CCmdTarget.h"
+#include "res/resource.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <QWidget>
+
+#include <algorithm>
+#include <memory>
+#include <utility>
+
+namespace {
+
+std::unique_ptr<QPrinter> g_ownPrinter;
+QPrinter* g_printer = nullptr;
+int* g_previewPages = nullptr;
+CPrintableView::PrintDialogHook g_printDialogHook;
+CPrintableView::PreviewHook g_previewHook;
+
+/// The printable area of a page in device pixels, with its origin where a QPainter on the
+/// printer has its origin (the top left of the printable area).
+QRect PrintableRect(const QPrinter& printer) {
+    return QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+}
+
+} // namespace
+
+CPrintableView::~CPrintableView() = default;
+
+// ---- Print steps --------------------------------------------------------------------------------
+
+bool CPrintableView::OnPreparePrinting(CPrintInfo* pInfo) {
+    return DoPreparePrinting(pInfo);
+}
+
+void CPrintableView::OnBeginPrinting(QPainter* dc, CPrintInfo* pInfo) {
+    if (CGridCtrl* grid = GetPrintGrid()) {
+        grid->OnBeginPrinting(dc, pInfo);
+    }
+}
+
+void CPrintableView::OnPrint(QPainter* dc, CPrintInfo* pInfo) {
+    if (CGridCtrl* grid = GetPrintGrid()) {
+        grid->OnPrint(dc, pInfo);
+    }
+}
+
+void CPrintableView::OnEndPrinting(QPainter* dc, CPrintInfo* pInfo) {
+    if (CGridCtrl* grid = GetPrintGrid()) {
+        grid->OnEndPrinting(dc, pInfo);
+    }
+}
+
+bool CPrintableView::DoPreparePrinting(CPrintInfo* pInfo) {
+    if (pInfo == nullptr) {
+        return false;
+    }
+    if (pInfo->m_bPreview || pInfo->m_bDirect) {
+        return true;
+    }
+    QPrinter& printer = SharedPrinter();
+    // The dialog offers the pages of the current paper; the count is settled again when the job
+    // starts, on the paper the user chose.
+    int pages = 1;
+    if (CGridCtrl* grid = GetPrintGrid()) {
+        const GridPrintPlan plan = grid->PlanPrintPages(PrintableRect(printer).size(), printer.resolution());
+        pages = std::max<int>(1, int(plan.pages.size()));
+    }
+    pInfo->SetMaxPage(pages);
+    QPrintDialog dialog(&printer, DialogParent());
+    dialog.setMinMax(pInfo->GetMinPage(), pages);
+    dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
+    dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    if (g_printDialogHook) {
+        return g_printDialogHook(dialog);
+    }
+    return dialog.exec() == QDialog::Accepted;
+}
+
+// ---- Commands -----------------------------------------------------------------------------------
+
+void CPrintableView::OnFilePrint() {
+    RunPrintCommand(false);
+}
+
+void CPrintableView::OnFilePrintDirect() {
+    RunPrintCommand(true);
+}
+
+void CPrintableView::RunPrintCommand(bool direct) {
+    CPrintInfo info;
+    info.m_bDirect = direct;
+    if (!OnPreparePrinting(&info)) {
+        return; // cancelled: nothing printed, nothing said
+    }
+    QPrinter& printer = SharedPrinter();
+    if (direct) {
+        printer.setPrintRange(QPrinter::AllPages);
+    }
+    if (QWidget* parent = DialogParent()) {
+        printer.setDocName(parent->windowTitle());
+    }
+    PrintTo(printer, info);
+}
+
+void CPrintableView::OnFilePrintPreview() {
+    CPrintInfo prepare;
+    prepare.m_bPreview = true;
+    if (!OnPreparePrinting(&prepare)) {
+        return;
+    }
+    QPrinter& printer = SharedPrinter();
+    QPrintPreviewDialog dialog(&printer, DialogParent());
+    auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+    if (preview != nullptr && g_previewPages != nullptr) {
+        preview->setViewMode(*g_previewPages == 2 ? QPrintPreviewWidget::FacingPagesView
+                                                  : QPrintPreviewWidget::SinglePageView);
+    }
+    // The preview draws through the same loop (and again when the user changes the paper); the
+    // print button of the preview prints the same way on the real printer.
+    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [this](QPrinter* target) {
+        CPrintInfo info;
+        info.m_bPreview = true;
+        PrintTo(*target, info);
+    });
+    if (g_previewHook) {
+        g_previewHook(dialog);
+    } else {
+        dialog.exec();
+    }
+    if (preview != nullptr && g_previewPages != nullptr) {
+        *g_previewPages = preview->viewMode() == QPrintPreviewWidget::SinglePageView ? 1 : 2;
+    }
+}
+
+// ---- The print loop -----------------------------------------------------------------------------
+
+bool CPrintableView::PrintTo(QPrinter& printer, CPrintInfo& info) {
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    info.m_rectDraw = PrintableRect(printer);
+    OnBeginPrinting(&painter, &info);
+    int first = std::max(1, info.GetMinPage());
+    int last = info.GetMaxPage();
+    if (printer.printRange() == QPrinter::PageRange && printer.fromPage() > 0) {
+        first = std::max(first, printer.fromPage());
+        if (printer.toPage() > 0) {
+            last = std::min(last, printer.toPage());
+        }
+    }
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage()) {
+            break; // the printer gave up (out of disk, job aborted)
+        }
+        info.m_nCurPage = page;
+        OnPrint(&painter, &info);
+    }
+    OnEndPrinting(&painter, &info);
+    return painter.end();
+}
+
+// ---- Copy ---------------------------------------------------------------------------------------
+
+void CPrintableView::CopyGridSelection() {
+    if (CGridCtrl* grid = GetPrintGrid()) {
+        grid->OnEditCopy();
+    }
+}
+
+void CPrintableView::UpdateCopyCommand(CCmdUI* cmdUI) {
+    if (cmdUI == nullptr) {
+        return;
+    }
+    const CGridCtrl* grid = GetPrintGrid();
+    cmdUI->Enable(grid != nullptr && grid->GetSelectedCount() > 0);
+}
+
+// ---- Settings and hooks -------------------------------------------------------------------------
+
+QWidget* CPrintableView::DialogParent() {
+    auto* widget = dynamic_cast<QWidget*>(this);
+    return widget != nullptr ? widget->window() : nullptr;
+}
+
+QPrinter& CPrintableView::SharedPrinter() {
+    if (g_printer != nullptr) {
+        return *g_printer;
+    }
+    if (!g_ownPrinter) {
+        g_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    }
+    return *g_ownPrinter;
+}
+
+void CPrintableView::SetSharedPrinter(QPrinter* printer) {
+    g_printer = printer;
+}
+
+void CPrintableView::SetPreviewPagesStore(int* pages) {
+    g_previewPages = pages;
+}
+
+CPrintableView::PrintDialogHook CPrintableView::SetPrintDialogHook(PrintDialogHook hook) {
+    return std::exchange(g_printDialogHook, std::move(hook));
+}
+
+CPrintableView::PreviewHook CPrintableView::SetPreviewHook(PreviewHook hook) {
+    return std::exchange(g_previewHook, std::move(hook));
+}
