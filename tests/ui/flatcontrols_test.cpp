@@ -43,6 +43,7 @@ private slots:
     void hoverEdgeComesAndGoes();
     void pressedIsSunkenWithIconOffset();
     void disabledIconIsEmbossed();
+    void colourSchemeChangeMovesEdgesNotFace();
     void fakeBarEtchedLineAndHeight();
 };
 
@@ -122,6 +123,24 @@ void FlatControlsTest::disabledIconIsEmbossed() {
     QCOMPARE(img.pixelColor(5, 4), shadow);  // the shape in the shadow colour
     QCOMPARE(img.pixelColor(13, 5), light);  // its highlight copy shows one pixel lower right
     QCOMPARE(img.pixelColor(13, 11), light); // below the bottom-right end of the stroke
+}
+
+void FlatControlsTest::colourSchemeChangeMovesEdgesNotFace() {
+    const QPalette original = QApplication::palette();
+    const QColor oldFace = GetSysColor(COLOR_BTNFACE);
+    CFlatButton b;
+    SetUpCloseButton(b);
+    b.setDown(true); // sunken: both edge colours show
+    b.show();
+    QPalette scheme = original;
+    scheme.setColor(QPalette::Button, QColor(10, 200, 10));
+    scheme.setColor(QPalette::Light, QColor(250, 250, 100));
+    QApplication::setPalette(scheme);
+    QCoreApplication::processEvents();
+    const QImage img = b.grab().toImage();
+    QCOMPARE(img.pixelColor(15, 7), QColor(250, 250, 100)); // the new highlight
+    QCOMPARE(img.pixelColor(3, 2), oldFace);                // the face keeps its colour
+    QApplication::setPalette(original);
 }
 
 void FlatControlsTest::fakeBarEtchedLineAndHeight() {
