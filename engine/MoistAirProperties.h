@@ -9,7 +9,9 @@
 inline constexpr double NOT_COMPUTED = -1000000.0;
 
 /// True when v is a determined value (not the sentinel).
-constexpr bool IsComputed(double v) { return v != NOT_COMPUTED; }
+constexpr bool IsComputed(double v) {
+    return v != NOT_COMPUTED;
+}
 
 /// Number of properties in a record.
 inline constexpr int kPropertyCount = 35;
@@ -85,13 +87,13 @@ static_assert(sizeof(MoistAirProperties) == kPropertyCount * sizeof(double));
 
 /// What kind of quantity a property is: decides its unit in each system and its conversion.
 enum class QuantityKind {
-    Temperature,     ///< K | °F
-    Pressure,        ///< MPa | psi
-    Dimensionless,   ///< fractions, humidity ratios, degree of saturation, RH: same in both systems
-    SpecificVolume,  ///< m³/kg | ft³/lb
-    Density,         ///< kg/m³ | lb/ft³
-    SpecificEnthalpy,///< kJ/kg | Btu/lb
-    SpecificEntropy, ///< kJ/(kg·K) | Btu/(lb·°F)
+    Temperature,      ///< K | °F
+    Pressure,         ///< MPa | psi
+    Dimensionless,    ///< fractions, humidity ratios, degree of saturation, RH: same in both systems
+    SpecificVolume,   ///< m³/kg | ft³/lb
+    Density,          ///< kg/m³ | lb/ft³
+    SpecificEnthalpy, ///< kJ/kg | Btu/lb
+    SpecificEntropy,  ///< kJ/(kg·K) | Btu/(lb·°F)
 };
 
 /// One row of the property table: 1-based record index, symbol (case as shown to users), kind.
@@ -103,28 +105,29 @@ struct PropertyInfo {
 
 /// The 35 properties in record order. Loops over this table replace per-property code.
 inline constexpr std::array<PropertyInfo, kPropertyCount> kProperties = {{
-    {1, "Tdb", QuantityKind::Temperature},       {2, "Twb", QuantityKind::Temperature},
-    {3, "Tdp", QuantityKind::Temperature},       {4, "P", QuantityKind::Pressure},
-    {5, "Ps", QuantityKind::Pressure},           {6, "Pwb", QuantityKind::Pressure},
-    {7, "Pdp", QuantityKind::Pressure},          {8, "Xw", QuantityKind::Dimensionless},
-    {9, "Xa", QuantityKind::Dimensionless},      {10, "Ww", QuantityKind::Dimensionless},
-    {11, "Wa", QuantityKind::Dimensionless},     {12, "W", QuantityKind::Dimensionless},
-    {13, "Ws", QuantityKind::Dimensionless},     {14, "DS", QuantityKind::Dimensionless},
-    {15, "RH", QuantityKind::Dimensionless},     {16, "Va", QuantityKind::SpecificVolume},
-    {17, "Vi", QuantityKind::SpecificVolume},    {18, "Vw", QuantityKind::SpecificVolume},
-    {19, "Vv", QuantityKind::SpecificVolume},    {20, "Vm", QuantityKind::SpecificVolume},
-    {21, "Da", QuantityKind::Density},           {22, "Di", QuantityKind::Density},
-    {23, "Dw", QuantityKind::Density},           {24, "Dv", QuantityKind::Density},
-    {25, "Dm", QuantityKind::Density},           {26, "Ha", QuantityKind::SpecificEnthalpy},
-    {27, "Hi", QuantityKind::SpecificEnthalpy},  {28, "Hw", QuantityKind::SpecificEnthalpy},
-    {29, "Hv", QuantityKind::SpecificEnthalpy},  {30, "Hm", QuantityKind::SpecificEnthalpy},
-    {31, "Sa", QuantityKind::SpecificEntropy},   {32, "Si", QuantityKind::SpecificEntropy},
-    {33, "Sw", QuantityKind::SpecificEntropy},   {34, "Sv", QuantityKind::SpecificEntropy},
+    {1, "Tdb", QuantityKind::Temperature},      {2, "Twb", QuantityKind::Temperature},
+    {3, "Tdp", QuantityKind::Temperature},      {4, "P", QuantityKind::Pressure},
+    {5, "Ps", QuantityKind::Pressure},          {6, "Pwb", QuantityKind::Pressure},
+    {7, "Pdp", QuantityKind::Pressure},         {8, "Xw", QuantityKind::Dimensionless},
+    {9, "Xa", QuantityKind::Dimensionless},     {10, "Ww", QuantityKind::Dimensionless},
+    {11, "Wa", QuantityKind::Dimensionless},    {12, "W", QuantityKind::Dimensionless},
+    {13, "Ws", QuantityKind::Dimensionless},    {14, "DS", QuantityKind::Dimensionless},
+    {15, "RH", QuantityKind::Dimensionless},    {16, "Va", QuantityKind::SpecificVolume},
+    {17, "Vi", QuantityKind::SpecificVolume},   {18, "Vw", QuantityKind::SpecificVolume},
+    {19, "Vv", QuantityKind::SpecificVolume},   {20, "Vm", QuantityKind::SpecificVolume},
+    {21, "Da", QuantityKind::Density},          {22, "Di", QuantityKind::Density},
+    {23, "Dw", QuantityKind::Density},          {24, "Dv", QuantityKind::Density},
+    {25, "Dm", QuantityKind::Density},          {26, "Ha", QuantityKind::SpecificEnthalpy},
+    {27, "Hi", QuantityKind::SpecificEnthalpy}, {28, "Hw", QuantityKind::SpecificEnthalpy},
+    {29, "Hv", QuantityKind::SpecificEnthalpy}, {30, "Hm", QuantityKind::SpecificEnthalpy},
+    {31, "Sa", QuantityKind::SpecificEntropy},  {32, "Si", QuantityKind::SpecificEntropy},
+    {33, "Sw", QuantityKind::SpecificEntropy},  {34, "Sv", QuantityKind::SpecificEntropy},
     {35, "Sm", QuantityKind::SpecificEntropy},
 }};
 
 /// The 14 properties stored in a point file and listed in the output tables, as record indices.
-inline constexpr std::array<int, 14> kMainPropertyIndices = {1, 2, 3, 4, 12, 15, 16, 20, 21, 25, 26, 30, 31, 35};
+inline constexpr std::array<int, 14> kMainPropertyIndices = {1,  2,  3,  4,  12, 15, 16,
+                                                             20, 21, 25, 26, 30, 31, 35};
 
 /// Result code of a solver, written through its code out-parameter.
 enum CalcResult : int {
@@ -138,10 +141,18 @@ enum CalcResult : int {
 // Range predicates, all bounds inclusive. Written so that NaN (and the sentinel) fails every one.
 
 /// Temperature in K within 173.15…473.15.
-constexpr bool IsTemperatureInRange(double tK) { return tK >= 173.15 && tK <= 473.15; }
+constexpr bool IsTemperatureInRange(double tK) {
+    return tK >= 173.15 && tK <= 473.15;
+}
 /// Total pressure in MPa within 0.000001…5.
-constexpr bool IsPressureInRange(double pMPa) { return pMPa >= 0.000001 && pMPa <= 5.0; }
+constexpr bool IsPressureInRange(double pMPa) {
+    return pMPa >= 0.000001 && pMPa <= 5.0;
+}
 /// Relative humidity in percent within 0…100.
-constexpr bool IsPercentInRange(double percent) { return percent >= 0.0 && percent <= 100.0; }
+constexpr bool IsPercentInRange(double percent) {
+    return percent >= 0.0 && percent <= 100.0;
+}
 /// Relative humidity as a fraction, or a humidity ratio in kg/kg, within 0…1.
-constexpr bool IsFractionInRange(double fraction) { return fraction >= 0.0 && fraction <= 1.0; }
+constexpr bool IsFractionInRange(double fraction) {
+    return fraction >= 0.0 && fraction <= 1.0;
+}

@@ -5,8 +5,8 @@
 
 namespace units {
 
-inline constexpr double kZeroCelsiusK = 273.15;           // K at 0 °C
-inline constexpr double kFahrenheitOffset = 459.67;       // °R at 0 °F
+inline constexpr double kZeroCelsiusK = 273.15;                   // K at 0 °C
+inline constexpr double kFahrenheitOffset = 459.67;               // °R at 0 °F
 inline constexpr double kFahrenheitToKelvin = 0.5555555555555556; // 5/9 rounded to a double
 inline constexpr double kKelvinToFahrenheit = 1.8;
 inline constexpr double kPsiToMPa = 0.0068948;
@@ -19,22 +19,36 @@ inline constexpr double kBtuPerLbToKJPerKg = 2.326;
 inline constexpr double kKJPerKgToBtuPerLb = 0.42992261392949266;
 inline constexpr double kBtuPerLbFToKJPerKgK = 4.1868;
 inline constexpr double kKJPerKgKToBtuPerLbF = 0.23884589662749595;
-inline constexpr double kMPaPerBar = 0.1;                  // input page: bar / 10 = MPa
+inline constexpr double kMPaPerBar = 0.1; // input page: bar / 10 = MPa
 inline constexpr double kBarPerMPa = 10.0;
 
 /// °F → K, exactly as the solvers convert their English inputs.
-constexpr double FahrenheitToKelvin(double f) { return (f + kFahrenheitOffset) * kFahrenheitToKelvin; }
+constexpr double FahrenheitToKelvin(double f) {
+    return (f + kFahrenheitOffset) * kFahrenheitToKelvin;
+}
 /// K → °F.
-constexpr double KelvinToFahrenheit(double k) { return k * kKelvinToFahrenheit - kFahrenheitOffset; }
+constexpr double KelvinToFahrenheit(double k) {
+    return k * kKelvinToFahrenheit - kFahrenheitOffset;
+}
 /// psi → MPa.
-constexpr double PsiToMPa(double psi) { return psi * kPsiToMPa; }
+constexpr double PsiToMPa(double psi) {
+    return psi * kPsiToMPa;
+}
 /// °C → K as the input page converts (x + 273.15).
-constexpr double CelsiusToKelvin(double c) { return c + kZeroCelsiusK; }
+constexpr double CelsiusToKelvin(double c) {
+    return c + kZeroCelsiusK;
+}
 /// bar → MPa as the input page converts (x / 10).
-constexpr double BarToMPa(double bar) { return bar / 10.0; }
+constexpr double BarToMPa(double bar) {
+    return bar / 10.0;
+}
 
 /// Display conversions of an SI record value; NOT_COMPUTED passes unconverted.
-constexpr double KelvinToCelsiusShown(double k) { return k == NOT_COMPUTED ? k : k - kZeroCelsiusK; }
-constexpr double MPaToBarShown(double mpa) { return mpa == NOT_COMPUTED ? mpa : mpa * kBarPerMPa; }
+constexpr double KelvinToCelsiusShown(double k) {
+    return k == NOT_COMPUTED ? k : k - kZeroCelsiusK;
+}
+constexpr double MPaToBarShown(double mpa) {
+    return mpa == NOT_COMPUTED ? mpa : mpa * kBarPerMPa;
+}
 
 } // namespace units
