@@ -30,6 +30,12 @@ CTavrelView::CTavrelView(QWidget* parent) : CPropertyView(parent), m_tabImages(T
     // No caption of its own: the tab shows the page's "Tavrel Properties". If the page cannot be
     // made the view stays usable without it.
     AddPage(&m_pageMain, QString(), 0);
+
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnCommand(ID_EDIT_COPY, &CTavrelView::OnEditCopy);
+    OnUpdateCommand(ID_EDIT_COPY, &CTavrelView::OnUpdateEditCopy);
 }
 
 CTavrelView::~CTavrelView() {

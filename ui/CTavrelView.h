@@ -3,6 +3,7 @@
 // when it takes the focus.
 #pragma once
 
+#include "platform/CViewPrinting.h"
 #include "platform/core/CCmdTarget.h"
 #include "ui/CPageMainProperties.h"
 #include "ui/CPropertyView.h"
@@ -10,7 +11,7 @@
 #include <QIcon>
 #include <QList>
 
-class CTavrelView : public CPropertyView, public CCmdTarget {
+class CTavrelView : public CPropertyView, public CCmdTarget, public CPrintableView {
     Q_OBJECT
 public:
     explicit CTavrelView(QWidget* parent = nullptr);
@@ -24,6 +25,11 @@ public:
 
     void OnUpdate(CView* sender, long hint, CObject* hintObject) override;
     void OnDocumentNew() override { ResetInput(); }
+
+    /// Printing and copying work on the input page's property table.
+    CGridCtrl* GetPrintGrid() override { return m_pageMain.ResultGrid(); }
+    void OnEditCopy() { CopyGridSelection(); }
+    void OnUpdateEditCopy(CCmdUI* cmdUI) { UpdateCopyCommand(cmdUI); }
 
 protected:
     void OnViewFocused() override;
