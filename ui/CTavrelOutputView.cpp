@@ -83,6 +83,10 @@ CTavrelOutputView::~CTavrelOutputView() {
     if (GetDocument() != nullptr) {
         GetDocument()->RemoveView(this);
     }
+    m_idleFill.stop();
+    // Not children of the tab control any more, the grids are not deleted with it.
+    m_gridSI.setParent(nullptr);
+    m_gridEnglish.setParent(nullptr);
 }
 
 CTavrelDoc* CTavrelOutputView::Document() const {

@@ -71,9 +71,11 @@ public:
     /// The header texts of column 1 … 14 ("Tdb [°C]", ...).
     static QString HeaderText(int column, bool english);
 
-    CWorkTab m_tabs;
+    // The grids are declared before the work tab so that they outlive it: the tab control still
+    // speaks to its windows while it is destroyed. The destructor takes them out of it first.
     CGridCtrlEx m_gridSI;
     CGridCtrlEx m_gridEnglish;
+    CWorkTab m_tabs;
     int m_siRowCount = 0;
     int m_englishRowCount = 0;
     CCaption m_caption;
