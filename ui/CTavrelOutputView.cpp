@@ -68,6 +68,9 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
     m_idleFill.setInterval(0);
     connect(&m_idleFill, &QTimer::timeout, this, [this] { FillIdle(); });
 
+    OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
+    OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
+    OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
     OnCommand(ID_EDIT_COPY, &CTavrelOutputView::OnEditCopy);
     OnUpdateCommand(ID_EDIT_COPY, &CTavrelOutputView::OnUpdateEditCopy);
 

@@ -2,6 +2,7 @@
 // one table and the English points in another, under a caption bar with a close button.
 #pragma once
 
+#include "platform/CViewPrinting.h"
 #include "platform/CWorkTab.h"
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CDocument.h"
@@ -18,7 +19,7 @@
 struct MoistAirProperties;
 class CTavrelDoc;
 
-class CTavrelOutputView : public QWidget, public CView, public CCmdTarget {
+class CTavrelOutputView : public QWidget, public CView, public CCmdTarget, public CPrintableView {
     Q_OBJECT
 public:
     /// Rows of a fresh table: the header and 20 numbered data rows; it grows ten rows at a time.
@@ -50,6 +51,9 @@ public:
 
     /// The table of the current tab, every row written (printing and copying work on it).
     CGridCtrlEx& GetActiveGrid();
+    /// Printing works on the table of the current tab, asked anew at every step.
+    CGridCtrl* GetPrintGrid() override { return &GetActiveGrid(); }
+
     /// Rows of a table listed but not yet written (a large file writes its rows as they come into
     /// view, and the rest while the program is idle).
     int PendingRows(bool english) const;

@@ -7,6 +7,7 @@
 #include "ui/CSplWnd.h"
 #include "ui/CTavrelOutputView.h"
 
+#include <QPrinter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -53,6 +54,7 @@ private slots:
     void largeReloadWritesRowsAsTheyAreNeeded();
     void newDocumentEmptiesBothTables();
     void focusClearsSelections();
+    void printsTheTableOfTheCurrentTab();
     void activationColours();
     void layoutAndCloseButtonHidesPane();
 };
@@ -313,6 +315,25 @@ void OutputViewTest::focusClearsSelections() {
     CCmdUI after(ID_EDIT_COPY);
     view.OnCmdMsg(ID_EDIT_COPY, &after);
     QVERIFY(!after.IsEnabled());
+}
+
+void OutputViewTest::printsTheTableOfTheCurrentTab() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    Calculated(doc, SIPoint(293.15), false);
+    Calculated(doc, SIPoint(68.0, 14.7), true);
+    QCOMPARE(view.GetPrintGrid(), &view.m_gridEnglish);
+    view.m_tabs.SetCurTab(0);
+    QCOMPARE(view.GetPrintGrid(), &view.m_gridSI);
+
+    QTemporaryDir dir;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(dir.filePath(QStringLiteral("si.pdf")));
+    CPrintInfo info;
+    QVERIFY(view.PrintTo(printer, info));
+    QVERIFY(info.GetMaxPage() >= 2); // the columns do not fit across one page: printed at screen size
+    QVERIFY(QFileInfo(dir.filePath(QStringLiteral("si.pdf"))).size() > 0);
 }
 
 void OutputViewTest::activationColours() {
