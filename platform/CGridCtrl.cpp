@@ -52,6 +52,7 @@ private:
 CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fixedCols)
     : QTableView(parent), m_model(std::make_unique<CGridModel>()), m_gridLineColor(192, 192, 192) {
     setModel(m_model.get());
+    m_model->onRowHeaderChanged = [this](int) { verticalHeader()->viewport()->update(); };
     setItemDelegate(new GridDelegate(this));
     setShowGrid(false);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -734,6 +735,18 @@ void CGridCtrl::paintEvent(QPaintEvent* event) {
 
 void CGridCtrl::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
+}
+
+void CGridCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
+                            const QList<int>& roles) {
+    // A cell written while no editor is open only needs a repaint. The view's own handling
+    // asks for the cell's rectangle, which after rows were added makes the header recount the
+    // positions of all rows: appending to a big table would then cost its size each time.
+    if (state() != QAbstractItemView::EditingState) {
+        viewport()->update();
+        return;
+    }
+    QTableView::dataChanged(topLeft, bottomRight, roles);
 }
 
 void CGridCtrl::startDrag(Qt::DropActions supportedActions) {

@@ -277,7 +277,11 @@ void CGridModel::NotifyChanged(int row, int col) {
     if (row < m_fixedRows) {
         emit headerDataChanged(Qt::Horizontal, col - m_fixedCols, col - m_fixedCols);
     } else if (col < m_fixedCols) {
-        emit headerDataChanged(Qt::Vertical, row - m_fixedRows, row - m_fixedRows);
+        if (onRowHeaderChanged) {
+            onRowHeaderChanged(row - m_fixedRows);
+        } else {
+            emit headerDataChanged(Qt::Vertical, row - m_fixedRows, row - m_fixedRows);
+        }
     } else {
         const QModelIndex cell = index(row - m_fixedRows, col - m_fixedCols);
         emit dataChanged(cell, cell);

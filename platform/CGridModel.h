@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -68,6 +69,11 @@ public:
 
     bool editable = false;    ///< whether non-read-only cells can be edited in place
     bool dragEnabled = false; ///< whether cell texts can be dragged out (and dropped in when editable)
+
+    /// Called instead of headerDataChanged for one fixed-column cell, when set. A view's header
+    /// answers that signal by recounting the positions of all rows, which would make writing
+    /// the row numbers of a big table cost its size each time; the grid repaints instead.
+    std::function<void(int section)> onRowHeaderChanged;
 
     /// Tells the views that the cells of the grid rectangle changed.
     void NotifyChanged(int row, int col);
