@@ -8,6 +8,7 @@
 #include "ui/CTavrelOutputView.h"
 
 #include <QPrinter>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -366,6 +367,14 @@ void OutputViewTest::layoutAndCloseButtonHidesPane() {
     QCOMPARE(view->m_closeButton.geometry(), QRect(cx - 18, 2, 16, 15));
     QCOMPARE(view->m_tabs.geometry(), QRect(1, 19, cx, cy - 19));
     Calculated(doc, SIPoint(293.15), false);
+
+    // The grid shows no horizontal bar of its own; the one beside the tabs scrolls it.
+    QVERIFY(!view->m_gridSI.horizontalScrollBar()->isVisible());
+    QScrollBar* tabBar = view->m_tabs.ScrollBar();
+    QVERIFY(tabBar->maximum() > 0); // 14 default-width columns are wider than the pane
+    tabBar->setValue(tabBar->maximum());
+    QCOMPARE(view->m_gridSI.horizontalScrollBar()->value(), view->m_gridSI.horizontalScrollBar()->maximum());
+    tabBar->setValue(0);
 
     QTest::mouseClick(&view->m_closeButton, Qt::LeftButton, Qt::NoModifier, QPoint(8, 7));
     QCOMPARE(splitter.m_nHiddenRow, 1);
