@@ -215,6 +215,24 @@ bool CSizingDialog::PreTranslateKey(QKeyEvent* event) {
     return false;
 }
 
+// Keys that reach the page itself (no control has the focus, or the focused control ignored
+// them: then the filter has seen them already).
+void CSizingDialog::keyPressEvent(QKeyEvent* event) {
+    const QWidget* focused = focusWidget();
+    if ((!focused || focused == this) && PreTranslateKey(event)) {
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void CSizingDialog::keyReleaseEvent(QKeyEvent* event) {
+    const QWidget* focused = focusWidget();
+    if ((!focused || focused == this) && PreTranslateKey(event)) {
+        return;
+    }
+    QWidget::keyReleaseEvent(event);
+}
+
 bool CSizingDialog::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
         if (PreTranslateKey(static_cast<QKeyEvent*>(event))) {

@@ -90,6 +90,8 @@ protected:
     virtual QWidget* CreateControl(const res::DialogItem&, QWidget*) { return nullptr; }
 
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

@@ -3,6 +3,7 @@
 #include "platform/CGridCtrl.h"
 #include "platform/CHyperLink.h"
 #include "platform/CNumericEdit.h"
+#include "res/Images.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -62,16 +63,11 @@ void SetControlText(QWidget* control, const QString& text) {
     }
 }
 
+// The icon resource named by a template's icon item (its text is the resource number).
 QIcon TemplateIcon(const char* text) {
-    const QString name = QString::fromUtf8(text);
-    for (const QString& path :
-         {QStringLiteral(":/images/icon%1.png").arg(name), QStringLiteral(":/images/icon%1.svg").arg(name)}) {
-        QIcon icon(path);
-        if (!icon.availableSizes().isEmpty()) {
-            return icon;
-        }
-    }
-    return QApplication::windowIcon();
+    const int id = QByteArray(text).toInt();
+    const QIcon icon = res::LoadIcon(id);
+    return icon.isNull() ? QApplication::windowIcon() : icon;
 }
 
 } // namespace
@@ -123,9 +119,7 @@ void CDialogControls::Build(const res::DialogTemplate& dialog, QWidget* parent,
     parent->setWindowTitle(QString::fromUtf8(dialog.caption));
 
     QButtonGroup* radioGroup = nullptr;
-    QLabel* pendingLabel = nullptr;  // a label waiting for the next control its mnemonic focuses
-    QWidget* pendingGroup = nullptr; // group box mnemonics are handled by DialogGroupBox
-    (void)pendingGroup;
+    QLabel* pendingLabel = nullptr; // a label waiting for the next control its mnemonic focuses
 
     for (const res::DialogItem& item : dialog.items) {
         const QString text = QString::fromUtf8(item.text ? item.text : "");
@@ -133,7 +127,6 @@ void CDialogControls::Build(const res::DialogTemplate& dialog, QWidget* parent,
             radioGroup = nullptr;
         }
         QWidget* control = factory ? factory(item, parent) : nullptr;
-        const bool custom = control != nullptr;
         if (!control) {
             switch (item.kind) {
             case K::GroupBox:
@@ -215,7 +208,6 @@ void CDialogControls::Build(const res::DialogTemplate& dialog, QWidget* parent,
                 m_defaultButton = control;
             }
         }
-        (void)custom;
 
         // Geometry. A drop-down list's template height is the extent of its open list: the
         // closed box takes the height of an edit line and the rest sets the visible entries.
@@ -225,6 +217,9 @@ void CDialogControls::Build(const res::DialogTemplate& dialog, QWidget* parent,
             const int itemHeight = QFontMetrics(m_font).height() + 2;
             combo->setMaxVisibleItems(std::max(1, (pixels.height() - closedHeight) / itemHeight));
             pixels.setHeight(closedHeight);
+        }
+        if (item.kind == K::Icon) {
+            pixels.setSize(QSize(32, 32)); // an icon shows at its own size, as in a dialog
         }
         control->setGeometry(pixels);
         control->setObjectName(QStringLiteral("idc_%1").arg(item.id));
