@@ -83,8 +83,11 @@ std::string WritePointFile(const QString& folder, int count) {
 void BM_OpenMillionPointFile(benchmark::State& state) {
     const int count = static_cast<int>(state.range(0));
     const bool complete = state.range(1) != 0;
+    // TAVREL_BENCH_POINT_FILE names a file to open instead (for instance one that tavrel-calc
+    // --append --batch filled with computed points); its SI points are counted.
     QTemporaryDir dir;
-    const std::string path = WritePointFile(dir.path(), count);
+    const QByteArray given = qgetenv("TAVREL_BENCH_POINT_FILE");
+    const std::string path = given.isEmpty() ? WritePointFile(dir.path(), count) : given.toStdString();
     for (auto _ : state) {
         auto doc = std::make_unique<CTavrelDoc>();
         auto view = std::make_unique<CTavrelOutputView>(nullptr, doc.get());
@@ -102,7 +105,7 @@ void BM_OpenMillionPointFile(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(view->m_gridSI.GetRowCount());
         state.PauseTiming();
-        if (view->m_siRowCount != count) {
+        if (given.isEmpty() && view->m_siRowCount != count) {
             state.SkipWithError("not every point listed");
         }
         view.reset();
