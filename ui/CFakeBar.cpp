@@ -26,12 +26,16 @@ CFakeBar::CFakeBar(QWidget* parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 }
 
-// The text is empty; its measurement still gives one line of the font, so the bar is that line high
-// plus its borders.
+// Word-wrapped text takes as many lines as it needs; an empty text takes none, so the bar is just
+// its two borders high: a thin strip with the etched line.
 QSize CFakeBar::CalcFixedLayout() const {
-    const int wrapWidth = std::max(width(), 1);
-    const QRect text = QFontMetrics(m_font).boundingRect(QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap, m_text);
-    return QSize(32767, text.height() + kBorderTop + kBorderBottom);
+    int textHeight = 0;
+    if (!m_text.isEmpty()) {
+        const int wrapWidth = std::max(width(), 1);
+        textHeight =
+            QFontMetrics(m_font).boundingRect(QRect(0, 0, wrapWidth, 0), Qt::TextWordWrap, m_text).height();
+    }
+    return QSize(32767, textHeight + kBorderTop + kBorderBottom);
 }
 
 void CFakeBar::OnUpdateCmdUI(CCmdTarget* frame) {

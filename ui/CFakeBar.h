@@ -1,5 +1,6 @@
-// A spacer strip under the toolbar: an etched line along its top edge and nothing else. Its height
-// comes from one line of text in twice the status-bar font, plus 3-pixel borders above and below.
+// A thin spacer strip under the toolbar: an etched line along its top edge and nothing else. Its
+// height is that of its (empty) text in twice the status-bar font plus 3-pixel borders above and
+// below.
 #pragma once
 
 #include "platform/core/CCmdTarget.h"

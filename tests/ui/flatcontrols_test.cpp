@@ -145,9 +145,7 @@ void FlatControlsTest::colourSchemeChangeMovesEdgesNotFace() {
 
 void FlatControlsTest::fakeBarEtchedLineAndHeight() {
     CFakeBar bar;
-    QFont doubled = QApplication::font("QStatusBar");
-    doubled.setPointSizeF(doubled.pointSizeF() * 2);
-    const int expected = QFontMetrics(doubled).height() + 3 + 3;
+    const int expected = 3 + 3; // the empty text takes no line: the two borders alone
     QCOMPARE(bar.sizeHint().height(), expected);
     QCOMPARE(bar.CalcFixedLayout(), QSize(32767, expected));
     bar.resize(300, bar.sizeHint().height());
