@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -316,6 +317,8 @@ void CSplWnd::GuardWheel(QWidget* pane) {
     auto guard = [this](QScrollArea* area) {
         area->installEventFilter(this);
         area->viewport()->installEventFilter(this);
+        area->verticalScrollBar()->installEventFilter(this);
+        area->horizontalScrollBar()->installEventFilter(this);
     };
     if (auto* area = qobject_cast<QScrollArea*>(pane)) {
         guard(area);

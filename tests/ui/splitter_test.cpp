@@ -259,6 +259,8 @@ void SplitterTest::inputViewUnderCaptionIgnoresWheel() {
     QCOMPARE(bar->value(), 0);
     SendWheel(input->widget(), 2);
     QCOMPARE(bar->value(), 0);
+    SendWheel(bar, 2); // over the view's own scroll bar
+    QCOMPARE(bar->value(), 0);
     // The property table scrolls its own rows.
     CGridCtrl* grid = input->MainPage().ResultGrid();
     QVERIFY(grid != nullptr);
