@@ -55,7 +55,7 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         grid->setFrameShape(QFrame::Box);
         grid->setFrameShadow(QFrame::Plain);
         grid->setFont(QApplication::font());
-        connect(grid, &CGridCtrl::focusGained, this, [this] { OnSetFocus(); });
+        grid->installEventFilter(this);
     }
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
@@ -390,9 +390,29 @@ void CTavrelOutputView::OnSetFocus() {
     }
 }
 
+namespace {
+// The user moved into the pane (click, Tab, a key). Focus that merely comes back after a menu, a
+// dialog or another window leaves the selection alone, so that Edit > Copy still finds it.
+bool MovedIntoPane(const QFocusEvent* event) {
+    const Qt::FocusReason reason = event->reason();
+    return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason &&
+           reason != Qt::MenuBarFocusReason;
+}
+} // namespace
+
 void CTavrelOutputView::focusInEvent(QFocusEvent* event) {
     QWidget::focusInEvent(event);
-    OnSetFocus();
+    if (MovedIntoPane(event)) {
+        OnSetFocus();
+    }
+}
+
+bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && (watched == &m_gridSI || watched == &m_gridEnglish) &&
+        MovedIntoPane(static_cast<QFocusEvent*>(event))) {
+        OnSetFocus();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 // Only the selected rows need their texts for the clipboard.

@@ -88,6 +88,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     using RowValues = std::array<double, 14>; ///< the 14 listed values of a point, as stored

@@ -310,9 +310,20 @@ void OutputViewTest::focusClearsSelections() {
     CCmdUI state(ID_EDIT_COPY);
     QVERIFY(view.OnCmdMsg(ID_EDIT_COPY, &state));
     QVERIFY(state.IsEnabled());
-    view.OnSetFocus();
+    // Focus coming back after a menu or from another window keeps the selection...
+    for (const Qt::FocusReason reason : {Qt::PopupFocusReason, Qt::ActiveWindowFocusReason}) {
+        QFocusEvent back(QEvent::FocusIn, reason);
+        QApplication::sendEvent(&view.m_gridSI, &back);
+        QCOMPARE(view.m_gridSI.GetSelectedCount(), 3);
+    }
+    // ...moving into the pane clears both tables.
+    QFocusEvent click(QEvent::FocusIn, Qt::MouseFocusReason);
+    QApplication::sendEvent(&view.m_gridEnglish, &click);
     QCOMPARE(view.m_gridSI.GetSelectedCount(), 0);
     QCOMPARE(view.m_gridEnglish.GetSelectedCount(), 0);
+    view.m_gridSI.SetSelectedRange(1, 1, 1, 3);
+    view.OnSetFocus();
+    QCOMPARE(view.m_gridSI.GetSelectedCount(), 0);
     CCmdUI after(ID_EDIT_COPY);
     view.OnCmdMsg(ID_EDIT_COPY, &after);
     QVERIFY(!after.IsEnabled());
