@@ -2,6 +2,7 @@
 
 #include "platform/CHelpViewer.h"
 #include "platform/CHyperLink.h"
+#include "platform/CViewPrinting.h"
 #include "platform/DialogTemplate.h"
 #include "platform/MessageBox.h"
 #include "res/Images.h"
@@ -94,6 +95,8 @@ CTavrelApp::CDocCommands::CDocCommands(CTavrelApp& app) {
 
 CTavrelApp::CTavrelApp() : m_docCommands(std::make_unique<CDocCommands>(*this)) {
     g_app = this;
+    // The preview's one- or two-page layout is remembered in the profile.
+    CPrintableView::SetPreviewPagesStore(&m_nNumPreviewPages);
     OnCommand(ID_FILE_NEW, &CTavrelApp::OnFileNew);
     OnCommand(ID_FILE_OPEN, &CTavrelApp::OnFileOpen);
     OnCommand(ID_FILE_PRINT_SETUP, &CTavrelApp::OnFilePrintSetup);
@@ -114,6 +117,7 @@ CTavrelApp::~CTavrelApp() {
     m_pMainWnd.reset();
     if (g_app == this) {
         g_app = nullptr;
+        CPrintableView::SetPreviewPagesStore(nullptr);
     }
 }
 
@@ -417,10 +421,8 @@ void CTavrelApp::OnAppExit() {
 // ---- Printing -------------------------------------------------------------------------------
 
 QPrinter& CTavrelApp::Printer() {
-    if (!m_printer) {
-        m_printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    }
-    return *m_printer;
+    // One printer for Print Setup and every view's printing.
+    return CPrintableView::SharedPrinter();
 }
 
 void CTavrelApp::OnFilePrintSetup() {
