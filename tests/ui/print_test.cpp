@@ -8,6 +8,8 @@
 #include "platform/CViewPrinting.h"
 #include "res/resource.h"
 #include "support/MessageRecorder.h"
+#include "ui/CMainFrame.h"
+#include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
 #include "ui/CommandLinePrint.h"
@@ -22,6 +24,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -155,6 +158,7 @@ private slots:
     void cancelledDialogPrintsNothing();
     void refusedPrinterIsReported();
     void previewCountsThePages();
+    void frameRoutesToTheActiveView();
     void commandLinePrintsAPointFile();
     void commandLineSwitches_data();
     void commandLineSwitches();
@@ -331,6 +335,56 @@ void PrintTest::previewCountsThePages() {
     QCOMPARE(shownMode, QPrintPreviewWidget::FacingPagesView);
     QCOMPARE(previewPages, 1);
     QVERIFY(!QFile::exists(pdf.dir.filePath(QStringLiteral("unused.pdf")))); // a preview prints nothing
+}
+
+void PrintTest::frameRoutesToTheActiveView() {
+    QTemporaryDir profile;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.path());
+    const QString file = profile.filePath(QStringLiteral("frame.tvr"));
+    {
+        CTavrelDoc doc;
+        doc.AddSIPoint(Point(293.15, 0.101325));
+        QVERIFY(doc.SaveDocumentFile(file.toStdString()));
+    }
+    PdfPrinter pdf;
+    DialogAnswer answer(true);
+    {
+        CTavrelApp app;
+        QVERIFY(app.InitInstance({QStringLiteral("tavrel"), file}, false));
+        CMainFrame* frame = app.MainFrame();
+        QVERIFY(frame != nullptr);
+        QCOMPARE(&app.Printer(), &pdf.printer); // Print Setup works on the printer the views print on
+
+        frame->SetActiveView(frame->OutputView());
+        QVERIFY(!frame->IsCommandEnabled(ID_EDIT_COPY));
+        frame->OutputView()->GetActiveGrid().SetSelectedRange(1, 1, 1, 1);
+        QVERIFY(frame->IsCommandEnabled(ID_EDIT_COPY));
+        const QString output = pdf.Target(QStringLiteral("output.pdf"));
+        QVERIFY(frame->Execute(ID_FILE_PRINT));
+        const QString outputText = PdfText(output, 1);
+        QVERIFY2(outputText.contains(QStringLiteral("Tdb [°C]")), qPrintable(outputText));
+        QVERIFY(outputText.contains(QStringLiteral("frame.tvr - Tavrel")));
+
+        frame->SetActiveView(frame->InputView());
+        QVERIFY(!frame->IsCommandEnabled(ID_EDIT_COPY));
+        const QString input = pdf.Target(QStringLiteral("input.pdf"));
+        QVERIFY(frame->Execute(ID_FILE_PRINT));
+        QVERIFY(PdfText(input, 1).contains(QStringLiteral("Property Name")));
+        QCOMPARE(answer.shown, 2);
+
+        // The preview's layout is kept for the next run.
+        const auto previous = CPrintableView::SetPreviewHook([](QPrintPreviewDialog& dialog) {
+            dialog.findChild<QPrintPreviewWidget*>()->setFacingPagesViewMode();
+        });
+        QVERIFY(frame->Execute(ID_FILE_PRINT_PREVIEW));
+        CPrintableView::SetPreviewHook(previous);
+        QCOMPARE(app.m_nNumPreviewPages, 2);
+        app.ExitInstance(0);
+    }
+    QSettings settings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                       QString::fromLatin1(CTavrelApp::kProfileApp));
+    QCOMPARE(settings.value(QStringLiteral("Settings/PreviewPages")).toInt(), 2);
 }
 
 void PrintTest::commandLinePrintsAPointFile() {
