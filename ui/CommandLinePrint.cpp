@@ -9,6 +9,7 @@
 #include "ui/CTavrelOutputView.h"
 
 #include <QFileInfo>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
 
@@ -134,6 +135,8 @@ int RunCommandLinePrint(const CommandLinePrintOptions& options) {
     if (!options.pdf.isEmpty()) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(options.pdf);
+        // A PDF has no printer margins of its own: leave the usual half inch around the table.
+        printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
     } else if (!options.printer.isEmpty()) {
         if (!QPrinterInfo::availablePrinterNames().contains(options.printer)) {
             PrintError(QStringLiteral("there is no printer named \"%1\"").arg(options.printer));
