@@ -16,9 +16,6 @@ namespace {
 constexpr unsigned kNormalFormat = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr unsigned kFixedFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 
-// A compacted arena only pays off above this size.
-constexpr std::size_t kCompactThreshold = 1u << 20;
-
 } // namespace
 
 CGridModel::CGridModel(QObject* parent) : QAbstractTableModel(parent) {
@@ -47,8 +44,8 @@ void CGridModel::SetGridSize(int rows, int cols) {
                 const std::uint32_t offset = m_offsets[std::size_t(r) * m_cols + c];
                 if (c < keep) {
                     offsets[std::size_t(r) * cols + c] = offset;
-                } else if (offset != kNoText) {
-                    m_garbage += 1; // counted roughly; compaction recounts
+                } else {
+                    m_texts.Release(offset);
                 }
             }
         }
@@ -91,6 +88,9 @@ void CGridModel::SetGridSize(int rows, int cols) {
             beginRemoveRows(QModelIndex(), newModelRows, oldModelRows - 1);
         }
         const int oldRows = m_rows;
+        for (std::size_t cell = std::size_t(rows) * std::size_t(m_cols); cell < m_offsets.size(); ++cell) {
+            m_texts.Release(m_offsets[cell]);
+        }
         m_offsets.resize(std::size_t(rows) * std::size_t(m_cols), kNoText);
         m_rows = rows;
         if (rows < oldRows) {
@@ -102,9 +102,7 @@ void CGridModel::SetGridSize(int rows, int cols) {
             endRemoveRows();
         }
     }
-    if (m_garbage > m_arena.size() / 2 && m_arena.size() > kCompactThreshold) {
-        CompactArena();
-    }
+    CompactIfWorthwhile();
 }
 
 void CGridModel::SetFixed(int fixedRows, int fixedCols) {
@@ -123,8 +121,7 @@ void CGridModel::Clear() {
     beginResetModel();
     m_rows = m_cols = m_fixedRows = m_fixedCols = 0;
     std::vector<std::uint32_t>().swap(m_offsets);
-    std::vector<char>().swap(m_arena);
-    m_garbage = 0;
+    m_texts.Clear();
     m_attributes.clear();
     endResetModel();
 }
@@ -133,21 +130,7 @@ std::string_view CGridModel::TextUtf8(int row, int col) const {
     if (!IsValid(row, col)) {
         return {};
     }
-    const std::uint32_t offset = m_offsets[std::size_t(row) * m_cols + col];
-    if (offset == kNoText) {
-        return {};
-    }
-    // Length as a base-128 varint, low groups first.
-    std::size_t length = 0;
-    std::size_t position = offset;
-    int shift = 0;
-    unsigned char byte = 0;
-    do {
-        byte = static_cast<unsigned char>(m_arena[position++]);
-        length |= std::size_t(byte & 0x7F) << shift;
-        shift += 7;
-    } while (byte & 0x80);
-    return std::string_view(m_arena.data() + position, length);
+    return m_texts.Get(m_offsets[std::size_t(row) * m_cols + col]);
 }
 
 QString CGridModel::Text(int row, int col) const {
@@ -164,67 +147,22 @@ void CGridModel::SetText(int row, int col, std::string_view utf8) {
     if (!IsValid(row, col)) {
         return;
     }
-    std::uint32_t& slot = m_offsets[std::size_t(row) * m_cols + col];
-    const std::string_view old = TextUtf8(row, col);
-    if (old == utf8 && (slot != kNoText || utf8.empty())) {
+    const std::size_t cell = std::size_t(row) * m_cols + col;
+    if (m_texts.Get(m_offsets[cell]) == utf8) {
         return;
     }
-    if (slot != kNoText) {
-        m_garbage += old.size() + 1;
-    }
-    if (utf8.empty()) {
-        slot = kNoText;
-    } else {
-        const std::size_t needed = utf8.size() + 5;
-        if (m_arena.size() + needed >= kNoText) {
-            CompactArena();
-            if (m_arena.size() + needed >= kNoText) {
-                throw std::bad_alloc();
-            }
-        }
-        const std::size_t offset = m_arena.size();
-        std::size_t length = utf8.size();
-        do {
-            unsigned char byte = length & 0x7F;
-            length >>= 7;
-            if (length) {
-                byte |= 0x80;
-            }
-            m_arena.push_back(static_cast<char>(byte));
-        } while (length);
-        m_arena.insert(m_arena.end(), utf8.begin(), utf8.end());
-        // `slot` may be stale if CompactArena ran: address it anew.
-        m_offsets[std::size_t(row) * m_cols + col] = std::uint32_t(offset);
-    }
-    if (m_garbage > m_arena.size() / 2 && m_arena.size() > kCompactThreshold) {
-        CompactArena();
-    }
+    // Store the new text before letting go of the old one, so that a failure changes nothing.
+    const std::uint32_t handle = utf8.empty() ? kNoText : m_texts.Add(utf8);
+    m_texts.Release(m_offsets[cell]);
+    m_offsets[cell] = handle;
+    CompactIfWorthwhile();
     NotifyChanged(row, col);
 }
 
-void CGridModel::CompactArena() {
-    std::vector<char> arena;
-    arena.reserve(m_arena.size() - std::min(m_garbage, m_arena.size()) + 16);
-    for (std::uint32_t& offset : m_offsets) {
-        if (offset == kNoText) {
-            continue;
-        }
-        std::size_t position = offset;
-        std::size_t length = 0;
-        int shift = 0;
-        unsigned char byte = 0;
-        do {
-            byte = static_cast<unsigned char>(m_arena[position++]);
-            length |= std::size_t(byte & 0x7F) << shift;
-            shift += 7;
-        } while (byte & 0x80);
-        const std::size_t start = offset;
-        offset = std::uint32_t(arena.size());
-        arena.insert(arena.end(), m_arena.begin() + std::ptrdiff_t(start),
-                     m_arena.begin() + std::ptrdiff_t(position + length));
+void CGridModel::CompactIfWorthwhile() {
+    if (m_texts.WantsCompaction()) {
+        m_texts.Compact(m_offsets);
     }
-    m_arena.swap(arena);
-    m_garbage = 0;
 }
 
 const CGridModel::Attributes* CGridModel::FindAttributes(int row, int col) const {
@@ -304,7 +242,7 @@ void CGridModel::NotifyAllChanged() {
 
 std::size_t CGridModel::MemoryBytes() const {
     // Node-based map: key, value and about two pointers of bookkeeping per entry.
-    return m_offsets.capacity() * sizeof(std::uint32_t) + m_arena.capacity() +
+    return m_offsets.capacity() * sizeof(std::uint32_t) + m_texts.CapacityBytes() +
            m_attributes.size() * (sizeof(std::uint64_t) + sizeof(Attributes) + 2 * sizeof(void*));
 }
 

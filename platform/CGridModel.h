@@ -1,9 +1,11 @@
-// Cell storage of the grid control. Texts live in one shared byte arena (UTF-8, a length prefix
-// each) with one 32-bit offset per cell; colours, formats and states are kept only for cells
+// Cell storage of the grid control. Texts live in a shared text arena (UTF-8, a length prefix
+// each) with one 32-bit handle per cell; colours, formats and states are kept only for cells
 // that have them. A grid of a million rows by 15 columns of short numbers costs about 200 MB.
 //
 // The Qt model shows the non-fixed cells; the fixed row and column are its header data.
 #pragma once
+
+#include "platform/core/TextArena.h"
 
 #include <QAbstractTableModel>
 #include <QColor>
@@ -98,20 +100,19 @@ public:
     Qt::DropActions supportedDropActions() const override;
 
 private:
-    static constexpr std::uint32_t kNoText = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNoText = TextArena::kNone;
     static std::uint64_t Key(int row, int col) {
         return (std::uint64_t(std::uint32_t(row)) << 32) | std::uint32_t(col);
     }
     QVariant CellData(int row, int col, int role) const;
-    void CompactArena();
+    void CompactIfWorthwhile();
 
     int m_rows = 0;
     int m_cols = 0;
     int m_fixedRows = 0;
     int m_fixedCols = 0;
     std::vector<std::uint32_t> m_offsets; ///< row-major, m_rows * m_cols; kNoText for empty cells
-    std::vector<char> m_arena;            ///< [length varint][UTF-8 bytes] per stored text
-    std::size_t m_garbage = 0;            ///< arena bytes no cell refers to any more
+    TextArena m_texts;                    ///< the UTF-8 texts of the cells
     std::unordered_map<std::uint64_t, Attributes> m_attributes;
     DefaultCell m_defaults[4];
 };
