@@ -434,7 +434,15 @@ void CMainFrame::TrackKeyStates(const QKeyEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        // A click into a view makes it the active view, whether or not the click moves the focus.
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this) {
+            if (CView* view = ViewOf(widget)) {
+                SetActiveView(view);
+            }
+        }
+    } else if (event->type() == QEvent::KeyPress) {
         auto* widget = qobject_cast<QWidget*>(watched);
         // Once per key, where it first arrives: the focus widget, or the frame without one.
         const QWidget* focus = QApplication::focusWidget();

@@ -231,6 +231,19 @@ void MainFrameTest::menuToolbarAndStatusBar() {
     QCOMPARE(p.Frame()->Indicator(ID_INDICATOR_CAPS)->text(), QStringLiteral("CAP"));
     QCOMPARE(p.Frame()->Indicator(ID_INDICATOR_NUM)->text(), QStringLiteral("NUM"));
     QCOMPARE(p.Frame()->Indicator(ID_INDICATOR_SCRL)->text(), QStringLiteral("SCRL"));
+    // The lock states cannot be asked for: the panes are grey until typing tells. An upper-case
+    // letter without Shift means Caps Lock is on; a lower-case one that it is off.
+    QLabel* caps = p.Frame()->Indicator(ID_INDICATOR_CAPS);
+    QVERIFY(!caps->isEnabled());
+    QWidget* input = p.Page().Input(1);
+    input->setFocus();
+    QTest::sendKeyEvent(QTest::Press, input, Qt::Key_A, QStringLiteral("A"), Qt::NoModifier);
+    QVERIFY(caps->isEnabled());
+    QTest::sendKeyEvent(QTest::Press, input, Qt::Key_A, QStringLiteral("A"), Qt::ShiftModifier);
+    QVERIFY(!caps->isEnabled());
+    QTest::sendKeyEvent(QTest::Press, input, Qt::Key_1, QStringLiteral("1"), Qt::KeypadModifier);
+    QVERIFY(p.Frame()->Indicator(ID_INDICATOR_NUM)->isEnabled());
+    QVERIFY(!p.Frame()->Indicator(ID_INDICATOR_SCRL)->isEnabled());
 
     // View > Status Bar hides the status bar alone; the spacer bar under the toolbar stays.
     QVERIFY(p.Frame()->MenuAction(ID_VIEW_STATUS_BAR)->isChecked());
@@ -553,6 +566,12 @@ void MainFrameTest::activeViewFollowsFocus() {
     p.Page().Input(1)->setFocus();
     QCOMPARE(p.Frame()->GetActiveView(), static_cast<CView*>(p.Frame()->InputView()));
     QCOMPARE(output->m_caption.BackColor(), inactiveBack);
+    // A click into a pane makes it active even where the click moves no focus.
+    QTest::mouseClick(output->m_gridSI.viewport(), Qt::LeftButton, {}, QPoint(60, 30));
+    QCOMPARE(p.Frame()->GetActiveView(), static_cast<CView*>(output));
+    p.Page().Input(1)->setFocus();
+    QTest::mouseClick(p.Page().Input(1), Qt::LeftButton);
+    QCOMPARE(p.Frame()->GetActiveView(), static_cast<CView*>(p.Frame()->InputView()));
     // F6 moves to the other pane.
     QTest::keyClick(p.Page().Input(1), Qt::Key_F6);
     QCOMPARE(p.Frame()->GetActiveView(), static_cast<CView*>(output));
