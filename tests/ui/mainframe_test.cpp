@@ -22,6 +22,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -548,6 +550,19 @@ void MainFrameTest::keysNobodyHandlesDoNothing() {
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 1);
     QVERIFY(p.Doc().IsModified());
     QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("Untitled - Tavrel"));
+
+    // Ctrl+Insert copies like Ctrl+C, from the active view's grid.
+    QApplication::clipboard()->clear();
+    QVERIFY(p.Frame()->IsCommandEnabled(ID_EDIT_COPY));
+    QTest::keyClick(grid, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), p.Output()->m_gridSI.GetItemText(1, 1) + QLatin1Char('\t') +
+                                                    p.Output()->m_gridSI.GetItemText(1, 2) +
+                                                    QLatin1Char('\t') +
+                                                    p.Output()->m_gridSI.GetItemText(1, 3));
+    // Printing goes to the active view; Print Setup is the application's.
+    for (int id : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, ID_FILE_PRINT_SETUP}) {
+        QVERIFY(p.Frame()->IsCommandEnabled(id));
+    }
 
     // A key whose command is handled runs it from anywhere in the window: Ctrl+N asks first.
     MessageRecorder box(IDNO);
