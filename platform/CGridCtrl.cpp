@@ -933,7 +933,10 @@ void CGridCtrl::OnPrint(QPainter* dc, CPrintInfo* pInfo) {
 
     // Header: the enclosing window's text centred and the program's name on the right, in bold.
     dc->setFont(m_print->boldFont);
-    dc->setPen(Qt::black);
+    // Rules and grid lines one screen pixel wide: a printer's own hairline (1/1200 inch) is hardly
+    // visible on paper.
+    const double screenPixel = std::max(1.0, dc->device()->logicalDpiY() / kScreenDpi);
+    dc->setPen(QPen(Qt::black, screenPixel));
     const QRect headerText(page.left(), page.top(), page.width(), bands.boldLineHeight);
     dc->drawText(headerText, Qt::AlignHCenter | Qt::AlignVCenter, PrintHeaderText());
     dc->drawText(headerText, Qt::AlignRight | Qt::AlignVCenter, LoadString(AFX_IDS_APP_TITLE));
@@ -973,7 +976,8 @@ void CGridCtrl::OnPrint(QPainter* dc, CPrintInfo* pInfo) {
         dc->setFont(m_print->cellFont);
         const QFontMetrics metrics(m_print->cellFont, dc->device());
         const int margin = std::max(1, int(std::lround(3 * scale)));
-        const QPen gridPen(m_gridLineColor.isValid() ? m_gridLineColor : QColor(192, 192, 192), 0);
+        const QPen gridPen(m_gridLineColor.isValid() ? m_gridLineColor : QColor(192, 192, 192),
+                           std::max(1.0, scale));
         double y = page.top() + bands.header;
         for (int r : rows) {
             const double height = GetRowHeight(r) * scale;
