@@ -3,6 +3,7 @@
 #include "platform/CGridCtrl.h"
 #include "platform/MessageBox.h"
 #include "platform/core/CCmdTarget.h"
+#include "res/Strings.h"
 #include "res/resource.h"
 
 #include <QPageLayout>
@@ -11,6 +12,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QWidget>
 
 #include <algorithm>
@@ -105,10 +107,20 @@ void CPrintableView::RunPrintCommand(bool direct) {
     if (direct) {
         printer.setPrintRange(QPrinter::AllPages);
     }
-    if (QWidget* parent = DialogParent()) {
+    QWidget* parent = DialogParent();
+    if (parent != nullptr) {
         printer.setDocName(parent->windowTitle());
     }
-    PrintTo(printer, info);
+    // The usual progress window of a longer job: "Printing", the document, "on" the printer, and
+    // the page; its Cancel aborts the job.
+    const QString printerName =
+        printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : printer.printerName();
+    QProgressDialog progress(LoadString(AFX_IDS_PRINTTITLE) + QLatin1Char('\n') + printer.docName() +
+                                 QLatin1Char('\n') + LoadString(AFX_IDS_PRINTONPORT).arg(printerName),
+                             QStringLiteral("Cancel"), 0, 0, parent);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(1000);
+    PrintPages(printer, info, &progress);
 }
 
 void CPrintableView::OnFilePrintPreview() {
@@ -144,6 +156,10 @@ void CPrintableView::OnFilePrintPreview() {
 // ---- The print loop -----------------------------------------------------------------------------
 
 bool CPrintableView::PrintTo(QPrinter& printer, CPrintInfo& info) {
+    return PrintPages(printer, info, nullptr);
+}
+
+bool CPrintableView::PrintPages(QPrinter& printer, CPrintInfo& info, QProgressDialog* progress) {
     QPainter painter;
     if (!painter.begin(&printer)) {
         AfxMessageBox(AFX_IDP_FAILED_TO_START_PRINT, MB_OK | MB_ICONEXCLAMATION);
@@ -159,12 +175,28 @@ bool CPrintableView::PrintTo(QPrinter& printer, CPrintInfo& info) {
             last = std::min(last, printer.toPage());
         }
     }
+    if (progress != nullptr) {
+        progress->setRange(first - 1, std::max(first - 1, last));
+    }
     for (int page = first; page <= last; ++page) {
+        if (progress != nullptr) {
+            progress->setLabelText(
+                progress->labelText().section(QLatin1Char('\n'), 0, 2) + QStringLiteral("\n\n") +
+                LoadString(AFX_IDS_PRINTPAGENUM).replace(QLatin1String("%u"), QString::number(page)));
+            progress->setValue(page - 1);
+            if (progress->wasCanceled()) {
+                printer.abort();
+                break;
+            }
+        }
         if (page > first && !printer.newPage()) {
             break; // the printer gave up (out of disk, job aborted)
         }
         info.m_nCurPage = page;
         OnPrint(&painter, &info);
+    }
+    if (progress != nullptr) {
+        progress->setValue(progress->maximum());
     }
     OnEndPrinting(&painter, &info);
     return painter.end();

@@ -14,6 +14,7 @@ class CGridCtrl;
 class QPainter;
 class QPrintDialog;
 class QPrintPreviewDialog;
+class QProgressDialog;
 class QPrinter;
 class QWidget;
 
@@ -77,5 +78,6 @@ public:
 
 private:
     void RunPrintCommand(bool direct);
+    bool PrintPages(QPrinter& printer, CPrintInfo& info, QProgressDialog* progress);
     QWidget* DialogParent();
 };
