@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QTest>
 
 namespace {
@@ -273,6 +274,17 @@ void GridCtrlTest::editingFollowsEditableAndReadOnly() {
     QVERIFY(grid.IsCellEditable(1, 2));
     grid.EnableDragAndDrop(true);
     QVERIFY(model->flags(model->index(0, 1)) & Qt::ItemIsDragEnabled);
+    // Dropped text fills cells from the one under the mouse, skipping read-only cells.
+    QMimeData dropped;
+    dropped.setText(QStringLiteral("a\tb\nc\td"));
+    QVERIFY(grid.Model()->dropMimeData(&dropped, Qt::CopyAction, -1, -1, model->index(0, 0)));
+    QCOMPARE(grid.GetItemText(1, 1), QStringLiteral("edited")); // read-only
+    QCOMPARE(grid.GetItemText(1, 2), QStringLiteral("b"));
+    QCOMPARE(grid.GetItemText(2, 1), QStringLiteral("c"));
+    QCOMPARE(grid.GetItemText(2, 2), QStringLiteral("d"));
+    grid.SetEditable(false);
+    QVERIFY(!grid.Model()->dropMimeData(&dropped, Qt::CopyAction, -1, -1, model->index(4, 0)));
+    QCOMPARE(grid.GetItemText(5, 1), QStringLiteral("name 5"));
 }
 
 void GridCtrlTest::focusSignal() {
