@@ -6,6 +6,7 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 
+#include <QCoreApplication>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -231,6 +232,9 @@ QPrinter& CPrintableView::SharedPrinter() {
     }
     if (!g_ownPrinter) {
         g_ownPrinter = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        // The printer's engine needs the application's print support: it goes with the
+        // application object, not at program exit.
+        qAddPostRoutine([] { g_ownPrinter.reset(); });
     }
     return *g_ownPrinter;
 }
