@@ -251,6 +251,34 @@ MoistAirProperties& MoistAirCalculator::ConvertEnglishToSI(MoistAirProperties& r
 // a whole (code 4: the calculation goes on as a bad point), finds the missing defining quantities
 // and completes the record with the mixture evaluation.
 
+bool MoistAirCalculator::CheckInputs(double tdbK, bool secondInRange, double pMPa, int& code,
+                                     bool& bad) const {
+    if (!IsTemperatureInRange(tdbK)) {
+        code = CALC_ARG1_OUT_OF_RANGE;
+        return false;
+    }
+    if (!secondInRange) {
+        code = CALC_ARG2_OUT_OF_RANGE;
+        return false;
+    }
+    if (!IsPressureInRange(pMPa)) {
+        code = CALC_ARG3_OUT_OF_RANGE;
+        return false;
+    }
+    if (!IsPointInRange(tdbK, pMPa)) {
+        code = CALC_POINT_OUT_OF_RANGE;
+        bad = true;
+    }
+    return true;
+}
+
+bool MoistAirCalculator::FinishSolve(MoistAirProperties& r, bool bad, IterationMemo& memo, bool english) {
+    EvaluateMixture(r, bad, memo);
+    if (english)
+        ConvertSIToEnglish(r);
+    return true;
+}
+
 bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, MoistAirProperties& r, int& code,
                                     bool english) {
     r = MoistAirProperties{};
@@ -258,23 +286,9 @@ bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, Mois
         tdb = units::FahrenheitToKelvin(tdb);
         p = units::PsiToMPa(p);
     }
-    if (!IsTemperatureInRange(tdb)) {
-        code = CALC_ARG1_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsPercentInRange(rhPercent)) {
-        code = CALC_ARG2_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsPressureInRange(p)) {
-        code = CALC_ARG3_OUT_OF_RANGE;
-        return false;
-    }
     bool bad = false;
-    if (!IsPointInRange(tdb, p)) {
-        code = CALC_POINT_OUT_OF_RANGE;
-        bad = true;
-    }
+    if (!CheckInputs(tdb, IsPercentInRange(rhPercent), p, code, bad))
+        return false;
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -285,10 +299,7 @@ bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, Mois
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
-    EvaluateMixture(r, bad, memo);
-    if (english)
-        ConvertSIToEnglish(r);
-    return true;
+    return FinishSolve(r, bad, memo, english);
 }
 
 bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirProperties& r, int& code,
@@ -299,23 +310,9 @@ bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirP
         twb = units::FahrenheitToKelvin(twb);
         p = units::PsiToMPa(p);
     }
-    if (!IsTemperatureInRange(tdb)) {
-        code = CALC_ARG1_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsTemperatureInRange(twb) || !(twb <= tdb)) {
-        code = CALC_ARG2_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsPressureInRange(p)) {
-        code = CALC_ARG3_OUT_OF_RANGE;
-        return false;
-    }
     bool bad = false;
-    if (!IsPointInRange(tdb, p)) {
-        code = CALC_POINT_OUT_OF_RANGE;
-        bad = true;
-    }
+    if (!CheckInputs(tdb, IsTemperatureInRange(twb) && twb <= tdb, p, code, bad))
+        return false;
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -329,10 +326,7 @@ bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirP
         r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
-    EvaluateMixture(r, bad, memo);
-    if (english)
-        ConvertSIToEnglish(r);
-    return true;
+    return FinishSolve(r, bad, memo, english);
 }
 
 bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirProperties& r, int& code,
@@ -343,23 +337,9 @@ bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirP
         tdp = units::FahrenheitToKelvin(tdp);
         p = units::PsiToMPa(p);
     }
-    if (!IsTemperatureInRange(tdb)) {
-        code = CALC_ARG1_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsTemperatureInRange(tdp) || !(tdp <= tdb)) {
-        code = CALC_ARG2_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsPressureInRange(p)) {
-        code = CALC_ARG3_OUT_OF_RANGE;
-        return false;
-    }
     bool bad = false;
-    if (!IsPointInRange(tdb, p)) {
-        code = CALC_POINT_OUT_OF_RANGE;
-        bad = true;
-    }
+    if (!CheckInputs(tdb, IsTemperatureInRange(tdp) && tdp <= tdb, p, code, bad))
+        return false;
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -373,10 +353,7 @@ bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirP
         r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
 
-    EvaluateMixture(r, bad, memo);
-    if (english)
-        ConvertSIToEnglish(r);
-    return true;
+    return FinishSolve(r, bad, memo, english);
 }
 
 bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirProperties& r, int& code,
@@ -386,23 +363,9 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
         tdb = units::FahrenheitToKelvin(tdb);
         p = units::PsiToMPa(p);
     }
-    if (!IsTemperatureInRange(tdb)) {
-        code = CALC_ARG1_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsFractionInRange(w)) {
-        code = CALC_ARG2_OUT_OF_RANGE;
-        return false;
-    }
-    if (!IsPressureInRange(p)) {
-        code = CALC_ARG3_OUT_OF_RANGE;
-        return false;
-    }
     bool bad = false;
-    if (!IsPointInRange(tdb, p)) {
-        code = CALC_POINT_OUT_OF_RANGE;
-        bad = true;
-    }
+    if (!CheckInputs(tdb, IsFractionInRange(w), p, code, bad))
+        return false;
 
     // The given W is not stored: the mixture evaluation forms the record's W from the RH found.
     IterationMemo memo(tdb, p);
@@ -418,8 +381,5 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
-    EvaluateMixture(r, bad, memo);
-    if (english)
-        ConvertSIToEnglish(r);
-    return true;
+    return FinishSolve(r, bad, memo, english);
 }

@@ -42,6 +42,13 @@ public:
     MoistAirProperties& ConvertEnglishToSI(MoistAirProperties& r) const;
 
 private:
+    // The checks every solver makes before computing: Tdb (code 1), the second input (code 2; its
+    // test passed in as secondInRange), P (code 3), false at the first failure; then the state as a
+    // whole (code 4 and bad set, the calculation goes on).
+    bool CheckInputs(double tdbK, bool secondInRange, double pMPa, int& code, bool& bad) const;
+    // Completes the record and, for an English caller, converts it. Returns true.
+    bool FinishSolve(MoistAirProperties& r, bool bad, IterationMemo& memo, bool english);
+
     // The mixture evaluation on the memo of the solver's iterations for the same (Tdb, P), whose
     // saturation pressure, enhancement factor and virial coefficients at Tdb it shares.
     bool EvaluateMixture(MoistAirProperties& r, bool bad, IterationMemo& memo);
