@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
     const QDir out(QString::fromLocal8Bit(argv[1]));
     for (int size : {16, 24, 32, 48, 64, 128, 256}) {
         const QString folder = QStringLiteral("%1x%1").arg(size);
-        if (!out.mkpath(folder) ||
-            !res::IconImage(IDI_APPICON, size).save(out.filePath(folder + QStringLiteral("/tavrel.png")), "PNG")) {
+        if (!out.mkpath(folder) || !res::IconImage(IDI_APPICON, size)
+                                        .save(out.filePath(folder + QStringLiteral("/tavrel.png")), "PNG")) {
             std::fprintf(stderr, "icongen: cannot write the %d-pixel icon\n", size);
             return 1;
         }
