@@ -92,6 +92,10 @@ bool CPageMainProperties::OnInitDialog() {
     if (CGridCtrl* grid = ResultGrid()) {
         grid->SetEditable(false);
         m_gridHandler.InitPropertyTable(grid);
+        // The page starts in SI, so the SI constants belong beside the table from the start. The
+        // unit switch rewrites them; without this a program started with a point file, which does
+        // not reset the page, showed an empty constants block until the units were switched.
+        m_gridHandler.FillConstantsSI(grid, TVGridDisplayHandler::kConstantsColumn);
     }
 
     for (int id : {IDC_UNITS_GROUP, IDC_INPUT_GROUP}) {

@@ -19,9 +19,14 @@
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
 
 namespace {
+
+// How long the window manager has to maximise the new frame before the program sizes it itself, ms.
+constexpr int kMaximiseCheckMs = 300;
 
 CTavrelApp* g_app = nullptr;
 CTavrelApp::FileDialogHook g_fileDialogHook;
@@ -147,6 +152,18 @@ bool CTavrelApp::InitInstance(const QStringList& arguments, bool show) {
     if (show) {
         m_pMainWnd->SetQuitOnClose(true);
         m_pMainWnd->showMaximized();
+        // Maximising is the window manager's work. Without one (a bare X server) or with one that
+        // ignores the request, the frame keeps its creation size, and the output pane, which gets
+        // what maximising adds to the client area, would have no height at all: then size the frame
+        // to the screen here.
+        QTimer::singleShot(kMaximiseCheckMs, m_pMainWnd.get(), [frame = m_pMainWnd.get()] {
+            const QScreen* screen = frame->screen();
+            if (screen == nullptr || frame->isMinimized() || frame->isFullScreen())
+                return;
+            const QRect available = screen->availableGeometry();
+            if (frame->frameGeometry().height() < available.height() * 9 / 10)
+                frame->setGeometry(available);
+        });
     }
     return true;
 }

@@ -137,7 +137,6 @@ private:
     CTavrelDoc m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;
     QStringList m_recentFiles;
-    std::unique_ptr<QPrinter> m_printer;
 
     /// The document's own commands (Save, Save As) in the document's place of the command chain.
     class CDocCommands : public CCmdTarget {

@@ -371,6 +371,9 @@ void MainFrameTest::commandLineOpensFile() {
     QCOMPARE(p.Output()->m_gridSI.GetRowCount(), 31);
     QVERIFY(!p.Doc().IsModified());
     QCOMPARE(p.app.RecentFiles(), QStringList{QFileInfo(path).absoluteFilePath()});
+    // Opening does not reset the input page, which still shows its SI constants.
+    QCOMPARE(p.Page().ResultGrid()->GetItemText(1, 4),
+             QStringLiteral("Molar mass of dry air: M = 28.9645 g/mol"));
 }
 
 void MainFrameTest::commandLineWithBadFile() {
