@@ -1,17 +1,15 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds Tavrel and starts it. Arguments are passed to the program.
+# Installs what is missing, builds Tavrel and starts it. Arguments are passed to the program
+# (for example a point file to open).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 build_dir=${TAVREL_BUILD_DIR:-build}
+# shellcheck disable=SC2086
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo ${TAVREL_CMAKE_ARGS:-} >/dev/null
-if [ -f ui/main.cpp ]; then
-  cmake --build "$build_dir" --parallel --target tavrel tavrel-calc
-  exec "$build_dir/ui/tavrel" "$@"
+cmake --build "$build_dir" --parallel --target tavrel tavrel-calc tavrel_help
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "No display found: starting Tavrel on a virtual X server (xvfb-run); close it with Ctrl+C." >&2
+  exec xvfb-run -a -s "-screen 0 1280x800x24" "$build_dir/ui/tavrel" "$@"
 fi
-# Until the window exists: the command-line calculator with an example state.
-cmake --build "$build_dir" --parallel --target tavrel-calc
-if [ $# -eq 0 ]; then
-  set -- Tdb=20C RH=50% P=1.01325bar
-fi
-exec "$build_dir/cli/tavrel-calc" "$@"
+exec "$build_dir/ui/tavrel" "$@"
