@@ -8,13 +8,6 @@
 #include <QTest>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 int CountPixels(const QImage& img, const QRect& area, const QColor& colour) {
     int n = 0;
     for (int y = area.top(); y <= area.bottom(); ++y) {

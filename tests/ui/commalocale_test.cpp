@@ -21,14 +21,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-}();
-} // namespace
-
 class CommaLocaleTest : public QObject {
     Q_OBJECT
 private slots:

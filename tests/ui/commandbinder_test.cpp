@@ -9,13 +9,6 @@
 #include <QTest>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 class Target : public CCmdTarget {
 public:
     Target() {

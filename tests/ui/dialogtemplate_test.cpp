@@ -19,13 +19,6 @@
 #include <QTimer>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 /// A page of the input template that records what reaches it.
 class TestPage : public CSizingDialog {
 public:

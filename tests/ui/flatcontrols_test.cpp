@@ -8,13 +8,6 @@
 #include <QTest>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 // A button the size of the output pane's close button, showing the close glyph.
 void SetUpCloseButton(CFlatButton& b) {
     b.resize(16, 15);

@@ -11,13 +11,6 @@
 #include <QTest>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 // A property-table-like grid: 36 x 5, one fixed row and column, names and values.
 void FillTable(CGridCtrl& grid) {
     grid.SetColumnCount(5);

@@ -14,13 +14,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 /// A result-table-like grid: `rows` data rows, `cols` data columns, given sizes in pixels.
 void FillGrid(CGridCtrl& grid, int rows, int cols, int rowHeight, int colWidth) {
     grid.SetRowCount(rows + 1);

@@ -4,15 +4,6 @@
 #include <QApplication>
 #include <QTest>
 
-namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-} // namespace
-
 class HyperLinkTest : public QObject {
     Q_OBJECT
 private slots:

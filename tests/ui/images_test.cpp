@@ -7,15 +7,6 @@
 #include <set>
 #include <utility>
 
-namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-} // namespace
-
 class ImagesTest : public QObject {
     Q_OBJECT
 private slots:

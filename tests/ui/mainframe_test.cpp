@@ -38,13 +38,6 @@
 #include <memory>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 MoistAirProperties Point(double tdb) {
     MoistAirProperties rec;
     for (int i = 1; i <= kPropertyCount; ++i) {

@@ -26,12 +26,6 @@
 #include <vector>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-}();
-
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
 

@@ -9,15 +9,6 @@
 #include <QTest>
 #include <QTimer>
 
-namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-} // namespace
-
 class MessageBoxTest : public QObject {
     Q_OBJECT
 private slots:

@@ -7,15 +7,6 @@
 #include <QTest>
 #include <clocale>
 
-namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-} // namespace
-
 class NumericEditTest : public QObject {
     Q_OBJECT
 private slots:

@@ -13,13 +13,6 @@
 #include <QTest>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 MoistAirProperties SIPoint(double tdbK, double pMPa = 0.101325) {
     MoistAirProperties rec;
     for (int i = 1; i <= kPropertyCount; ++i) {

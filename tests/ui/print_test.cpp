@@ -30,13 +30,6 @@
 #include <QTest>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 MoistAirProperties Point(double tdb, double p) {
     MoistAirProperties rec;
     for (int i = 1; i <= kPropertyCount; ++i) {

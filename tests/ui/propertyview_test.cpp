@@ -11,12 +11,6 @@
 #include <QTest>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    return true;
-}();
-
 class TestPage : public CPropertyViewPage {
 public:
     using CPropertyViewPage::CPropertyViewPage;

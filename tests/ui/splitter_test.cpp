@@ -16,13 +16,6 @@
 #include <QWheelEvent>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 int PaneHeight(CSplWnd& s, int row) {
     return s.GetPane(row, 0) != nullptr ? s.GetPane(row, 0)->height() : -1;
 }

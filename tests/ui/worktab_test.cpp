@@ -14,13 +14,6 @@
 #include <QTextBrowser>
 
 namespace {
-const bool kOffscreen = [] {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    }
-    return true;
-}();
-
 CGridCtrl* WideGrid(int columns) {
     auto* grid = new CGridCtrl(nullptr, 21, columns + 1, 1, 1);
     for (int c = 1; c <= columns; ++c) {
