@@ -1,5 +1,7 @@
 #include "ui/CSxGroupBox.h"
 
+#include "platform/Win32Types.h"
+
 #include <QEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -31,9 +33,10 @@ QFont DefaultTitleFont() {
 CSxGroupBox::CSxGroupBox(QWidget* parent) : CSxGroupBox(QString(), parent) {}
 
 CSxGroupBox::CSxGroupBox(const QString& title, QWidget* parent) : QGroupBox(title, parent) {
-    // The etched frame of a 3D control: shadow above/left, highlight below/right.
-    m_defaultDark = palette().color(QPalette::Active, QPalette::Dark);
-    m_defaultLight = palette().color(QPalette::Active, QPalette::Light);
+    // The etched frame of a 3D control: button shadow above/left, button highlight below/right,
+    // the same system colours every other drawn control of the program uses.
+    m_defaultDark = GetSysColor(COLOR_BTNSHADOW);
+    m_defaultLight = GetSysColor(COLOR_BTNHIGHLIGHT);
     m_dark = m_defaultDark;
     m_light = m_defaultLight;
     m_font = DefaultTitleFont();

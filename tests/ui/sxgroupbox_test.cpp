@@ -24,6 +24,11 @@ private slots:
 
 void SxGroupBoxTest::zeroMeansDefaultColour() {
     CSxGroupBox box(QStringLiteral("&Units"));
+    // The defaults are the button shadow and highlight of the system colours.
+    QCOMPARE(box.DefaultDarkColor(), GetSysColor(COLOR_BTNSHADOW));
+    QCOMPARE(box.DefaultLightColor(), GetSysColor(COLOR_BTNHIGHLIGHT));
+    QCOMPARE(box.DarkColor(), box.DefaultDarkColor());
+    QCOMPARE(box.LightColor(), box.DefaultLightColor());
     box.SetFrameColors(RGB(0, 0, 200), RGB(220, 240, 240), false);
     QCOMPARE(box.DarkColor(), QColor(0, 0, 200));
     QCOMPARE(box.LightColor(), QColor(220, 240, 240));
