@@ -314,11 +314,7 @@ bool CMainFrame::IsCommandEnabled(int id) const {
 
 void CMainFrame::OnViewOutputPane() {
     if (m_wndSplitter->m_nHiddenRow == -1) {
-        m_wndSplitter->HideRow(1);
-        if (m_activeView == m_outputView) {
-            SetActiveView(m_inputView);
-            m_inputView->setFocus(Qt::OtherFocusReason);
-        }
+        m_wndSplitter->HideRow(1); // the input view takes over if the pane was active (eventFilter)
     } else {
         m_wndSplitter->ShowRow();
     }
@@ -434,7 +430,14 @@ void CMainFrame::TrackKeyStates(const QKeyEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::MouseButtonPress) {
+    if (event->type() == QEvent::Hide && watched == m_outputView && m_outputView != nullptr &&
+        m_wndSplitter->m_nHiddenRow != -1 && m_activeView == m_outputView) {
+        // The output pane was hidden (the toggle or its own close button, whose click made it the
+        // active view): printing, copying and the keys go to the input view again, not to a table
+        // the user cannot see.
+        SetActiveView(m_inputView);
+        m_inputView->setFocus(Qt::OtherFocusReason);
+    } else if (event->type() == QEvent::MouseButtonPress) {
         // A click into a view makes it the active view, whether or not the click moves the focus.
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this) {

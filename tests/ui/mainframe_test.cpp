@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <functional>
 #include <memory>
 
 namespace {
@@ -517,6 +518,30 @@ void MainFrameTest::outputPaneToggleRestoresHeight() {
     QVERIFY(p.Frame()->Execute(ID_VIEW_OUTPUT_PANE));
     QVERIFY(p.Output()->isVisible());
     QCOMPARE(p.Output()->height(), height);
+
+    // Hiding the active output pane, by either way, leaves the input view active: File > Print and
+    // Edit > Copy do not work on a table that cannot be seen. A click on the close button makes the
+    // pane active first, even with the focus in an input field (the button takes no focus).
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1"));
+    const auto byCommand = [&] { QVERIFY(p.Frame()->Execute(ID_VIEW_OUTPUT_PANE)); };
+    const auto byCloseButton = [&] {
+        p.Page().Input(1)->setFocus();
+        QTest::mouseClick(&p.Output()->m_closeButton, Qt::LeftButton);
+    };
+    const QList<std::function<void()>> hideWays = {byCommand, byCloseButton};
+    for (const auto& hide : hideWays) {
+        if (!p.Output()->isVisible()) {
+            QVERIFY(p.Frame()->Execute(ID_VIEW_OUTPUT_PANE));
+        }
+        p.Frame()->SetActiveView(p.Output());
+        p.Output()->m_gridSI.SetSelectedRange(1, 1, 1, 2);
+        QVERIFY(p.Frame()->IsCommandEnabled(ID_EDIT_COPY));
+        hide();
+        QVERIFY(!p.Output()->isVisible());
+        QCOMPARE(p.Frame()->GetActiveView(), static_cast<CView*>(p.Frame()->InputView()));
+        p.Frame()->Commands()->UpdateAll();
+        QVERIFY(!p.Frame()->IsCommandEnabled(ID_EDIT_COPY)); // nothing selected on the input page
+    }
 }
 
 void MainFrameTest::keysNobodyHandlesDoNothing() {
