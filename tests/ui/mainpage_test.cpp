@@ -112,6 +112,7 @@ class MainPageTest : public QObject {
     Q_OBJECT
 private slots:
     void initialPage();
+    void templateLabelsUntilAFunctionIsPicked();
     void calculateTdbRhP();
     void inputUnits();
     void pointReachesDocument();
@@ -156,6 +157,26 @@ void MainPageTest::initialPage() {
     QCOMPARE(p.Edit(1)->GetMaxDecimalPlaces(), 15);
     QCOMPARE(p.window->windowTitle(), QStringLiteral("Untitled - Tavrel"));
     QVERIFY(!p.window->windowIcon().isNull());
+}
+
+void MainPageTest::templateLabelsUntilAFunctionIsPicked() {
+    // The page as it initialises, before a new document resets it: the labels are the template's.
+    CTavrelView view;
+    CPageMainProperties& page = view.MainPage();
+    auto label = [&page](int id) { return page.GetDlgItemAs<QLabel>(id)->text(); };
+    QCOMPARE(label(IDC_LABEL1), QStringLiteral("&1. Temperature [Tdb]:"));
+    QCOMPARE(label(IDC_LABEL2), QStringLiteral("&2. Relative Humidity [RH]:"));
+    QCOMPARE(label(IDC_LABEL3), QStringLiteral("&3. Pressure [P]:"));
+    // The English handler does nothing while its radio button is not checked.
+    page.OnUnitsEnglish();
+    QVERIFY(page.m_isSI);
+    QCOMPARE(page.ResultGrid()->GetItemText(0, 3), QStringLiteral("Units (SI)"));
+    QCOMPARE(page.ResultGrid()->GetItemText(1, 3), QStringLiteral("°C"));
+    QCOMPARE(page.GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT)->itemText(0), QStringLiteral("bar"));
+    // Picking a function writes its labels from the string resources.
+    page.GetDlgItemAs<QComboBox>(IDC_FUNCTION)->setCurrentIndex(1);
+    QCOMPARE(label(IDC_LABEL1), QStringLiteral("&1. Temperature [Tdb]"));
+    QCOMPARE(label(IDC_LABEL2), QStringLiteral("&2. Temperature [Twb]"));
 }
 
 void MainPageTest::calculateTdbRhP() {
