@@ -235,32 +235,39 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     return FromRoot(RiddersRoot(f, tl, th, fl, fh, kWetBulbTolerance));
 }
 
-// ---- Relative humidity from the wet bulb --------------------------------------------------
+// ---- Relative humidity from a nested iteration -------------------------------------------
 
-/// The wet bulb at a trial RH as the outer iterations use it: NaN for a failure, the number
-/// −1000000.0 for the inner iteration's own NOT_COMPUTED.
-struct WetBulbOfRH {
+/// An inner iteration (wet bulb or dew point) at a trial RH as the outer iterations use it: NaN
+/// for a failure, the number −1000000.0 for the inner iteration's own NOT_COMPUTED.
+template <Outcome (*Inner)(MoistAir&, double, double, double, IterationMemo&)>
+struct InnerOfRH {
     MoistAir& air;
     double tdbK;
     double pMPa;
     IterationMemo& memo;
     double operator()(double rh) const {
-        const Outcome o = WetBulb(air, tdbK, rh, pMPa, memo);
+        const Outcome o = Inner(air, tdbK, rh, pMPa, memo);
         return o.failed ? kNaN : o.value;
     }
 };
+using WetBulbOfRH = InnerOfRH<WetBulb>;
+using DewPointOfRH = InnerOfRH<DewPoint>;
 
-/// F(RH) = Twb(RH)·s − Twb·s.
-struct RHFromWetBulbResidual {
-    WetBulbOfRH wetBulb;
+/// F(RH) = g(RH)·s − t·s for an inner iteration g with target temperature t (t·s formed once).
+template <class InnerOfRHType>
+struct NestedRHResidual {
+    InnerOfRHType inner;
+    double scale;
     double targetScaled;
     double operator()(double rh) const {
-        const double g = wetBulb(rh);
+        const double g = inner(rh);
         if (std::isnan(g))
             return kNaN;
-        return g * kRHFromWetBulbScale - targetScaled;
+        return g * scale - targetScaled;
     }
 };
+
+// ---- Relative humidity from the wet bulb --------------------------------------------------
 
 Outcome RHFromWetBulbImpl(MoistAir& air, double tdbK, double twbK, double pMPa, IterationMemo& memo) {
     if (tdbK - twbK <= kSaturatedMargin)
@@ -295,36 +302,13 @@ Outcome RHFromWetBulbImpl(MoistAir& air, double tdbK, double twbK, double pMPa, 
     if (twbK < gl || g < twbK)
         return Result(NOT_COMPUTED);
 
-    RHFromWetBulbResidual f{wetBulb, twbK * kRHFromWetBulbScale};
+    NestedRHResidual<WetBulbOfRH> f{wetBulb, kRHFromWetBulbScale, twbK * kRHFromWetBulbScale};
     const double fl = gl * kRHFromWetBulbScale - f.targetScaled;
     const double fh = g * kRHFromWetBulbScale - f.targetScaled;
     return FromRoot(RiddersRoot(f, lo, x, fl, fh, kRHFromWetBulbTolerance));
 }
 
 // ---- Relative humidity from the dew point -------------------------------------------------
-
-struct DewPointOfRH {
-    MoistAir& air;
-    double tdbK;
-    double pMPa;
-    IterationMemo& memo;
-    double operator()(double rh) const {
-        const Outcome o = DewPoint(air, tdbK, rh, pMPa, memo);
-        return o.failed ? kNaN : o.value;
-    }
-};
-
-/// F(RH) = Tdp(RH)·s − Tdp·s.
-struct RHFromDewPointResidual {
-    DewPointOfRH dewPoint;
-    double targetScaled;
-    double operator()(double rh) const {
-        const double g = dewPoint(rh);
-        if (std::isnan(g))
-            return kNaN;
-        return g * kRHFromDewPointScale - targetScaled;
-    }
-};
 
 Outcome RHFromDewPointImpl(MoistAir& air, double tdbK, double tdpK, double pMPa, IterationMemo& memo) {
     // A dew point above the dry bulb is no state.
@@ -362,7 +346,7 @@ Outcome RHFromDewPointImpl(MoistAir& air, double tdbK, double tdpK, double pMPa,
     if (tdpK < g || gh < tdpK)
         return Result(NOT_COMPUTED);
 
-    RHFromDewPointResidual f{dewPoint, tdpK * kRHFromDewPointScale};
+    NestedRHResidual<DewPointOfRH> f{dewPoint, kRHFromDewPointScale, tdpK * kRHFromDewPointScale};
     const double fl = g * kRHFromDewPointScale - f.targetScaled;
     const double fh = gh * kRHFromDewPointScale - f.targetScaled;
     return FromRoot(RiddersRoot(f, x, hi, fl, fh, kRHFromDewPointTolerance));
