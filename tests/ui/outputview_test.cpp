@@ -4,6 +4,7 @@
 #include "engine/MoistAirProperties.h"
 #include "platform/Win32Types.h"
 #include "res/resource.h"
+#include "support/DocPoints.h"
 #include "ui/CSplWnd.h"
 #include "ui/CTavrelOutputView.h"
 
@@ -13,28 +14,8 @@
 #include <QTest>
 
 namespace {
-MoistAirProperties SIPoint(double tdbK, double pMPa = 0.101325) {
-    MoistAirProperties rec;
-    for (int i = 1; i <= kPropertyCount; ++i) {
-        rec[i] = 0.001 * i;
-    }
-    rec[1] = tdbK;
-    rec[2] = tdbK - 5.0;
-    rec[3] = tdbK - 10.0;
-    rec[4] = pMPa;
-    return rec;
-}
-
-// What the input page does after a successful calculation.
-void Calculated(CTavrelDoc& doc, const MoistAirProperties& rec, bool english) {
-    if (english) {
-        doc.AddEnglishPoint(rec);
-    } else {
-        doc.AddSIPoint(rec);
-    }
-    doc.m_currentPoint = rec;
-    doc.UpdateAllViews(nullptr, english ? HINT_ENGLISH_POINT_ADDED : HINT_SI_POINT_ADDED);
-}
+using testpoints::Calculated;
+using testpoints::Point;
 } // namespace
 
 class OutputViewTest : public QObject {
@@ -122,17 +103,17 @@ void OutputViewTest::pointsAppendAndTablesGrowByTen() {
     CTavrelDoc doc;
     CTavrelOutputView view(nullptr, &doc);
     for (int i = 1; i <= 20; ++i) {
-        Calculated(doc, SIPoint(280.0 + i), false);
+        Calculated(doc, Point(280.0 + i), false);
     }
     QCOMPARE(view.m_siRowCount, 20);
     QCOMPARE(view.m_gridSI.GetRowCount(), 21);
-    Calculated(doc, SIPoint(301.0), false); // the 21st point
+    Calculated(doc, Point(301.0), false); // the 21st point
     QCOMPARE(view.m_gridSI.GetRowCount(), 31);
     QCOMPARE(view.m_gridSI.GetItemText(30, 0), QStringLiteral("30"));
     QCOMPARE(view.m_gridSI.GetItemText(21, 1), QStringLiteral("27.85"));
     QCOMPARE(view.m_gridSI.GetItemText(22, 1), QString());
     for (int i = 22; i <= 31; ++i) {
-        Calculated(doc, SIPoint(280.0 + i), false);
+        Calculated(doc, Point(280.0 + i), false);
     }
     QCOMPARE(view.m_siRowCount, 31);
     QCOMPARE(view.m_gridSI.GetRowCount(), 41);
@@ -144,7 +125,7 @@ void OutputViewTest::pointsAppendAndTablesGrowByTen() {
 void OutputViewTest::valuesConvertedForDisplay() {
     CTavrelDoc doc;
     CTavrelOutputView view(nullptr, &doc);
-    MoistAirProperties rec = SIPoint(273.15, 0.1);
+    MoistAirProperties rec = Point(273.15, 0.1);
     rec[2] = NOT_COMPUTED;
     rec[12] = 0.0073;
     rec[15] = 0.5;
@@ -160,7 +141,7 @@ void OutputViewTest::valuesConvertedForDisplay() {
     QCOMPARE(view.m_gridSI.GetItemText(1, 14), QStringLiteral("0.035"));
 
     // English values are shown as stored; RANGE stays RANGE.
-    MoistAirProperties eng = SIPoint(68.0, 14.7);
+    MoistAirProperties eng = Point(68.0, 14.7);
     eng[3] = NOT_COMPUTED;
     Calculated(doc, eng, true);
     QCOMPARE(view.m_gridEnglish.GetItemText(1, 1), QStringLiteral("68"));
@@ -171,14 +152,14 @@ void OutputViewTest::valuesConvertedForDisplay() {
 void OutputViewTest::englishPointSwitchesTab() {
     CTavrelDoc doc;
     CTavrelOutputView view(nullptr, &doc);
-    Calculated(doc, SIPoint(293.15), false);
+    Calculated(doc, Point(293.15), false);
     QCOMPARE(view.m_tabs.GetCurTab(), 0);
     QCOMPARE(&view.GetActiveGrid(), &view.m_gridSI);
-    Calculated(doc, SIPoint(68.0, 14.7), true);
+    Calculated(doc, Point(68.0, 14.7), true);
     QCOMPARE(view.m_tabs.GetCurTab(), 1);
     QCOMPARE(&view.GetActiveGrid(), &view.m_gridEnglish);
     QCOMPARE(view.m_gridSI.GetItemText(1, 1), QStringLiteral("20"));
-    Calculated(doc, SIPoint(300.0), false);
+    Calculated(doc, Point(300.0), false);
     QCOMPARE(view.m_tabs.GetCurTab(), 0);
     QCOMPARE(view.m_siRowCount, 2);
     QCOMPARE(view.m_englishRowCount, 1);
@@ -191,14 +172,14 @@ void OutputViewTest::openingAFileListsItsPoints() {
     {
         CTavrelDoc source;
         for (int i = 1; i <= 25; ++i) {
-            source.AddSIPoint(SIPoint(273.15 + i));
+            source.AddSIPoint(Point(273.15 + i));
         }
-        source.AddEnglishPoint(SIPoint(50.0, 14.7));
+        source.AddEnglishPoint(Point(50.0, 14.7));
         QVERIFY(source.SaveDocumentFile(path));
     }
     CTavrelDoc doc;
     CTavrelOutputView view(nullptr, &doc);
-    Calculated(doc, SIPoint(250.0), true); // something to be replaced
+    Calculated(doc, Point(250.0), true); // something to be replaced
     QVERIFY(doc.OpenDocumentFile(path));
     QCOMPARE(view.m_siRowCount, 25);
     QCOMPARE(view.m_englishRowCount, 1);
@@ -211,7 +192,7 @@ void OutputViewTest::openingAFileListsItsPoints() {
     QCOMPARE(view.m_gridEnglish.GetItemText(1, 1), QStringLiteral("50"));
     // The file stores 14 values; the ones the tables show all come back.
     QCOMPARE(view.m_gridSI.GetItemText(1, 14), QStringLiteral("0.035"));
-    Calculated(doc, SIPoint(400.0), false);
+    Calculated(doc, Point(400.0), false);
     QCOMPARE(view.m_gridSI.GetItemText(26, 1), QStringLiteral("126.85"));
 
     // A view created over a document that already holds points lists them at once.
@@ -224,9 +205,9 @@ void OutputViewTest::largeReloadWritesRowsAsTheyAreNeeded() {
     const int count = CTavrelOutputView::kEagerReloadRows + 2345;
     CTavrelDoc doc;
     for (int i = 0; i < count; ++i) {
-        doc.AddSIPoint(SIPoint(200.0 + 0.01 * i));
+        doc.AddSIPoint(Point(200.0 + 0.01 * i));
     }
-    doc.AddEnglishPoint(SIPoint(70.0, 14.7));
+    doc.AddEnglishPoint(Point(70.0, 14.7));
     CTavrelOutputView view(nullptr, &doc);
     view.resize(900, 300);
     QCOMPARE(view.m_siRowCount, count);
@@ -249,7 +230,7 @@ void OutputViewTest::largeReloadWritesRowsAsTheyAreNeeded() {
     QCOMPARE(view.m_gridSI.GetItemText(12000, 1), QString::number(200.0 + 0.01 * 11999 - 273.15, 'g', 6));
 
     // A calculated point goes after the listed ones, pending or not.
-    Calculated(doc, SIPoint(300.0), false);
+    Calculated(doc, Point(300.0), false);
     QCOMPARE(view.m_gridSI.GetItemText(count + 1, 1), QStringLiteral("26.85"));
 
     // The rest is written while the program is idle; the texts are those of an eager listing.
@@ -279,7 +260,7 @@ void OutputViewTest::newDocumentEmptiesBothTables() {
     CTavrelDoc doc;
     CTavrelOutputView view(nullptr, &doc);
     for (int i = 0; i < 23; ++i) {
-        Calculated(doc, SIPoint(280.0 + i), i % 2 == 0);
+        Calculated(doc, Point(280.0 + i), i % 2 == 0);
     }
     QVERIFY(doc.NewDocument());
     QCOMPARE(view.m_siRowCount, 0);
@@ -295,8 +276,8 @@ void OutputViewTest::newDocumentEmptiesBothTables() {
 void OutputViewTest::focusClearsSelections() {
     CTavrelDoc doc;
     CTavrelOutputView view(nullptr, &doc);
-    Calculated(doc, SIPoint(293.15), false);
-    Calculated(doc, SIPoint(68.0, 14.7), true);
+    Calculated(doc, Point(293.15), false);
+    Calculated(doc, Point(68.0, 14.7), true);
     view.m_gridSI.SetSelectedRange(1, 1, 1, 3);
     view.m_gridEnglish.SetSelectedRange(1, 1, 1, 2);
     QCOMPARE(view.m_gridSI.GetSelectedCount(), 3);
@@ -325,8 +306,8 @@ void OutputViewTest::focusClearsSelections() {
 void OutputViewTest::printsTheTableOfTheCurrentTab() {
     CTavrelDoc doc;
     CTavrelOutputView view(nullptr, &doc);
-    Calculated(doc, SIPoint(293.15), false);
-    Calculated(doc, SIPoint(68.0, 14.7), true);
+    Calculated(doc, Point(293.15), false);
+    Calculated(doc, Point(68.0, 14.7), true);
     QCOMPARE(view.GetPrintGrid(), &view.m_gridEnglish);
     view.m_tabs.SetCurTab(0);
     QCOMPARE(view.GetPrintGrid(), &view.m_gridSI);
@@ -370,7 +351,7 @@ void OutputViewTest::layoutAndCloseButtonHidesPane() {
     QCOMPARE(view->m_caption.geometry(), QRect(0, 0, cx, 19));
     QCOMPARE(view->m_closeButton.geometry(), QRect(cx - 18, 2, 16, 15));
     QCOMPARE(view->m_tabs.geometry(), QRect(1, 19, cx, cy - 19));
-    Calculated(doc, SIPoint(293.15), false);
+    Calculated(doc, Point(293.15), false);
 
     // The grid shows no horizontal bar of its own; the one beside the tabs scrolls it.
     QVERIFY(!view->m_gridSI.horizontalScrollBar()->isVisible());

@@ -7,6 +7,7 @@
 #include "platform/CNumericEdit.h"
 #include "platform/CViewPrinting.h"
 #include "res/resource.h"
+#include "support/DocPoints.h"
 #include "support/MessageRecorder.h"
 #include "ui/CMainFrame.h"
 #include "ui/CTavrelApp.h"
@@ -30,28 +31,8 @@
 #include <QTest>
 
 namespace {
-MoistAirProperties Point(double tdb, double p) {
-    MoistAirProperties rec;
-    for (int i = 1; i <= kPropertyCount; ++i) {
-        rec[i] = 0.001 * i;
-    }
-    rec[1] = tdb;
-    rec[2] = tdb - 5.0;
-    rec[3] = tdb - 10.0;
-    rec[4] = p;
-    return rec;
-}
-
-// What the input page does after a successful calculation.
-void Calculated(CTavrelDoc& doc, const MoistAirProperties& rec, bool english) {
-    if (english) {
-        doc.AddEnglishPoint(rec);
-    } else {
-        doc.AddSIPoint(rec);
-    }
-    doc.m_currentPoint = rec;
-    doc.UpdateAllViews(nullptr, english ? HINT_ENGLISH_POINT_ADDED : HINT_SI_POINT_ADDED);
-}
+using testpoints::Calculated;
+using testpoints::Point;
 
 bool PopplerPresent() {
     return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
