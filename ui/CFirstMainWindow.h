@@ -1,5 +1,6 @@
-// The program's main window in its first form: the input view over the one document, with the
-// program's title and icon.
+// A window holding the input view alone over a document, with the program's title and icon: the
+// input page without the rest of the main frame. The program itself starts CMainFrame; the page's
+// tests and its Calculate benchmark use this smaller host.
 #pragma once
 
 #include <QMainWindow>
