@@ -361,7 +361,11 @@ TEST(PairSolvers, InputChecksAndPairsWithoutAState) {
             EXPECT_EQ(r, MoistAirProperties{});
         } else {
             // (A dew point below 173.15 K, or of dry air, is not determined.)
-            EXPECT_TRUE(IsTemperatureInRange(r.Tdb) && IsFractionInRange(r.RH) && r.Hm != NOT_COMPUTED);
+            MoistAirProperties si = r;
+            if (c.english)
+                calc.ConvertEnglishToSI(si);
+            EXPECT_TRUE(si.Tdb >= 173.15 - 1e-9 && si.Tdb <= 473.15 && IsFractionInRange(si.RH) &&
+                        si.Hm != NOT_COMPUTED);
         }
     }
 }
