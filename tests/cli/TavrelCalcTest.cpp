@@ -6,6 +6,7 @@
 #include "cli/BatchInput.h"
 #include "cli/NumberText.h"
 #include "engine/MoistAirCalculator.h"
+#include "engine/SolverTable.h"
 
 #include <gtest/gtest.h>
 
@@ -64,25 +65,15 @@ std::vector<std::string> RawTexts(const MoistAirProperties& r) {
     return texts;
 }
 
+// The combination by a letter of the cases below: r (Tdb, RH), b (Tdb, Twb), d (Tdb, Tdp), w
+// (Tdb, W), as entries of the solver table.
 MoistAirProperties Solve(char combination, double x1, double x2, double x3, bool english,
                          int* codeOut = nullptr) {
     MoistAirCalculator calculator;
     MoistAirProperties r;
     int code = 0;
-    switch (combination) {
-    case 'r':
-        calculator.CalcTdbRHP(x1, x2, x3, r, code, english);
-        break;
-    case 'b':
-        calculator.CalcTdbTwbP(x1, x2, x3, r, code, english);
-        break;
-    case 'd':
-        calculator.CalcTdbTdpP(x1, x2, x3, r, code, english);
-        break;
-    default:
-        calculator.CalcTdbWP(x1, x2, x3, r, code, english);
-        break;
-    }
+    const int entry = combination == 'r' ? 1 : combination == 'b' ? 2 : combination == 'd' ? 3 : 4;
+    (calculator.*SolverOfEntry(entry)->solve)(x1, x2, x3, r, code, english);
     if (codeOut != nullptr)
         *codeOut = code;
     return r;
