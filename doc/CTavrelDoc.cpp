@@ -38,6 +38,13 @@ void CTavrelDoc::AddEnglishPoint(const MoistAirProperties& properties) {
     SetModifiedFlag(true);
 }
 
+int CTavrelDoc::AddProcess(CProcessRecord process) {
+    process.number = static_cast<int>(m_processes.size()) + 1;
+    m_processes.push_back(process);
+    SetModifiedFlag(true);
+    return process.number;
+}
+
 void CTavrelDoc::Serialize(CArchive& ar) {
     m_siPoints.Serialize(ar);
     m_englishPoints.Serialize(ar);
@@ -46,6 +53,7 @@ void CTavrelDoc::Serialize(CArchive& ar) {
 void CTavrelDoc::DeleteContents() {
     DeletePoints(m_siPoints);
     DeletePoints(m_englishPoints);
+    m_processes.clear();
     CDocument::DeleteContents();
 }
 

@@ -90,6 +90,13 @@ inline constexpr int ID_VIEW_OUTPUT_PANE = 32772;
 inline constexpr int ID_HELP_NEWS = 32782;
 inline constexpr int ID_HELP_REPORT_BUG = 32783;
 inline constexpr int ID_HELP_REQUEST_FEATURE = 32784;
+// Process menu: one dialog per air-conditioning process.
+inline constexpr int ID_PROCESS_MIX = 32800;
+inline constexpr int ID_PROCESS_SENSIBLE = 32801;
+inline constexpr int ID_PROCESS_COIL = 32802;
+inline constexpr int ID_PROCESS_EVAPORATIVE = 32803;
+inline constexpr int ID_PROCESS_STEAM = 32804;
+inline constexpr int ID_PROCESS_LOAD = 32805;
 
 // Status-bar indicators (key-state panes).
 inline constexpr int ID_INDICATOR_CAPS = 59137; ///< "CAP"
@@ -106,4 +113,5 @@ inline constexpr int IDC_PROPERTY_TAB = 29029; ///< tab control of the property 
 inline constexpr int IDC_OUTPUT_TABS = 124;    ///< work tab of the output pane
 inline constexpr int IDC_GRID_SI = 1;          ///< SI result table of the output pane
 inline constexpr int IDC_GRID_ENGLISH = 2;     ///< English result table of the output pane
+inline constexpr int IDC_GRID_PROCESSES = 3;   ///< process table of the output pane
 inline constexpr int IDC_CAPTION_BAR = 65535;  ///< caption bar of the output pane

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "ui/CSplWnd.h"
 #include "ui/CellText.h"
+#include "ui/ProcessTexts.h"
 #include "ui/PropertyDisplayTexts.h"
 
 #include <QApplication>
@@ -51,7 +52,7 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
 
     m_tabs.setParent(this);
     m_tabs.setObjectName(QStringLiteral("outputTabs"));
-    for (CGridCtrlEx* grid : {&m_gridSI, &m_gridEnglish}) {
+    for (CGridCtrlEx* grid : {&m_gridSI, &m_gridEnglish, &m_gridProcesses}) {
         grid->setFrameShape(QFrame::Box);
         grid->setFrameShadow(QFrame::Plain);
         grid->setFont(QApplication::font());
@@ -59,6 +60,8 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
     }
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
+    m_tabs.AddTab(&m_gridProcesses, QStringLiteral("Processes"));
+    m_gridProcesses.SetTrackFocusCell(false);
     m_gridSI.SetTrackFocusCell(false);
     m_gridEnglish.SetTrackFocusCell(false);
     m_gridSI.SetRowFiller(
@@ -80,6 +83,7 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         doc->AddView(this);
     }
     ReloadPoints();
+    ReloadProcesses();
 }
 
 CTavrelOutputView::~CTavrelOutputView() {
@@ -90,6 +94,7 @@ CTavrelOutputView::~CTavrelOutputView() {
     // Not children of the tab control any more, the grids are not deleted with it.
     m_gridSI.setParent(nullptr);
     m_gridEnglish.setParent(nullptr);
+    m_gridProcesses.setParent(nullptr);
 }
 
 CTavrelDoc* CTavrelOutputView::Document() const {
@@ -342,6 +347,11 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
     case HINT_CLEAR_SELECTION:
         m_gridSI.SetSelectedRange(-1, -1, -1, -1, false, true);
         m_gridEnglish.SetSelectedRange(-1, -1, -1, -1, false, true);
+        m_gridProcesses.SetSelectedRange(-1, -1, -1, -1, false, true);
+        break;
+    case HINT_PROCESS_ADDED:
+        ReloadProcesses();
+        m_tabs.SetCurTab(kProcessesTab);
         break;
     default:
         break;
@@ -351,11 +361,83 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
 
 void CTavrelOutputView::OnDocumentNew() {
     ResetGrids();
+    ReloadProcesses();
 }
 
 void CTavrelOutputView::OnDocumentOpened() {
     ResetGrids();
     ReloadPoints();
+    ReloadProcesses();
+}
+
+void CTavrelOutputView::ReloadProcesses() {
+    // A few rows per process: the whole table is written again, in the unit system of each
+    // process's points.
+    CGridCtrlEx& grid = m_gridProcesses;
+    m_processRows.clear();
+    std::vector<std::pair<const CProcessRecord*, std::vector<FigureRow>>> blocks;
+    int rows = 1;
+    if (CTavrelDoc* doc = Document()) {
+        for (const CProcessRecord& p : doc->m_processes) {
+            blocks.emplace_back(&p, ProcessFigureRows(p.input, p.result, p.english));
+            rows += 1 + static_cast<int>(blocks.back().second.size());
+        }
+    }
+    grid.DeleteAllItems();
+    grid.SetEditable(false);
+    grid.EnableWysiwygPrinting(true);
+    grid.GetDefaultCell(false, false).SetBackClr(RGB(255, 255, 255));
+    try {
+        grid.SetRowCount(std::max(rows, kInitialRows));
+        grid.SetColumnCount(4);
+        grid.SetFixedRowCount(1);
+        grid.SetFixedColumnCount(1);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
+        return;
+    }
+    const unsigned left = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    grid.SetColumnWidth(0, kRowNumberWidth);
+    grid.SetItemText(0, 1, QStringLiteral("Process / figure"));
+    grid.SetItemText(0, 2, QStringLiteral("Value"));
+    grid.SetItemText(0, 3, QStringLiteral("Unit"));
+    for (int col = 1; col < 4; ++col)
+        grid.SetItemFormat(0, col, left);
+    int row = 1;
+    int widest = grid.fontMetrics().horizontalAdvance(QStringLiteral("Process / figure")) + 12;
+    for (const auto& [process, figures] : blocks) {
+        m_processRows.push_back(row);
+        grid.SetItemText(row, 0, QString::number(process->number));
+        grid.SetItemText(row, 1, ProcessTitle(*process));
+        grid.SetItemFormat(row, 1, left);
+        ++row;
+        for (const FigureRow& f : figures) {
+            grid.SetItemText(row, 1, QStringLiteral("    ") + f[0]);
+            grid.SetItemFormat(row, 1, left);
+            grid.SetItemText(row, 2, f[1]);
+            grid.SetItemText(row, 3, f[2]);
+            grid.SetItemFormat(row, 3, left);
+            widest = std::max(widest, grid.fontMetrics().horizontalAdvance(f[0]) + 40);
+            ++row;
+        }
+    }
+    grid.SetColumnWidth(1, std::max(widest, 260));
+    grid.SetColumnWidth(2, 110);
+    grid.SetColumnWidth(3, 80);
+}
+
+int CTavrelOutputView::ProcessRow(int number) const {
+    if (number < 1 || number > static_cast<int>(m_processRows.size()))
+        return 0;
+    return m_processRows[static_cast<std::size_t>(number - 1)];
+}
+
+int CTavrelOutputView::ProcessAtRow(int row) const {
+    int number = 0;
+    for (std::size_t i = 0; i < m_processRows.size(); ++i)
+        if (m_processRows[i] <= row)
+            number = static_cast<int>(i) + 1;
+    return number;
 }
 
 void CTavrelOutputView::OnActivateView(bool activate, CView*, CView*) {
@@ -371,6 +453,8 @@ void CTavrelOutputView::OnActivateView(bool activate, CView*, CView*) {
 }
 
 CGridCtrlEx& CTavrelOutputView::GetActiveGrid() {
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return m_gridProcesses;
     const bool english = m_tabs.GetCurTab() == 1;
     CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
     FillPending(grid, PendingOf(grid), english, 1, grid.GetRowCount() - 1);
@@ -408,7 +492,8 @@ void CTavrelOutputView::focusInEvent(QFocusEvent* event) {
 }
 
 bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && (watched == &m_gridSI || watched == &m_gridEnglish) &&
+    if (event->type() == QEvent::FocusIn &&
+        (watched == &m_gridSI || watched == &m_gridEnglish || watched == &m_gridProcesses) &&
         MovedIntoPane(static_cast<QFocusEvent*>(event))) {
         OnSetFocus();
     }
@@ -417,6 +502,10 @@ bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
 
 // Only the selected rows need their texts for the clipboard.
 void CTavrelOutputView::OnEditCopy() {
+    if (m_tabs.GetCurTab() == kProcessesTab) {
+        m_gridProcesses.OnEditCopy();
+        return;
+    }
     const bool english = m_tabs.GetCurTab() == 1;
     CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
     const int fixed = grid.GetFixedRowCount();
@@ -427,7 +516,8 @@ void CTavrelOutputView::OnEditCopy() {
 }
 
 void CTavrelOutputView::OnUpdateEditCopy(CCmdUI* cmdUI) {
-    const CGridCtrlEx& grid = m_tabs.GetCurTab() == 1 ? m_gridEnglish : m_gridSI;
+    const int tab = m_tabs.GetCurTab();
+    const CGridCtrlEx& grid = tab == kProcessesTab ? m_gridProcesses : tab == 1 ? m_gridEnglish : m_gridSI;
     cmdUI->Enable(grid.GetSelectedCount() > 0);
 }
 

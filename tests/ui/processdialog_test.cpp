@@ -1,0 +1,241 @@
+// The process dialogs: entering points by row, figures live as the user types, refusals under the
+// figures, OK adding the leaving point and the process in one step, the Processes tab, copy and
+// the text report; New forgets the processes. With TAVREL_SCREENSHOTS set to a folder the dialogs
+// are also drawn there at two sizes to look at.
+#include "doc/CTavrelDoc.h"
+#include "engine/MoistAirCalculator.h"
+#include "ui/CProcessDialog.h"
+#include "ui/CTavrelOutputView.h"
+#include "ui/ProcessTexts.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QtTest>
+
+namespace {
+
+MoistAirProperties StateSI(double tC, double rh) {
+    MoistAirCalculator c;
+    MoistAirProperties r;
+    int code = 0;
+    c.CalcTdbRHP(tC + 273.15, rh, 0.101325, r, code, false);
+    return r;
+}
+
+MoistAirProperties StateEnglish(double tF, double rh) {
+    MoistAirCalculator c;
+    MoistAirProperties r;
+    int code = 0;
+    c.CalcTdbRHP(tF, rh, 14.696, r, code, true);
+    return r;
+}
+
+QString FigureValue(const CProcessDialog& d, const QString& label) {
+    for (int i = 0; i < d.m_figures->rowCount(); ++i)
+        if (d.m_figures->item(i, 0)->text() == label)
+            return d.m_figures->item(i, 1)->text();
+    return {};
+}
+
+void Shoot(QWidget& w, const QString& name) {
+    const QString dir = qEnvironmentVariable("TAVREL_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    for (const QSize size : {QSize(1280, 800), QSize(640, 480)}) {
+        // A dialog keeps its own size inside either screen; the smaller one is capped to fit.
+        const QSize s = w.sizeHint().boundedTo(size - QSize(40, 60));
+        w.resize(s.expandedTo(w.minimumSizeHint()));
+        w.grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(dir, name).arg(size.width()).arg(size.height()));
+    }
+}
+
+} // namespace
+
+class ProcessDialogTest : public QObject {
+    Q_OBJECT
+private slots:
+    void mixingAddsTheMixedPointAndTheProcess();
+    void figuresFollowTheTypingAndRefusalsShow();
+    void englishPointsGiveEnglishFigures();
+    void everyDialogComputes();
+    void newDocumentForgetsProcesses();
+};
+
+void ProcessDialogTest::mixingAddsTheMixedPointAndTheProcess() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    doc.AddSIPoint(StateSI(35, 40));
+    doc.AddSIPoint(StateSI(24, 50));
+    view.ReloadPoints();
+    CProcessDialog d(doc, ProcessKind::Mixing, false, 1, 2);
+    d.m_flowA->setText(QStringLiteral("0.3"));
+    d.m_flowB->setText(QStringLiteral("1.2"));
+    QVERIFY(d.Message().isEmpty());
+    QCOMPARE(FigureValue(d, QStringLiteral("Fraction of A (dry air)")), QStringLiteral("0.2"));
+    QCOMPARE(FigureValue(d, QStringLiteral("Mixed dry-air flow")), QStringLiteral("1.5"));
+    QVERIFY(d.m_buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    QVERIFY(d.m_stateA->text().startsWith(QStringLiteral("Tdb 35 °C, RH 40 %")));
+    Shoot(d, QStringLiteral("mixing"));
+
+    d.accept();
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    // One step: the mixed point in the SI list and the process that names it.
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(3));
+    QCOMPARE(doc.m_processes.size(), std::size_t(1));
+    const CProcessRecord& p = doc.m_processes.front();
+    QCOMPARE(p.number, 1);
+    QCOMPARE(p.leavingRow, 3);
+    QVERIFY(doc.IsModified());
+    QCOMPARE(doc.m_siPoints.GetAt(2)->m_properties.W, p.result.leaving.W);
+    QCOMPARE(view.m_siRowCount, 3);
+
+    // The Processes tab is in front, with the title and the figures.
+    QCOMPARE(view.m_tabs.GetCurTab(), CTavrelOutputView::kProcessesTab);
+    const int row = view.ProcessRow(1);
+    QCOMPARE(row, 1);
+    QCOMPARE(view.m_gridProcesses.GetItemText(row, 1),
+             QStringLiteral("Mixing: A = SI point 1, B = SI point 2, leaving = SI point 3"));
+    QCOMPARE(view.ProcessAtRow(row + 3), 1);
+    bool found = false;
+    for (int r = row + 1; r < view.m_gridProcesses.GetRowCount(); ++r)
+        if (view.m_gridProcesses.GetItemText(r, 1).trimmed() == QStringLiteral("Fraction of A (dry air)")) {
+            QCOMPARE(view.m_gridProcesses.GetItemText(r, 2), QStringLiteral("0.2"));
+            found = true;
+        }
+    QVERIFY(found);
+
+    // Copy: the selected rows of the tab as text; the report holds the states and the figures.
+    view.m_gridProcesses.SetSelectedRange(row, 1, row + 8, 3);
+    view.OnEditCopy();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY2(copied.contains(QStringLiteral("Mixing: A = SI point 1")), qPrintable(copied));
+    QVERIFY2(copied.contains(QStringLiteral("Fraction of A (dry air)\t0.2")), qPrintable(copied));
+    const QString report = ProcessReport(p);
+    QVERIFY(report.startsWith(QStringLiteral("Process 1. Mixing")));
+    QVERIFY2(report.contains(QStringLiteral("A\tTdb 35 °C, RH 40 %")), qPrintable(report));
+    QVERIFY2(report.contains(QStringLiteral("Leaving\tTdb 26.2159 °C")), qPrintable(report));
+    // Printing takes the table of the current tab.
+    QCOMPARE(view.GetPrintGrid(), static_cast<CGridCtrl*>(&view.m_gridProcesses));
+}
+
+void ProcessDialogTest::figuresFollowTheTypingAndRefusalsShow() {
+    CTavrelDoc doc;
+    doc.AddSIPoint(StateSI(30, 50));
+    CProcessDialog d(doc, ProcessKind::Coil, false, 1, 0);
+    d.m_flowA->setText(QStringLiteral("5"));
+    d.m_flowUnitA->setCurrentIndex(1); // m³/s at the entering state
+    QCOMPARE(d.Message(), QStringLiteral("Enter a value for Leaving Tdb."));
+    QVERIFY(!d.m_buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    d.m_value1->setText(QStringLiteral("10"));
+    QCOMPARE(d.Message(), QStringLiteral("Enter a value for Leaving RH."));
+    d.m_value2->setText(QStringLiteral("100"));
+    QVERIFY(d.Message().isEmpty());
+    // The Handbook's coil: 5 m³/s of 30 °C, 50 % air leaving saturated at 10 °C.
+    const double total = FigureValue(d, QStringLiteral("Total cooling rate")).toDouble();
+    QVERIFY(std::fabs(total - 197.7) < 197.7 * 0.005);
+    QCOMPARE(FigureValue(d, QStringLiteral("Apparatus dew point")), QStringLiteral("10"));
+    // A comma is read as the decimal point.
+    d.m_value1->setText(QStringLiteral("10,5"));
+    QVERIFY(d.Message().isEmpty());
+    // Wetter than the entering air: the refusal stands under the figures and OK is off.
+    d.m_value1->setText(QStringLiteral("29"));
+    QVERIFY2(d.Message().contains(QStringLiteral("wetter than the entering air")), qPrintable(d.Message()));
+    QVERIFY(!d.m_buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    QCOMPARE(d.m_figures->rowCount(), 0);
+    // By ADP and bypass factor.
+    d.m_mode->setCurrentIndex(2);
+    QCOMPARE(d.m_label1->text(), QStringLiteral("Apparatus dew point:"));
+    d.m_value1->setText(QStringLiteral("25"));
+    d.m_value2->setText(QStringLiteral("0.1"));
+    QVERIFY2(d.Message().contains(QStringLiteral("above the entering dew point")), qPrintable(d.Message()));
+    d.m_value1->setText(QStringLiteral("12"));
+    QVERIFY2(d.Message().isEmpty(), qPrintable(d.Message()));
+    QCOMPARE(FigureValue(d, QStringLiteral("Bypass factor")), QStringLiteral("0.1"));
+    Shoot(d, QStringLiteral("coil"));
+    // A flow that is not a number.
+    d.m_flowA->setText(QStringLiteral("fast"));
+    QCOMPARE(d.Message(), QStringLiteral("Enter the air flow as a number."));
+    // Cancel leaves the document as it was.
+    d.reject();
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(1));
+    QVERIFY(doc.m_processes.empty());
+}
+
+void ProcessDialogTest::englishPointsGiveEnglishFigures() {
+    CTavrelDoc doc;
+    doc.AddEnglishPoint(StateEnglish(86, 50));
+    CProcessDialog d(doc, ProcessKind::Sensible, true, 1, 0);
+    QCOMPARE(d.m_flowUnitA->currentText(), QStringLiteral("lb/h (dry air)"));
+    d.m_flowA->setText(QStringLiteral("10000"));
+    QCOMPARE(d.m_unit1->text(), QStringLiteral("°F"));
+    d.m_value1->setText(QStringLiteral("100"));
+    QVERIFY2(d.Message().isEmpty(), qPrintable(d.Message()));
+    const double btuh = FigureValue(d, QStringLiteral("Heat rate to the air")).toDouble();
+    // About 0.245 Btu/(lb·°F) for moist air: 10000 lb/h · 14 °F · 0.245 ≈ 34 000 Btu/h.
+    QVERIFY2(btuh > 33000 && btuh < 36000, qPrintable(QString::number(btuh)));
+    QVERIFY(d.Apply());
+    QCOMPARE(doc.m_englishPoints.GetCount(), std::size_t(2));
+    QVERIFY(std::fabs(doc.m_englishPoints.GetAt(1)->m_properties.Tdb - 100.0) < 1e-6);
+    QVERIFY(doc.m_processes.front().english);
+    QVERIFY(ProcessTitle(doc.m_processes.front()).contains(QStringLiteral("leaving = English point 2")));
+}
+
+void ProcessDialogTest::everyDialogComputes() {
+    CTavrelDoc doc;
+    doc.AddSIPoint(StateSI(20, 30));
+    doc.AddSIPoint(StateSI(26, 50));
+    struct Case {
+        ProcessKind kind;
+        const char* value1;
+        const char* steam;
+        const char* figure;
+    };
+    const Case cases[] = {
+        {ProcessKind::Sensible, "35", nullptr, "Heat rate to the air"},
+        {ProcessKind::Evaporative, "60", nullptr, "Water added"},
+        {ProcessKind::Steam, "50", "2", "Steam flow"},
+        {ProcessKind::Load, nullptr, nullptr, "Sensible heat ratio"},
+    };
+    for (const Case& c : cases) {
+        CProcessDialog d(doc, c.kind, false, 1, 2);
+        if (c.value1)
+            d.m_value1->setText(QString::fromLatin1(c.value1));
+        if (c.steam)
+            d.m_steamValue->setText(QString::fromLatin1(c.steam));
+        QVERIFY2(d.Message().isEmpty(), qPrintable(d.Message()));
+        QVERIFY(!FigureValue(d, QString::fromLatin1(c.figure)).isEmpty());
+        Shoot(d, QString::fromUtf8(ProcessKeyword(c.kind)));
+        QVERIFY(d.Apply());
+    }
+    // A load adds no point; the others one each.
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(5));
+    QCOMPARE(doc.m_processes.size(), std::size_t(4));
+    QCOMPARE(doc.m_processes.back().leavingRow, 0);
+    // No point in the chosen list: the dialog says so.
+    CProcessDialog none(doc, ProcessKind::Sensible, true, 0, 0);
+    QVERIFY2(none.Message().contains(QStringLiteral("no English points")), qPrintable(none.Message()));
+}
+
+void ProcessDialogTest::newDocumentForgetsProcesses() {
+    CTavrelDoc doc;
+    CTavrelOutputView view(nullptr, &doc);
+    doc.AddSIPoint(StateSI(20, 30));
+    CProcessDialog d(doc, ProcessKind::Sensible, false, 1, 0);
+    d.m_value1->setText(QStringLiteral("30"));
+    QVERIFY(d.Apply());
+    QCOMPARE(view.ProcessRow(1), 1);
+    QVERIFY(doc.OnNewDocument());
+    QVERIFY(doc.m_processes.empty());
+    QCOMPARE(view.ProcessRow(1), 0);
+    QVERIFY(view.m_gridProcesses.GetItemText(1, 1).isEmpty());
+}
+
+QTEST_MAIN(ProcessDialogTest)
+#include "processdialog_test.moc"
