@@ -408,7 +408,9 @@ void CTavrelOutputView::ReloadProcesses() {
     for (const auto& [process, figures] : blocks) {
         m_processRows.push_back(row);
         grid.SetItemText(row, 0, QString::number(process->number));
-        grid.SetItemText(row, 1, ProcessTitle(*process));
+        const QString title = ProcessTitle(*process);
+        grid.SetItemText(row, 1, title);
+        widest = std::max(widest, grid.fontMetrics().horizontalAdvance(title) + 16);
         grid.SetItemFormat(row, 1, left);
         ++row;
         for (const FigureRow& f : figures) {
@@ -421,7 +423,7 @@ void CTavrelOutputView::ReloadProcesses() {
             ++row;
         }
     }
-    grid.SetColumnWidth(1, std::max(widest, 260));
+    grid.SetColumnWidth(1, std::min(std::max(widest, 260), 900));
     grid.SetColumnWidth(2, 110);
     grid.SetColumnWidth(3, 80);
 }

@@ -4,6 +4,8 @@
 // are also drawn there at two sizes to look at.
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirCalculator.h"
+#include "res/resource.h"
+#include "ui/CMainFrame.h"
 #include "ui/CProcessDialog.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/ProcessTexts.h"
@@ -66,6 +68,7 @@ private slots:
     void englishPointsGiveEnglishFigures();
     void everyDialogComputes();
     void newDocumentForgetsProcesses();
+    void processMenuOpensTheDialogWithTheSelectedRows();
 };
 
 void ProcessDialogTest::mixingAddsTheMixedPointAndTheProcess() {
@@ -235,6 +238,70 @@ void ProcessDialogTest::newDocumentForgetsProcesses() {
     QVERIFY(doc.m_processes.empty());
     QCOMPARE(view.ProcessRow(1), 0);
     QVERIFY(view.m_gridProcesses.GetItemText(1, 1).isEmpty());
+}
+
+void ProcessDialogTest::processMenuOpensTheDialogWithTheSelectedRows() {
+    CTavrelDoc doc;
+    CMainFrame frame(doc, nullptr);
+    frame.resize(1280, 800);
+    frame.show();
+    for (double t : {20.0, 25.0, 30.0})
+        doc.AddSIPoint(StateSI(t, 40));
+    frame.OutputView()->ReloadPoints();
+    // The menu holds the six processes.
+    for (int id : {ID_PROCESS_MIX, ID_PROCESS_SENSIBLE, ID_PROCESS_COIL, ID_PROCESS_EVAPORATIVE,
+                   ID_PROCESS_STEAM, ID_PROCESS_LOAD}) {
+        QVERIFY(frame.MenuAction(id) != nullptr);
+        QVERIFY(frame.IsCommandEnabled(id));
+    }
+    QCOMPARE(frame.MenuAction(ID_PROCESS_COIL)->text(), QStringLiteral("&Cooling Coil..."));
+    // Nothing selected: the newest points.
+    bool english = true;
+    int a = 0;
+    int b = 0;
+    frame.ProcessStartRows(true, english, a, b);
+    QVERIFY(!english);
+    QCOMPARE(a, 2);
+    QCOMPARE(b, 3);
+    frame.ProcessStartRows(false, english, a, b);
+    QCOMPARE(a, 3);
+    // Rows 1 and 3 selected: they are A and B.
+    CGridCtrlEx& grid = frame.OutputView()->m_gridSI;
+    grid.SetSelectedRange(1, 1, 1, 14);
+    grid.selectionModel()->select(grid.model()->index(2, 1), QItemSelectionModel::Select);
+    frame.ProcessStartRows(true, english, a, b);
+    QCOMPARE(a, 1);
+    QCOMPARE(b, 3);
+    // The command opens the dialog; it is closed again here, which leaves the document alone.
+    QString title;
+    QTimer::singleShot(0, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            title = modal->windowTitle();
+            if (qEnvironmentVariableIsSet("TAVREL_SCREENSHOTS"))
+                frame.grab().save(qEnvironmentVariable("TAVREL_SCREENSHOTS") +
+                                  QStringLiteral("/frame-dialog.png"));
+            static_cast<QDialog*>(modal)->reject();
+        }
+    });
+    QVERIFY(frame.Execute(ID_PROCESS_MIX));
+    QCOMPARE(title, QStringLiteral("Mixing"));
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(3));
+
+    // Through the frame's document: the point and the Processes tab in front.
+    CProcessDialog d(doc, ProcessKind::Mixing, false, 1, 3, &frame);
+    QVERIFY(d.Apply());
+    QCOMPARE(frame.OutputView()->m_tabs.GetCurTab(), CTavrelOutputView::kProcessesTab);
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(4));
+    if (qEnvironmentVariableIsSet("TAVREL_SCREENSHOTS")) {
+        for (const QSize size : {QSize(1280, 800), QSize(640, 480)}) {
+            frame.resize(size);
+            QTest::qWait(50);
+            frame.grab().save(QStringLiteral("%1/frame-processes-%2x%3.png")
+                                  .arg(qEnvironmentVariable("TAVREL_SCREENSHOTS"))
+                                  .arg(size.width())
+                                  .arg(size.height()));
+        }
+    }
 }
 
 QTEST_MAIN(ProcessDialogTest)
