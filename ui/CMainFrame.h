@@ -13,6 +13,7 @@
 
 class CCaptionSplWnd;
 class CCaptionView;
+class CChartView;
 class CCommandBinder;
 class CFakeBar;
 class CSplWnd;
@@ -22,6 +23,7 @@ class CTavrelOutputView;
 class CTavrelView;
 class CView;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -47,6 +49,9 @@ public:
     CCaptionView* CaptionView() const { return m_captionView; }
     CTavrelView* InputView() const { return m_inputView; }
     CTavrelOutputView* OutputView() const { return m_outputView; }
+    /// The chart view, in a dock beside the input and output views (hidden at first).
+    CChartView* ChartView() const { return m_chartView; }
+    QDockWidget* ChartDock() const { return m_chartDock; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
     CFakeBar* FakeBar() const { return m_wndFakeBar; }
     CCommandBinder* Commands() const { return m_commands; }
@@ -75,6 +80,8 @@ public:
 
     /// Frame commands.
     void OnViewOutputPane();
+    /// Shows or hides the chart view (a shown chart becomes the active view).
+    void OnViewChart();
     void OnHelpReportBug();
     void OnHelpRequestFeature();
     void OnHelpNews();
@@ -97,6 +104,7 @@ private:
     void CreateMenu();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateChart();
     QAction* MakeAction(int id, const QString& text, QObject* parent);
     void OnFocusChanged(QWidget* old, QWidget* now);
     CView* ViewOf(QWidget* widget) const;
@@ -119,6 +127,8 @@ private:
     CTavrelView* m_inputView = nullptr;
     CTavrelOutputView* m_outputView = nullptr;
     CView* m_activeView = nullptr;
+    CChartView* m_chartView = nullptr;
+    QDockWidget* m_chartDock = nullptr;
 
     QMenu* m_fileMenu = nullptr;
     std::array<QAction*, 4> m_recentActions{};
