@@ -70,9 +70,9 @@ using chart::TemperatureShown;
 // The formulations' temperature range, K.
 constexpr double kLowestK = 173.15;
 constexpr double kHighestK = 473.15;
-// Points of the saturation and RH curves per covered range: smooth at any zoom that keeps the
-// lines.
-constexpr int kCurveSamples = 241;
+// Temperature steps of the saturation and RH curves per covered range: a round step, so that the
+// curves pass exactly through the engine's values at round temperatures, and smooth at any zoom.
+constexpr double kCurveSteps = 1000.0;
 // Points of the nearly straight wet-bulb, enthalpy and volume lines.
 constexpr int kLineSamples = 7;
 // Lines per nice span of the view (the covered range holds a few spans).
@@ -156,14 +156,22 @@ public:
         ChartCurve curve;
         curve.kind = rh >= 1.0 ? ChartCurve::Saturation : ChartCurve::RelativeHumidity;
         curve.value = rh * 100.0;
-        const double hi = m_tSatHiK;
-        for (int i = 0; i < kCurveSamples; ++i) {
-            const double t = m_tLoK + (hi - m_tLoK) * i / (kCurveSamples - 1);
+        const double lo = m_covered.tMin;
+        const double step = chart::NiceStep(m_covered.TSpan(), kCurveSteps);
+        for (double k = 0.0;; k += 1.0) {
+            const double shown = lo + k * step;
+            if (shown > m_covered.tMax + 1e-9 * step) {
+                break;
+            }
+            const double t = std::max(TemperatureK(shown, m_english), kLowestK);
+            if (t > m_tSatHiK) {
+                break;
+            }
             const double w = m_air.HumidityRatio(t, rh, m_p);
             if (!Finite(w)) {
                 break;
             }
-            curve.points.push_back(Shown(t, w));
+            curve.points.emplace_back(shown, HumidityShown(w, m_english));
             if (w > 2.0 * m_wCap) {
                 break; // the rest lies far above the chart
             }
@@ -333,17 +341,20 @@ const ChartCurve* ChartFamilies::Find(ChartCurve::Kind kind, double value) const
 }
 
 ChartCoverage CoveredRange(const ChartRange& view, bool english) {
-    // Margins of at least half the view, round numbers: a pan by less than a margin stays inside.
+    // Round margins of at least half the view. The covered range is fixed by the cell of that
+    // size in which the view's centre lies: a view no wider than two margins whose centre stays
+    // in the cell lies inside [cell − margin, cell + 2 margins], so pans within the cell need no
+    // new lines. One margin more on each side leaves room for the labels.
     const double tMargin = chart::NiceStep(std::max(view.TSpan(), 1e-6), 2.0);
     const double wMargin = chart::NiceStep(std::max(view.WSpan(), 1e-6), 2.0);
+    const double tCell = std::floor((view.tMin + view.tMax) / 2.0 / tMargin) * tMargin;
+    const double wCell = std::floor((view.wMin + view.wMax) / 2.0 / wMargin) * wMargin;
     ChartCoverage coverage;
     ChartRange& covered = coverage.range;
-    covered.tMin = std::floor(view.tMin / tMargin) * tMargin - tMargin;
-    covered.tMax = std::ceil(view.tMax / tMargin) * tMargin + tMargin;
-    covered.wMin = std::max(0.0, std::floor(view.wMin / wMargin) * wMargin - wMargin);
-    covered.wMax = std::max(std::ceil(view.wMax / wMargin) * wMargin + wMargin, wMargin);
-    covered.tMin = std::max(covered.tMin, TemperatureShown(kLowestK, english));
-    covered.tMax = std::min(covered.tMax, TemperatureShown(kHighestK, english));
+    covered.tMin = std::max(tCell - 2.0 * tMargin, TemperatureShown(kLowestK, english));
+    covered.tMax = std::min(tCell + 3.0 * tMargin, TemperatureShown(kHighestK, english));
+    covered.wMin = std::max(0.0, wCell - 2.0 * wMargin);
+    covered.wMax = std::max(wCell + 3.0 * wMargin, wMargin);
     coverage.tNice = 2.0 * tMargin;
     return coverage;
 }

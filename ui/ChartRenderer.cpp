@@ -426,6 +426,12 @@ void DrawPoints(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout&
         const bool selected = scene.IsSelected(static_cast<int>(i));
         bool outside = false;
         const QPointF at = MarkerPlace(point, layout, &outside);
+        QPointF inward; // for an arrow: from its tip into the plot
+        if (outside) {
+            QPointF dir = layout.Map(point.t, point.w) - layout.plot.center();
+            const double length = std::hypot(dir.x(), dir.y());
+            inward = length > 0.0 ? -dir / length : QPointF(-1.0, 0.0);
+        }
         QString className = QStringLiteral("marker");
         if (newest) {
             className += QStringLiteral(" newest");
@@ -451,10 +457,7 @@ void DrawPoints(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout&
         p.setBrush(point.otherPressure ? QBrush(Qt::white) : QBrush(fill));
         if (outside) {
             // An arrow on the edge, pointing from the plot towards the point.
-            const QPointF target = layout.Map(point.t, point.w);
-            QPointF dir = target - layout.plot.center();
-            const double length = std::hypot(dir.x(), dir.y());
-            dir = length > 0.0 ? dir / length : QPointF(1.0, 0.0);
+            const QPointF dir = -inward;
             const QPointF normal(-dir.y(), dir.x());
             const QPointF tip = at;
             const QPointF base = tip - dir * kArrowSize;
@@ -470,8 +473,11 @@ void DrawPoints(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout&
         if (count <= kNumberedPointLimit || newest || selected) {
             const QString text = QString::number(point.number);
             p.setFont(numberFont);
-            QPointF textAt = at + QPointF(kNewestRadius, -kNewestRadius);
             const double w = metrics.horizontalAdvance(text);
+            // Beside the marker; for an arrow, inside the plot behind it.
+            QPointF textAt = outside ? at + inward * (kArrowSize + 4.0 + w / 2.0) +
+                                           QPointF(-w / 2.0, metrics.ascent() / 2.0)
+                                     : at + QPointF(kNewestRadius, -kNewestRadius);
             // Keep the number inside the plot.
             textAt.setX(std::min(textAt.x(), layout.plot.right() - w - 1.0));
             textAt.setX(std::max(textAt.x(), layout.plot.left() + 1.0));
