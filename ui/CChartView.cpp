@@ -66,7 +66,7 @@ CChartView::CChartView(QWidget* parent, CTavrelDoc* doc) : QWidget(parent) {
     setObjectName(QStringLiteral("chartView"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(200, 160);
+    setMinimumSize(360, 300);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_range = chart::DefaultRange(false);
 
@@ -343,8 +343,8 @@ void CChartView::paintEvent(QPaintEvent*) {
     painter.fillRect(readout, palette().window());
     painter.setPen(palette().windowText().color());
     const QString text = m_readout.isEmpty()
-                             ? QStringLiteral("Wheel: zoom   Drag: pan   Click a marker: select its row   "
-                                              "Ctrl+click: use the state for (Tdb, W, P)")
+                             ? QStringLiteral("Wheel: zoom   Drag: pan   Click a marker: select its row\n"
+                                              "Ctrl+click: this state into the input page as (Tdb, W, P)")
                              : m_readout;
     painter.drawText(readout.adjusted(4, 0, -4, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     if (hasFocus()) {
@@ -363,7 +363,7 @@ bool CChartView::HoverAt(const QPointF& place) {
         if (s.valid) {
             const bool e = m_english;
             text =
-                QStringLiteral("Tdb %1 %2   W %3 %4   RH %5 %   Twb %6 %2   Tdp %7 %2   h %8 %9   v %10 %11")
+                QStringLiteral("Tdb %1 %2   W %3 %4   RH %5 %   Twb %6 %2\nTdp %7 %2   h %8 %9   v %10 %11")
                     .arg(Fixed(s.tdb, 1), e ? QStringLiteral("°F") : QStringLiteral("°C"),
                          Fixed(s.w, e ? 1 : 2), e ? QStringLiteral("gr/lb") : QStringLiteral("g/kg"),
                          Fixed(s.rh, 1), Fixed(s.twb, 1), Fixed(s.tdp, 1), Fixed(s.h, 2),

@@ -28,8 +28,8 @@ public:
     static constexpr int kFunctionTdbWP = 3;
     /// A marker within this many pixels of a click is hit.
     static constexpr double kHitRadius = 7.0;
-    /// Height of the readout line under the chart (pixels).
-    static constexpr int kReadoutHeight = 20;
+    /// Height of the readout's two lines under the chart (pixels).
+    static constexpr int kReadoutHeight = 34;
 
     explicit CChartView(QWidget* parent = nullptr, CTavrelDoc* doc = nullptr);
     ~CChartView() override;

@@ -201,6 +201,8 @@ void CMainFrame::OnViewChart() {
         return;
     }
     m_chartDock->show();
+    // The chart gets a good part of the window's width, not the dock's smallest.
+    resizeDocks({m_chartDock}, {std::max(kChartDockWidth, width() * 2 / 5)}, Qt::Horizontal);
     SetActiveView(m_chartView);
     m_chartView->setFocus(Qt::OtherFocusReason);
 }

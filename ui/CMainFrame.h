@@ -37,6 +37,8 @@ public:
     /// Ideal height of the output pane before the window is first shown (pixels).
     static constexpr int kOutputPaneIdealHeight = 200;
     static constexpr int kMinPaneHeight = 10;
+    /// Width the chart's dock gets at least when it is shown (pixels).
+    static constexpr int kChartDockWidth = 480;
 
     /// Builds the frame, its bars, splitters and views over `doc` (not owned). `app` routes the
     /// commands that need neither document nor view (may be null in tests of the frame alone).

@@ -220,7 +220,7 @@ void CTavrelApp::LoadChartSettings() {
     const bool shown = profile.value(QString::fromLatin1(kChartShownEntry), false).toBool();
     profile.endGroup();
     if (shown) {
-        m_pMainWnd->ChartDock()->show();
+        m_pMainWnd->OnViewChart();
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -406,11 +407,52 @@ void DrawPoints(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout&
     }
     const QFont numberFont = PixelFont(kLabelPixels, true);
     const QFontMetricsF metrics(numberFont);
+    const bool numbered = count <= kNumberedPointLimit;
+    // Plain markers (in range, at the chart's pressure, neither newest nor selected nor numbered)
+    // drawn together where no group per marker is needed: one image of the marker, copied to
+    // each place.
+    std::vector<char> done(count, 0);
+    if (!canvas.GroupsEachMarker() && !numbered) {
+        QPainter& p = canvas.BeginGroup(QStringLiteral("markers"), QStringLiteral("markers"));
+        const double ratio = p.device() != nullptr ? p.device()->devicePixelRatioF() : 1.0;
+        const int side = static_cast<int>(std::ceil((2.0 * kMarkerRadius + 4.0) * ratio));
+        // [0]: a point at the chart's pressure, [1]: at another pressure (a hollow square).
+        QImage sprites[2];
+        for (int kind = 0; kind < 2; ++kind) {
+            QImage& sprite = sprites[kind];
+            sprite = QImage(side, side, QImage::Format_ARGB32_Premultiplied);
+            sprite.fill(Qt::transparent);
+            sprite.setDevicePixelRatio(ratio);
+            QPainter sp(&sprite);
+            sp.setRenderHint(QPainter::Antialiasing, true);
+            sp.setPen(QPen(kMarkerColour, 1.0));
+            const double c = side / ratio / 2.0;
+            if (kind == 0) {
+                sp.setBrush(kMarkerColour);
+                sp.drawEllipse(QPointF(c, c), kMarkerRadius, kMarkerRadius);
+            } else {
+                const double r = kMarkerRadius + 0.5;
+                sp.setBrush(Qt::white);
+                sp.drawRect(QRectF(c - r, c - r, 2 * r, 2 * r));
+            }
+        }
+        const double half = side / ratio / 2.0;
+        for (std::size_t i = 0; i + 1 < count; ++i) {
+            const ChartPoint& point = scene.points[i];
+            if (scene.IsSelected(static_cast<int>(i)) || !layout.range.Contains(point.t, point.w)) {
+                continue;
+            }
+            const QPointF at = layout.Map(point.t, point.w);
+            p.drawImage(QPointF(at.x() - half, at.y() - half), sprites[point.otherPressure ? 1 : 0]);
+            done[i] = 1;
+        }
+        canvas.EndGroup();
+    }
     // The newest and the selected points are drawn last, on top of the others.
     std::vector<std::size_t> order;
     order.reserve(count);
     for (std::size_t i = 0; i + 1 < count; ++i) {
-        if (!scene.IsSelected(static_cast<int>(i))) {
+        if (!done[i] && !scene.IsSelected(static_cast<int>(i))) {
             order.push_back(i);
         }
     }
@@ -470,7 +512,7 @@ void DrawPoints(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout&
             const double r = newest ? kNewestRadius : kMarkerRadius;
             p.drawEllipse(at, r, r);
         }
-        if (count <= kNumberedPointLimit || newest || selected) {
+        if (numbered || newest || selected) {
             const QString text = QString::number(point.number);
             p.setFont(numberFont);
             const double w = metrics.horizontalAdvance(text);
@@ -756,7 +798,12 @@ void RenderChart(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout
         QPainter& p = canvas.BeginGroup(QStringLiteral("title"), QStringLiteral("title"));
         p.setFont(PixelFont(kTitlePixels, true));
         p.setPen(Qt::black);
-        p.drawText(layout.titleRect, Qt::AlignHCenter | Qt::AlignVCenter, scene.title);
+        // A narrow chart keeps the part of the title after the name (the pressure).
+        QString title = scene.title;
+        if (QFontMetricsF(p.font()).horizontalAdvance(title) > layout.titleRect.width() - 2 * kMargin) {
+            title = title.section(QStringLiteral("   "), 1).trimmed();
+        }
+        p.drawText(layout.titleRect, Qt::AlignHCenter | Qt::AlignVCenter, title);
         const bool other = std::any_of(scene.points.begin(), scene.points.end(),
                                        [](const ChartPoint& point) { return point.otherPressure; });
         if (other) {

@@ -77,6 +77,9 @@ public:
     virtual ~ChartCanvas();
     virtual QPainter& BeginGroup(const QString& id, const QString& className) = 0;
     virtual void EndGroup() = 0;
+    /// Whether every marker needs a group of its own (a file that names them). Otherwise the
+    /// plain markers are drawn together, as fast as the screen needs them.
+    virtual bool GroupsEachMarker() const { return true; }
 };
 
 /// A canvas that draws on one painter (screen, image, PDF, printer).
@@ -85,6 +88,7 @@ public:
     explicit ChartPainterCanvas(QPainter& painter) : m_painter(painter) {}
     QPainter& BeginGroup(const QString& id, const QString& className) override;
     void EndGroup() override;
+    bool GroupsEachMarker() const override { return false; }
 
 private:
     QPainter& m_painter;
