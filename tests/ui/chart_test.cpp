@@ -15,6 +15,7 @@
 #include "ui/CChartView.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPageMainProperties.h"
+#include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
 #include "ui/ChartExport.h"
@@ -29,9 +30,12 @@
 #include <QFile>
 #include <QImage>
 #include <QMap>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -240,6 +244,8 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandLineWritesTheChart();
+    void exportCommandAndPreview();
+    void profileKeepsTheSettings();
 };
 
 // The saturation curve and the 50 % line pass through the chart places of the engine's Ws and
@@ -717,6 +723,69 @@ void ChartTest::commandLineWritesTheChart() {
     bad.close();
     QCOMPARE(RunCommandLineChart(bad.fileName(), dir.filePath(QStringLiteral("x.svg")), options), 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.svg"))));
+}
+
+// File > Export Chart writes what the dialog chose; Print Preview with the chart active previews
+// the chart's one page.
+void ChartTest::exportCommandAndPreview() {
+    Window w;
+    w.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1.01325"));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("export.png"));
+    const auto previous = CChartView::SetExportDialogHook([&path](QString& chosen, ChartFileSize& size) {
+        chosen = path;
+        size.scale = 2.0;
+        return true;
+    });
+    QVERIFY(w.frame.Execute(ID_FILE_EXPORT_CHART));
+    CChartView::SetExportDialogHook(previous);
+    const QImage image(path);
+    QVERIFY(!image.isNull());
+    QCOMPARE(image.width(), 2 * qRound(w.Chart().Layout().bounds.width()));
+
+    int pages = -1;
+    const auto previousPreview = CPrintableView::SetPreviewHook([&pages](QPrintPreviewDialog& dialog) {
+        auto* preview = dialog.findChild<QPrintPreviewWidget*>();
+        preview->updatePreview();
+        pages = preview->pageCount();
+    });
+    w.frame.SetActiveView(w.frame.ChartView());
+    QVERIFY(w.frame.Execute(ID_FILE_PRINT_PREVIEW));
+    CPrintableView::SetPreviewHook(previousPreview);
+    QCOMPARE(pages, 1);
+}
+
+// The orientation, the joining line and whether the chart is shown are kept in the profile.
+void ChartTest::profileKeepsTheSettings() {
+    QTemporaryDir profile;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, profile.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, profile.path());
+    {
+        CTavrelApp app;
+        QVERIFY(app.InitInstance({QStringLiteral("tavrel")}, false));
+        QVERIFY(!app.MainFrame()->ChartView()->IsMollier());
+        QVERIFY(!app.MainFrame()->ChartDock()->isVisibleTo(app.MainFrame()));
+        app.MainFrame()->Execute(ID_VIEW_CHART);
+        app.MainFrame()->Execute(ID_VIEW_CHART_MOLLIER);
+        app.MainFrame()->Execute(ID_VIEW_CHART_JOIN);
+        app.ExitInstance(0);
+    }
+    QSettings settings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                       QString::fromLatin1(CTavrelApp::kProfileApp));
+    QCOMPARE(settings.value(QStringLiteral("Settings/ChartOrientation")).toString(),
+             QStringLiteral("Mollier"));
+    {
+        CTavrelApp app;
+        QVERIFY(app.InitInstance({QStringLiteral("tavrel")}, false));
+        QVERIFY(app.MainFrame()->ChartView()->IsMollier());
+        QVERIFY(app.MainFrame()->ChartView()->JoinsPoints());
+        QVERIFY(app.MainFrame()->ChartDock()->isVisibleTo(app.MainFrame()));
+        app.MainFrame()->Execute(ID_VIEW_CHART_MOLLIER);
+        app.ExitInstance(0);
+    }
+    QSettings again(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                    QString::fromLatin1(CTavrelApp::kProfileApp));
+    QCOMPARE(again.value(QStringLiteral("Settings/ChartOrientation")).toString(), QStringLiteral("ASHRAE"));
 }
 
 QTEST_MAIN(ChartTest)
