@@ -170,7 +170,6 @@ void CMainFrame::CreateChart() {
     m_chartDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_chartDock);
     m_chartDock->hide();
-    m_chartDock->installEventFilter(this);
 
     OnCommand(ID_VIEW_CHART, &CMainFrame::OnViewChart);
     OnUpdateCommand(ID_VIEW_CHART, [this](CCmdUI* ui) {
@@ -200,11 +199,17 @@ void CMainFrame::OnViewChart() {
         m_chartDock->hide(); // the input view takes over if the chart was active (eventFilter)
         return;
     }
+    ShowChart(true);
+}
+
+void CMainFrame::ShowChart(bool activate) {
     m_chartDock->show();
     // The chart gets a good part of the window's width, not the dock's smallest.
     resizeDocks({m_chartDock}, {std::max(kChartDockWidth, width() * 2 / 5)}, Qt::Horizontal);
-    SetActiveView(m_chartView);
-    m_chartView->setFocus(Qt::OtherFocusReason);
+    if (activate) {
+        SetActiveView(m_chartView);
+        m_chartView->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 // ---- Menu, toolbar, status bar --------------------------------------------------------------

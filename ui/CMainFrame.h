@@ -84,6 +84,8 @@ public:
     void OnViewOutputPane();
     /// Shows or hides the chart view (a shown chart becomes the active view).
     void OnViewChart();
+    /// Shows the chart view; with `activate` it becomes the active view and takes the focus.
+    void ShowChart(bool activate);
     void OnHelpReportBug();
     void OnHelpRequestFeature();
     void OnHelpNews();

@@ -220,7 +220,7 @@ void CTavrelApp::LoadChartSettings() {
     const bool shown = profile.value(QString::fromLatin1(kChartShownEntry), false).toBool();
     profile.endGroup();
     if (shown) {
-        m_pMainWnd->OnViewChart();
+        m_pMainWnd->ShowChart(false); // the input view stays the active view at start
     }
 }
 

@@ -22,6 +22,8 @@
 #include "ui/CommandLinePrint.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDate>
@@ -632,6 +634,20 @@ void ChartTest::toggleAndActiveView() {
     QVERIFY(w.frame.ToolbarAction(ID_VIEW_CHART) != nullptr);
     w.frame.Commands()->UpdateAll();
     QVERIFY(w.frame.MenuAction(ID_VIEW_CHART)->isChecked());
+    // Edit > Copy with the chart active puts the chart on the clipboard as an image.
+    QApplication::clipboard()->clear();
+    QVERIFY(w.frame.Execute(ID_EDIT_COPY));
+    QVERIFY(!QApplication::clipboard()->image().isNull());
+    // F6 goes round the shown panes: the chart, the input view, the output pane, the chart.
+    w.frame.Execute(ID_NEXT_PANE);
+    QCOMPARE(w.frame.GetActiveView(), static_cast<CView*>(w.frame.InputView()));
+    w.frame.Execute(ID_NEXT_PANE);
+    QCOMPARE(w.frame.GetActiveView(), static_cast<CView*>(w.frame.OutputView()));
+    w.frame.Execute(ID_NEXT_PANE);
+    QCOMPARE(w.frame.GetActiveView(), static_cast<CView*>(w.frame.ChartView()));
+    w.frame.Execute(ID_PREV_PANE);
+    QCOMPARE(w.frame.GetActiveView(), static_cast<CView*>(w.frame.OutputView()));
+    w.frame.SetActiveView(w.frame.ChartView());
     w.frame.Execute(ID_VIEW_CHART);
     QVERIFY(!w.frame.ChartDock()->isVisible());
     QCOMPARE(w.frame.GetActiveView(), static_cast<CView*>(w.frame.InputView()));
