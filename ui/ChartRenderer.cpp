@@ -778,6 +778,16 @@ void RenderChart(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout
         placer.Reserve(volumeBox);
         placer.Reserve(wetBulbBox);
     }
+    // Line labels keep clear of the markers and their numbers while there are few of them.
+    if (scene.points.size() <= kNumberedPointLimit) {
+        for (const ChartPoint& point : scene.points) {
+            const QPointF at = MarkerPlace(point, layout);
+            placer.Reserve(
+                QRectF(at.x() - kNewestRadius, at.y() - 2.0 * kNewestRadius - labelMetrics.height() / 2.0,
+                       3.0 * kNewestRadius + labelMetrics.horizontalAdvance(QString::number(point.number)),
+                       3.0 * kNewestRadius + labelMetrics.height() / 2.0));
+        }
+    }
     DrawCurves(canvas, scene, layout, placer);
     if (legend) {
         QPainter& p = canvas.BeginGroup(QStringLiteral("enthalpy-scale"), QStringLiteral("scale"));
