@@ -303,7 +303,7 @@ void ChartTest::linesPassThroughTheEngineStates() {
 // ASHRAE Handbook—Fundamentals (2017), ch. 1, Table 2: the saturation humidity ratio of moist air
 // at 101.325 kPa is 0.003789, 0.014758 and 0.049141 kg/kg at 0, 20 and 40 °C. The 1983
 // formulation computed here and the table's later one agree to about 3e-4; reading the value back
-// from the drawing adds at most 0.1 pixel of 550 over 60 g/kg.
+// from the drawing (coordinates written to six digits) adds next to nothing.
 void ChartTest::saturationAgainstThePublishedTable() {
     CChartCurveCache cache;
     const ChartScene scene =
