@@ -316,7 +316,7 @@ void ChartTest::saturationAgainstThePublishedTable() {
         const double y = Across(groups[QStringLiteral("saturation")].polylines, x, false);
         const double wDrawn = layout.Unmap(QPointF(x, y)).second / chart::kGramsPerKilogram;
         QVERIFY2(
-            std::fabs(wDrawn / row.ws - 1.0) < 5e-4,
+            std::fabs(wDrawn / row.ws - 1.0) < 3e-4,
             qPrintable(
                 QStringLiteral("%1 °C: drawn %2, table %3").arg(row.tC).arg(wDrawn, 0, 'g', 7).arg(row.ws)));
     }
