@@ -7,6 +7,7 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui/CTavrelOutputView.h"
+#include "ui/ChartExport.h"
 
 #include <QFileInfo>
 #include <QPageLayout>
@@ -53,6 +54,13 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
             print = true;
         } else if (arg == QLatin1String("--english")) {
             request.print.english = true;
+        } else if (arg == QLatin1String("--mollier")) {
+            request.chart.mollier = true;
+        } else if (arg == QLatin1String("--chart") || arg == QLatin1String("--size")) {
+            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
+                return fail(QStringLiteral("%1 needs a value").arg(arg));
+            }
+            (arg == QLatin1String("--chart") ? request.chart.out : request.chart.size) = arguments[++i];
         } else if (arg == QLatin1String("--printer") || arg == QLatin1String("--pdf")) {
             if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
                 return fail(QStringLiteral("%1 needs a value").arg(arg));
@@ -64,11 +72,31 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
             files.append(arg);
         }
     }
+    if (!request.chart.out.isEmpty()) {
+        if (print) {
+            return fail(QStringLiteral("give either --print or --chart, not both"));
+        }
+        if (!request.print.pdf.isEmpty() || !request.print.printer.isEmpty()) {
+            return fail(QStringLiteral("--printer and --pdf go with --print"));
+        }
+        if (!request.chart.size.isEmpty() && !ParseChartSize(request.chart.size, nullptr)) {
+            return fail(QStringLiteral("--size takes WxH, 100 to 10000 pixels a side"));
+        }
+        if (files.size() != 1) {
+            return fail(QStringLiteral("--chart needs exactly one point file"));
+        }
+        request.print.file = files.front();
+        request.kind = CommandLineRequest::Chart;
+        return request;
+    }
+    if (request.chart.mollier || !request.chart.size.isEmpty()) {
+        return fail(QStringLiteral("--mollier and --size go with --chart"));
+    }
     const bool printSwitches =
         !request.print.pdf.isEmpty() || !request.print.printer.isEmpty() || request.print.english;
     if (!print) {
         if (printSwitches) {
-            return fail(QStringLiteral("--printer, --pdf and --english go with --print"));
+            return fail(QStringLiteral("--printer, --pdf and --english go with --print or --chart"));
         }
         return request;
     }
@@ -87,6 +115,7 @@ QString CommandLineHelp() {
     return QStringLiteral(
         "Usage: tavrel [FILE.tvr]\n"
         "       tavrel FILE.tvr --print [--printer NAME | --pdf OUT.pdf] [--english]\n"
+        "       tavrel FILE.tvr --chart OUT.svg|OUT.png|OUT.pdf [--english] [--mollier] [--size WxH]\n"
         "\n"
         "Tavrel, the psychrometric calculator. Without options it opens its window, with the\n"
         "point file FILE.tvr if one is given.\n"
@@ -97,17 +126,24 @@ QString CommandLineHelp() {
         "  --printer NAME   print on the printer NAME\n"
         "  --pdf OUT.pdf    write the pages to the PDF file OUT.pdf instead of a printer\n"
         "  --english        print the table of the points computed in English units\n"
-        "                   (default: the points computed in SI units)\n"
+        "                   (default: the points computed in SI units); with --chart, draw\n"
+        "                   those points in English units\n"
+        "  --chart OUT      draw the psychrometric chart of the points of FILE.tvr into OUT,\n"
+        "                   an SVG drawing, a PNG image or a PDF page (by its suffix), without\n"
+        "                   opening a window\n"
+        "  --mollier        draw the chart in the h-x orientation (W to the right, Tdb up)\n"
+        "  --size WxH       size of the chart in pixels (default 900x600)\n"
         "  -h, --help       show this help and exit\n"
         "\n"
-        "Exit status: 0 when the pages were printed, 1 when the file could not be read or the\n"
-        "printer refused the job, 2 when the command line is wrong.\n");
+        "Exit status: 0 when the pages were printed or the chart written, 1 when the file could\n"
+        "not be read, the printer refused the job or the chart could not be written, 2 when the\n"
+        "command line is wrong.\n");
 }
 
 bool CommandLineNeedsNoWindow(int argc, const char* const* argv) {
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--print") == 0 || std::strcmp(argv[i], "--help") == 0 ||
-            std::strcmp(argv[i], "-h") == 0) {
+        if (std::strcmp(argv[i], "--print") == 0 || std::strcmp(argv[i], "--chart") == 0 ||
+            std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             return true;
         }
     }
@@ -174,6 +210,15 @@ std::optional<int> HandleCommandLine(const QStringList& arguments) {
         return 2;
     case CommandLineRequest::Print:
         return RunCommandLinePrint(request.print);
+    case CommandLineRequest::Chart: {
+        ChartExportOptions options;
+        options.english = request.print.english;
+        options.mollier = request.chart.mollier;
+        if (!request.chart.size.isEmpty()) {
+            ParseChartSize(request.chart.size, &options.size.size);
+        }
+        return RunCommandLineChart(request.print.file, request.chart.out, options);
+    }
     }
     return std::nullopt;
 }

@@ -15,10 +15,19 @@ struct CommandLinePrintOptions {
     bool english = false;
 };
 
+/// The chart of a point file: `tavrel FILE.tvr --chart OUT.svg|png|pdf [--english] [--mollier]
+/// [--size WxH]`.
+struct CommandLineChartOptions {
+    QString out;          ///< the chart file
+    bool mollier = false; ///< the h-x orientation
+    QString size;         ///< "WxH" in pixels; empty: 900x600
+};
+
 /// What the command line asks for besides the window.
 struct CommandLineRequest {
-    enum Kind { Window, Help, Print, Error } kind = Window;
-    CommandLinePrintOptions print;
+    enum Kind { Window, Help, Print, Chart, Error } kind = Window;
+    CommandLinePrintOptions print; ///< also the file and --english of a chart
+    CommandLineChartOptions chart;
     QString error; ///< for Error: what is wrong with the command line
 };
 
@@ -28,7 +37,7 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments);
 /// The text of --help.
 QString CommandLineHelp();
 
-/// Whether the raw command line asks for work without a window (--print, --help): the program
+/// Whether the raw command line asks for work without a window (--print, --chart, --help): the program
 /// then needs no display.
 bool CommandLineNeedsNoWindow(int argc, const char* const* argv);
 

@@ -8,6 +8,8 @@
 #include "ui/CMainFrame.h"
 #include "ui/CProcessDialog.h"
 #include "ui/CTavrelOutputView.h"
+#include "ui/ChartExport.h"
+#include "ui/ChartRenderer.h"
 #include "ui/ProcessTexts.h"
 
 #include <QApplication>
@@ -69,6 +71,7 @@ private slots:
     void everyDialogComputes();
     void newDocumentForgetsProcesses();
     void processMenuOpensTheDialogWithTheSelectedRows();
+    void chartDrawsEachProcessAsALabelledLine();
 };
 
 void ProcessDialogTest::mixingAddsTheMixedPointAndTheProcess() {
@@ -301,6 +304,61 @@ void ProcessDialogTest::processMenuOpensTheDialogWithTheSelectedRows() {
                                   .arg(size.width())
                                   .arg(size.height()));
         }
+    }
+}
+
+void ProcessDialogTest::chartDrawsEachProcessAsALabelledLine() {
+    CTavrelDoc doc;
+    doc.AddSIPoint(StateSI(32, 50));
+    doc.AddSIPoint(StateSI(24, 50));
+    const auto run = [&](ProcessKind kind, int a, int b, int mode, const char* v1, const char* v2) {
+        CProcessDialog d(doc, kind, false, a, b);
+        if (d.m_mode)
+            d.m_mode->setCurrentIndex(mode);
+        if (v1)
+            d.m_value1->setText(QString::fromLatin1(v1));
+        if (v2)
+            d.m_value2->setText(QString::fromLatin1(v2));
+        QVERIFY2(d.Apply(), qPrintable(d.Message()));
+    };
+    run(ProcessKind::Mixing, 1, 2, 0, nullptr, nullptr);
+    run(ProcessKind::Coil, 1, 0, 0, "14", "90");           // by its leaving state: the ADP is found
+    run(ProcessKind::Evaporative, 1, 0, 1, "70", nullptr); // 70 % saturation efficiency
+    const auto lines = ChartProcessLinesOf(doc.m_processes, false, false);
+    QCOMPARE(lines.size(), std::size_t(3));
+    // Mixing: from A to the mix and from B to the mix, straight.
+    QCOMPARE(lines[0].path.size(), std::size_t(2));
+    QCOMPARE(lines[0].feed.size(), std::size_t(2));
+    QCOMPARE(lines[0].feed.back(), lines[0].path.back());
+    // Coil: entering, leaving, then on to the ADP on the saturation curve.
+    const CProcessRecord& coil = doc.m_processes[1];
+    QVERIFY(std::isfinite(coil.result.adpK));
+    QCOMPARE(lines[1].path.size(), std::size_t(3));
+    QVERIFY(std::fabs(lines[1].path[2].first - (coil.result.adpK - 273.15)) < 1e-9);
+    // Evaporative: every state drawn has the entering wet bulb.
+    const CProcessRecord& evap = doc.m_processes[2];
+    QVERIFY(lines[2].path.size() > 6);
+    MoistAirCalculator c;
+    for (const auto& [t, w] : lines[2].path) {
+        MoistAirProperties s;
+        int code = 0;
+        QVERIFY(c.CalcTdbWP(t + 273.15, w / 1000.0, 0.101325, s, code, false));
+        QVERIFY2(std::fabs(s.Twb - evap.input.entering.Twb) < 1e-4, qPrintable(QString::number(s.Twb)));
+    }
+    // In a drawing each line is a group of its own, labelled with the process's number.
+    CChartCurveCache cache;
+    const ChartScene scene = DocumentChartScene(doc, ChartExportOptions{}, cache);
+    QCOMPARE(scene.processes.size(), std::size_t(3));
+    const QString svg = QString::fromUtf8(ChartSvg(scene, QSize(900, 600)));
+    for (int n = 1; n <= 3; ++n) {
+        QVERIFY(svg.contains(QStringLiteral("id=\"process-%1\"").arg(n)));
+        QVERIFY(svg.contains(QStringLiteral(">P%1<").arg(n)));
+    }
+    if (qEnvironmentVariableIsSet("TAVREL_SCREENSHOTS")) {
+        QString error;
+        QVERIFY(WriteChartFile(scene,
+                               qEnvironmentVariable("TAVREL_SCREENSHOTS") + QStringLiteral("/chart.png"),
+                               ChartFileSize{}, &error));
     }
 }
 
