@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -143,9 +144,7 @@ CProcessDialog::CProcessDialog(CTavrelDoc& doc, ProcessKind kind, bool english, 
             m_steamSupply->addItem(QStringLiteral("Saturated at a pressure"));
             m_steamSupply->addItem(QStringLiteral("Of a given enthalpy"));
             form->addRow(QStringLiteral("Steam:"), m_steamSupply);
-            QLabel* steamLabel = nullptr;
-            valueRow(steamLabel, m_steamValue, m_steamUnit);
-            steamLabel->setText(QStringLiteral("Steam value:"));
+            valueRow(m_steamLabel, m_steamValue, m_steamUnit);
         }
     }
 
@@ -205,6 +204,12 @@ CProcessDialog::CProcessDialog(CTavrelDoc& doc, ProcessKind kind, bool english, 
         connect(m_steamValue, &QLineEdit::textChanged, this, recompute);
     }
     Recompute();
+    // Room for the figures without scrolling where the screen has it.
+    const int rowHeight = fontMetrics().height() + 4;
+    QSize size(std::max(sizeHint().width(), 440), sizeHint().height() + 8 * rowHeight);
+    if (const QScreen* screen = this->screen())
+        size = size.boundedTo(screen->availableGeometry().size() - QSize(40, 60));
+    resize(size);
 }
 
 bool CProcessDialog::IsEnglish() const {
@@ -325,6 +330,8 @@ void CProcessDialog::UpdateMode() {
     }
     if (m_steamSupply) {
         const bool pressure = m_steamSupply->currentIndex() == 0;
+        m_steamLabel->setText(pressure ? QStringLiteral("Steam pressure:")
+                                       : QStringLiteral("Steam enthalpy:"));
         m_steamUnit->setText(pressure ? (en ? QStringLiteral("psi") : QStringLiteral("bar"))
                                       : QString::fromUtf8(UnitOf(FigureUnit::SpecificEnthalpy, en)));
     }

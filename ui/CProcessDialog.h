@@ -61,6 +61,7 @@ public:
     QComboBox* m_steamSupply = nullptr;
     QLineEdit* m_steamValue = nullptr;
     QLabel* m_steamUnit = nullptr;
+    QLabel* m_steamLabel = nullptr;
     QTableWidget* m_figures = nullptr;
     QLabel* m_message = nullptr;
     QDialogButtonBox* m_buttons = nullptr;

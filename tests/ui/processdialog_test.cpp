@@ -54,8 +54,7 @@ void Shoot(QWidget& w, const QString& name) {
         return;
     for (const QSize size : {QSize(1280, 800), QSize(640, 480)}) {
         // A dialog keeps its own size inside either screen; the smaller one is capped to fit.
-        const QSize s = w.sizeHint().boundedTo(size - QSize(40, 60));
-        w.resize(s.expandedTo(w.minimumSizeHint()));
+        w.resize(w.size().boundedTo(size - QSize(40, 60)).expandedTo(w.minimumSizeHint()));
         w.grab().save(QStringLiteral("%1/%2-%3x%4.png").arg(dir, name).arg(size.width()).arg(size.height()));
     }
 }
