@@ -155,6 +155,7 @@ void CMainFrame::CreateClient() {
 
     m_outputView = new CTavrelOutputView(nullptr, &m_doc);
     m_wndSplitter->SetPane(1, 0, m_outputView);
+    m_outputView->m_processUnitsEnglish = [this] { return !m_inputView->MainPage().m_isSI; };
     setCentralWidget(client);
 
     // Row 0 keeps the height the client area has now; the output pane gets what the window gains

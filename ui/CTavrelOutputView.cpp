@@ -68,6 +68,11 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         [this](int first, int last) { FillPending(m_gridSI, m_pendingSI, false, first, last); });
     m_gridEnglish.SetRowFiller(
         [this](int first, int last) { FillPending(m_gridEnglish, m_pendingEnglish, true, first, last); });
+    // The figures follow the current unit system: written again whenever the tab comes to the front.
+    connect(&m_tabs, &CWorkTab::currentChanged, this, [this](int index) {
+        if (index == kProcessesTab)
+            ReloadProcesses();
+    });
     m_idleFill.setInterval(0);
     connect(&m_idleFill, &QTimer::timeout, this, [this] { FillIdle(); });
 
@@ -379,7 +384,8 @@ void CTavrelOutputView::ReloadProcesses() {
     int rows = 1;
     if (CTavrelDoc* doc = Document()) {
         for (const CProcessRecord& p : doc->m_processes) {
-            blocks.emplace_back(&p, ProcessFigureRows(p.input, p.result, p.english));
+            const bool english = m_processUnitsEnglish ? m_processUnitsEnglish() : p.english;
+            blocks.emplace_back(&p, ProcessFigureRows(p.input, p.result, english));
             rows += 1 + static_cast<int>(blocks.back().second.size());
         }
     }

@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 struct MoistAirProperties;
@@ -71,6 +72,10 @@ public:
     static constexpr int kEagerReloadRows = 10000;
     /// Rows written per idle step while rows are pending.
     static constexpr int kIdleFillRows = 2000;
+
+    /// The unit system the Processes tab shows its figures in: the program's current one (the
+    /// frame sets it from the input page). Unset, each process is shown in that of its points.
+    std::function<bool()> m_processUnitsEnglish;
 
     /// Index of the Processes tab.
     static constexpr int kProcessesTab = 2;

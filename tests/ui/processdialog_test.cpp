@@ -6,8 +6,10 @@
 #include "engine/MoistAirCalculator.h"
 #include "res/resource.h"
 #include "ui/CMainFrame.h"
+#include "ui/CPageMainProperties.h"
 #include "ui/CProcessDialog.h"
 #include "ui/CTavrelOutputView.h"
+#include "ui/CTavrelView.h"
 #include "ui/ChartExport.h"
 #include "ui/ChartRenderer.h"
 #include "ui/ProcessTexts.h"
@@ -294,6 +296,21 @@ void ProcessDialogTest::processMenuOpensTheDialogWithTheSelectedRows() {
     QVERIFY(d.Apply());
     QCOMPARE(frame.OutputView()->m_tabs.GetCurTab(), CTavrelOutputView::kProcessesTab);
     QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(4));
+    // The tab's figures are in the program's current unit system: English once the page is.
+    CTavrelOutputView& out = *frame.OutputView();
+    auto unitOf = [&](const QString& label) {
+        for (int r = 1; r < out.m_gridProcesses.GetRowCount(); ++r)
+            if (out.m_gridProcesses.GetItemText(r, 1).trimmed() == label)
+                return out.m_gridProcesses.GetItemText(r, 3);
+        return QString();
+    };
+    QCOMPARE(unitOf(QStringLiteral("Mixed dry-air flow")), QStringLiteral("kg/s"));
+    frame.InputView()->MainPage().m_isSI = false;
+    out.m_tabs.SetCurTab(0);
+    out.m_tabs.SetCurTab(CTavrelOutputView::kProcessesTab);
+    QCOMPARE(unitOf(QStringLiteral("Mixed dry-air flow")), QStringLiteral("lb/h"));
+    frame.InputView()->MainPage().m_isSI = true;
+    out.ReloadProcesses();
     if (qEnvironmentVariableIsSet("TAVREL_SCREENSHOTS")) {
         for (const QSize size : {QSize(1280, 800), QSize(640, 480)}) {
             frame.resize(size);
