@@ -103,10 +103,13 @@ TEST_F(PointFileCommand, AppendThenListRoundTrip) {
     r = Calc({"--list", file, "--format", "csv", "--raw", "--digits", "17"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "list,point,Tdb,Twb,Tdp,P,W,RH,Va,Vm,Da,Dm,Ha,Hm,Sa,Sm");
+    // The SI section (header and three points), an empty line, the English section.
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].rfind("list,point,Tdb [K],Twb [K],Tdp [K],P [MPa],", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5].rfind("list,point,Tdb [°F],Twb [°F],", 0), 0u) << lines[5];
     for (int p = 0; p < 4; ++p) {
-        const auto fields = SplitCsvLine(lines[static_cast<std::size_t>(p) + 1]);
+        const auto fields = SplitCsvLine(lines[static_cast<std::size_t>(p < 3 ? p + 1 : 6)]);
         ASSERT_EQ(fields.size(), 16u);
         EXPECT_EQ(fields[0], p < 3 ? "SI" : "English");
         EXPECT_EQ(fields[1], std::to_string(p < 3 ? p + 1 : 1));
@@ -167,7 +170,7 @@ TEST_F(PointFileCommand, MalformedAndMissingFilesAreRejectedAndNeverOverwritten)
     WriteBytes(Path("empty.tvr"), "");
     r = Calc({"--list", Path("empty.tvr"), "--format", "csv"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Lines(r.out).size(), 1u);
+    EXPECT_EQ(Lines(r.out).size(), 3u); // the two section headers, apart by an empty line
 
     // A rejected state leaves an existing file as it was and creates no new one.
     const std::string good = Path("good.tvr");
