@@ -131,7 +131,8 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
         const HeaderColumn& column = named[f];
         const auto kind = InputKindFromName(column.name);
         if (pointList) {
-            const bool used = kind && (*kind == InputKind::Tdb || *kind == InputKind::P || kind == secondOfList);
+            const bool used =
+                kind && (*kind == InputKind::Tdb || *kind == InputKind::P || kind == secondOfList);
             if (!used && (kind || IsListColumn(column.name) || IsResultOnlyColumn(column.name)))
                 continue;
         }

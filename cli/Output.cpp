@@ -243,7 +243,8 @@ std::string PointListCsvHeader(UnitSystem system, bool raw, char separator) {
 }
 
 void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
-                        std::span<const MoistAirProperties* const> englishPoints, const PointListCsvStyle& style) {
+                        std::span<const MoistAirProperties* const> englishPoints,
+                        const PointListCsvStyle& style) {
     const char separator = style.decimalComma ? ';' : ',';
     std::string text;
     if (style.byteOrderMark)

@@ -76,7 +76,8 @@ std::string PointListCsvHeader(UnitSystem system, bool raw, char separator);
 
 /// The chosen point lists as CSV.
 void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
-                        std::span<const MoistAirProperties* const> englishPoints, const PointListCsvStyle& style);
+                        std::span<const MoistAirProperties* const> englishPoints,
+                        const PointListCsvStyle& style);
 
 /// Both point lists of a point file: each point's 14 stored values.
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,

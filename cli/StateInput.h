@@ -18,7 +18,19 @@ enum class InputKind { Tdb, RH, Twb, Tdp, W, P };
 /// The units inputs can be given in.
 /// Ratio is a humidity ratio written without a unit: the same number in kg/kg and lb/lb.
 /// Fraction is a relative humidity as a fraction 0…1 ("dimensionless", as point lists write it).
-enum class InputUnit { Celsius, Kelvin, Fahrenheit, Percent, KgPerKg, LbPerLb, Ratio, Bar, MPa, Psi, Fraction };
+enum class InputUnit {
+    Celsius,
+    Kelvin,
+    Fahrenheit,
+    Percent,
+    KgPerKg,
+    LbPerLb,
+    Ratio,
+    Bar,
+    MPa,
+    Psi,
+    Fraction
+};
 
 /// The input combinations of the calculator, named after their inputs.
 enum class Combination { TdbRHP, TdbTwbP, TdbTdpP, TdbWP };

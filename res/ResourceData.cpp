@@ -118,14 +118,14 @@ constexpr MenuItem kMainMenu[] = {
 // ---------------------------------------------------------------------------------------------
 // Accelerator table 130.
 constexpr Accelerator kMainAccelerators[] = {
-    {'N', AccelCtrl, ID_FILE_NEW},    {'O', AccelCtrl, ID_FILE_OPEN},
-    {'S', AccelCtrl, ID_FILE_SAVE},   {'P', AccelCtrl, ID_FILE_PRINT},
-    {'C', AccelCtrl, ID_EDIT_COPY},   {VK_INSERT, AccelCtrl, ID_EDIT_COPY},
-    {'Z', AccelCtrl, ID_EDIT_UNDO},   {VK_BACK, AccelAlt, ID_EDIT_UNDO},
-    {'Y', AccelCtrl, ID_EDIT_REDO},
-    {'X', AccelCtrl, ID_EDIT_CUT},    {VK_DELETE, AccelShift, ID_EDIT_CUT},
-    {'V', AccelCtrl, ID_EDIT_PASTE},  {VK_INSERT, AccelShift, ID_EDIT_PASTE},
-    {VK_F6, AccelNone, ID_NEXT_PANE}, {VK_F6, AccelShift, ID_PREV_PANE},
+    {'N', AccelCtrl, ID_FILE_NEW},          {'O', AccelCtrl, ID_FILE_OPEN},
+    {'S', AccelCtrl, ID_FILE_SAVE},         {'P', AccelCtrl, ID_FILE_PRINT},
+    {'C', AccelCtrl, ID_EDIT_COPY},         {VK_INSERT, AccelCtrl, ID_EDIT_COPY},
+    {'Z', AccelCtrl, ID_EDIT_UNDO},         {VK_BACK, AccelAlt, ID_EDIT_UNDO},
+    {'Y', AccelCtrl, ID_EDIT_REDO},         {'X', AccelCtrl, ID_EDIT_CUT},
+    {VK_DELETE, AccelShift, ID_EDIT_CUT},   {'V', AccelCtrl, ID_EDIT_PASTE},
+    {VK_INSERT, AccelShift, ID_EDIT_PASTE}, {VK_F6, AccelNone, ID_NEXT_PANE},
+    {VK_F6, AccelShift, ID_PREV_PANE},
 };
 
 // Toolbar 130; 0 is a separator.
@@ -173,7 +173,8 @@ constexpr StringEntry kStrings[] = {
     {ID_EDIT_CLEAR_ALL, "Delete every point of the current list, after a question\nClear Points"},
     {ID_EDIT_RECALL_POINT,
      "Put the selected point into the input page as the function (Tdb, RH, P)\nRecall Point as (Tdb, RH, P)"},
-    {ID_FILE_EXPORT_POINTS, "Write the points of the current list or of both lists to a CSV file\nExport Points"},
+    {ID_FILE_EXPORT_POINTS,
+     "Write the points of the current list or of both lists to a CSV file\nExport Points"},
     {ID_FILE_IMPORT_STATES, "Calculate the states of a CSV file and add them as points\nImport States"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},

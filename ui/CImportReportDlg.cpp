@@ -42,11 +42,13 @@ CImportReportDlg::CImportReportDlg(const StateImport& import, const QString& fil
     question->setWordWrap(true);
     auto* buttons = new QDialogButtonBox(this);
     if (good > 0) {
-        question->setText(QStringLiteral("Add the %1 good row%2 as points? (Edit > Undo takes them out again.)")
-                              .arg(good)
-                              .arg(good == 1 ? QString() : QStringLiteral("s")));
-        m_add = buttons->addButton(QStringLiteral("&Add %1 Point%2").arg(good).arg(good == 1 ? QString() : QStringLiteral("s")),
-                                   QDialogButtonBox::AcceptRole);
+        question->setText(
+            QStringLiteral("Add the %1 good row%2 as points? (Edit > Undo takes them out again.)")
+                .arg(good)
+                .arg(good == 1 ? QString() : QStringLiteral("s")));
+        m_add = buttons->addButton(
+            QStringLiteral("&Add %1 Point%2").arg(good).arg(good == 1 ? QString() : QStringLiteral("s")),
+            QDialogButtonBox::AcceptRole);
         buttons->addButton(QDialogButtonBox::Cancel);
         m_add->setDefault(true);
     } else {

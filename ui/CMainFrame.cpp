@@ -1,24 +1,24 @@
 #include "ui/CMainFrame.h"
 
+#include "cli/Output.h"
 #include "doc/CTavrelDoc.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CHyperLink.h"
+#include "platform/MessageBox.h"
 #include "res/Images.h"
 #include "res/ResourceData.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui/CCaptionSplWnd.h"
 #include "ui/CCaptionView.h"
+#include "ui/CExportPointsDlg.h"
 #include "ui/CFakeBar.h"
+#include "ui/CImportReportDlg.h"
+#include "ui/CPointHistory.h"
 #include "ui/CSplWnd.h"
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
-#include "cli/Output.h"
-#include "platform/MessageBox.h"
-#include "ui/CExportPointsDlg.h"
-#include "ui/CImportReportDlg.h"
-#include "ui/CPointHistory.h"
 #include "ui/StateImport.h"
 
 #include <QAction>
@@ -30,21 +30,21 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QSaveFile>
-#include <QTimer>
-#include <QUndoStack>
-#include <QUrl>
-#include <QKeyEvent>
-#include <QLabel>
-#include <QMenu>
-#include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include <sstream>
@@ -436,8 +436,8 @@ QString CMainFrame::PromptCsvFile(bool open, const QString& proposed) {
 
 void CMainFrame::OnFileExportPoints() {
     const bool english = m_outputView->CurrentListIsEnglish();
-    CExportPointsDlg dialog(english ? QStringLiteral("English Unit results") : QStringLiteral("SI Unit results"),
-                            this);
+    CExportPointsDlg dialog(
+        english ? QStringLiteral("English Unit results") : QStringLiteral("SI Unit results"), this);
     if (RunDialog(&dialog) != QDialog::Accepted) {
         return;
     }
@@ -469,8 +469,8 @@ bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvSt
     // Written beside the target and renamed over it when complete: a failed export leaves an
     // existing file as it was.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text.data(), qint64(text.size())) != qint64(text.size()) ||
-        !file.commit()) {
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
         AfxMessageBox(QStringLiteral("The points could not be written to %1: %2")
                           .arg(QDir::toNativeSeparators(path), file.errorString()),
                       MB_OK | MB_ICONEXCLAMATION);
@@ -490,7 +490,8 @@ bool CMainFrame::ImportStatesFile(const QString& path) {
     const QString name = QFileInfo(path).fileName();
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), file.errorString()),
+        AfxMessageBox(QStringLiteral("%1 could not be read: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -498,8 +499,8 @@ bool CMainFrame::ImportStatesFile(const QString& path) {
     file.close();
 
     // The progress dialog shows itself only when the import takes longer than half a second.
-    QProgressDialog progress(QStringLiteral("Calculating the states of %1...").arg(name), QStringLiteral("Cancel"),
-                             0, 1000, this);
+    QProgressDialog progress(QStringLiteral("Calculating the states of %1...").arg(name),
+                             QStringLiteral("Cancel"), 0, 1000, this);
     progress.setWindowTitle(QStringLiteral("Import States"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
@@ -514,8 +515,8 @@ bool CMainFrame::ImportStatesFile(const QString& path) {
     if (g_progressHook) {
         report = g_progressHook;
     }
-    StateImport import =
-        ImportStates(std::string_view(bytes.constData(), std::size_t(bytes.size())), name.toStdString(), report);
+    StateImport import = ImportStates(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                      name.toStdString(), report);
     progress.close();
 
     if (import.cancelled) {
@@ -703,7 +704,8 @@ void CMainFrame::TrackKeyStates(const QKeyEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove || event->type() == QEvent::Drop) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this && HandleFileDrag(event)) {
             return true;

@@ -1,15 +1,15 @@
 #include "ui/CPageMainProperties.h"
 
 #include "doc/CTavrelDoc.h"
+#include "engine/StandardAtmosphere.h"
+#include "engine/UnitConversion.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CHyperLink.h"
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
-#include "engine/UnitConversion.h"
 #include "res/resource.h"
-#include "engine/StandardAtmosphere.h"
 #include "ui/CPointHistory.h"
 #include "ui/CPropertyView.h"
 #include "ui/CSxGroupBox.h"
@@ -143,10 +143,11 @@ bool CPageMainProperties::OnInitDialog() {
 }
 
 QString CPageMainProperties::AltitudeToolTip() {
-    return QStringLiteral("With \"m (altitude)\" or \"ft (altitude)\" the third input is the altitude above sea "
-                          "level,\nand the pressure is that of the standard atmosphere there (ASHRAE Handbook):\n"
-                          "p = 101.325 (1 \u2212 2.25577e-5 Z)^5.2559 kPa, Z in m, valid from \u2212500 m to "
-                          "11,000 m\n(\u22121,640 ft to 36,089 ft).");
+    return QStringLiteral(
+        "With \"m (altitude)\" or \"ft (altitude)\" the third input is the altitude above sea "
+        "level,\nand the pressure is that of the standard atmosphere there (ASHRAE Handbook):\n"
+        "p = 101.325 (1 \u2212 2.25577e-5 Z)^5.2559 kPa, Z in m, valid from \u2212500 m to "
+        "11,000 m\n(\u22121,640 ft to 36,089 ft).");
 }
 
 bool CPageMainProperties::PressureIsAltitude() const {
@@ -393,9 +394,10 @@ QString InputText(double value) {
 
 bool CPageMainProperties::RecallPoint(const MoistAirProperties& record, bool english) {
     if (!IsComputed(record.Tdb) || !IsComputed(record.RH) || !IsComputed(record.P)) {
-        AfxMessageBox(QStringLiteral("This point cannot be recalled as (Tdb, RH, P): one of the three was not "
-                                     "computed."),
-                      MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(
+            QStringLiteral("This point cannot be recalled as (Tdb, RH, P): one of the three was not "
+                           "computed."),
+            MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
     auto* si = GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI);

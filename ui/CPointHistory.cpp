@@ -56,7 +56,8 @@ private:
 // Points taken out of one list (Delete, Clear): undo puts them back where they were.
 class CRemovePointsCommand : public QUndoCommand {
 public:
-    CRemovePointsCommand(CTavrelDoc& doc, bool english, std::vector<std::size_t> positions, const QString& text)
+    CRemovePointsCommand(CTavrelDoc& doc, bool english, std::vector<std::size_t> positions,
+                         const QString& text)
         : QUndoCommand(text), m_doc(doc), m_english(english), m_positions(std::move(positions)) {}
     void redo() override {
         m_points = m_doc.TakePoints(m_english, m_positions);
@@ -191,7 +192,8 @@ void CPointHistory::AddPoint(CTavrelDoc& doc, bool english, const MoistAirProper
 void CPointHistory::DeletePoints(CTavrelDoc& doc, bool english, std::vector<std::size_t> positions) {
     if (positions.empty())
         return;
-    const QString text = positions.size() == 1 ? QStringLiteral("Delete Point") : QStringLiteral("Delete Points");
+    const QString text =
+        positions.size() == 1 ? QStringLiteral("Delete Point") : QStringLiteral("Delete Points");
     Run(doc, new CRemovePointsCommand(doc, english, std::move(positions), text));
 }
 
@@ -202,7 +204,8 @@ void CPointHistory::ClearPoints(CTavrelDoc& doc, bool english) {
     Run(doc, new CRemovePointsCommand(doc, english, TailPositions(0, count), QStringLiteral("Clear Points")));
 }
 
-void CPointHistory::ImportPoints(CTavrelDoc& doc, CTavrelDoc::OwnedPoints si, CTavrelDoc::OwnedPoints english) {
+void CPointHistory::ImportPoints(CTavrelDoc& doc, CTavrelDoc::OwnedPoints si,
+                                 CTavrelDoc::OwnedPoints english) {
     if (si.empty() && english.empty())
         return;
     Run(doc, new CImportCommand(doc, std::move(si), std::move(english)));

@@ -39,7 +39,8 @@ public:
 
     // Each operation is one step (undoable where the document has a history).
     /// Appends a calculated point to its list and lists it (HINT_*_POINT_ADDED).
-    static void AddPoint(CTavrelDoc& doc, bool english, const MoistAirProperties& record, const std::string& inputs);
+    static void AddPoint(CTavrelDoc& doc, bool english, const MoistAirProperties& record,
+                         const std::string& inputs);
     /// Removes the points at the 0-based positions (ascending, distinct) of a list.
     static void DeletePoints(CTavrelDoc& doc, bool english, std::vector<std::size_t> positions);
     /// Empties a list.

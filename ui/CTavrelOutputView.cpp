@@ -17,11 +17,11 @@
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QToolTip>
-#include <QItemSelectionModel>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include <algorithm>
 #include <new>
@@ -75,7 +75,8 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
                 [this, english](int section) { RecallPoint(english, static_cast<std::size_t>(section)); });
     }
     // In-place edits of the English table are steps of the undo history.
-    m_gridEnglish.Model()->onCellEdited = [this](int row, int col, const QString& before, const QString& after) {
+    m_gridEnglish.Model()->onCellEdited = [this](int row, int col, const QString& before,
+                                                 const QString& after) {
         if (CTavrelDoc* document = Document()) {
             CPointHistory::CellEdited(*document, m_gridEnglish, row, col, before, after);
         }
@@ -490,8 +491,10 @@ QString CTavrelOutputView::PointToolTip(bool english, int row) const {
         return {};
     }
     const CMoistAirPropObject* point = doc->Points(english).GetAt(static_cast<std::size_t>(row - 1));
-    QString text = point->m_inputs.empty() ? QStringLiteral("Point %1 (its inputs are not known: it was read from a file)").arg(row)
-                                           : QStringLiteral("Point %1 from %2").arg(row).arg(QString::fromStdString(point->m_inputs));
+    QString text =
+        point->m_inputs.empty()
+            ? QStringLiteral("Point %1 (its inputs are not known: it was read from a file)").arg(row)
+            : QStringLiteral("Point %1 from %2").arg(row).arg(QString::fromStdString(point->m_inputs));
     text += QStringLiteral("\nDouble-click to recall it into the input page as (Tdb, RH, P).");
     return text;
 }

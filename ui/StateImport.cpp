@@ -76,7 +76,8 @@ StateImport ImportStates(std::string_view text, const std::string& source, const
     StateImport import;
     const std::vector<Section> sections = FindSections(text);
     if (sections.empty()) {
-        import.error = "the file is empty: it needs a header line naming the inputs, e.g. Tdb[C],RH[%],P[bar]";
+        import.error =
+            "the file is empty: it needs a header line naming the inputs, e.g. Tdb[C],RH[%],P[bar]";
         return import;
     }
     bool stop = false;
@@ -103,6 +104,8 @@ StateImport ImportStates(std::string_view text, const std::string& source, const
             inputs += ")";
         };
         callbacks.consume = [&](std::span<cli::BatchRow> rows) {
+            if (stop)
+                return; // cancelled: the rows still in the batch's buffer are not wanted
             CTavrelDoc::OwnedPoints& points = english ? import.english : import.si;
             for (const cli::BatchRow& row : rows) {
                 const long line = row.line + section.firstLine - 1;

@@ -31,5 +31,5 @@ using ImportProgress = std::function<bool(double fraction)>;
 
 /// Reads and calculates every state of `text`. `source` names the file in the points' inputs.
 /// `threads` 0 uses every CPU the process may run on.
-StateImport ImportStates(std::string_view text, const std::string& source, const ImportProgress& progress = {},
-                         unsigned threads = 0);
+StateImport ImportStates(std::string_view text, const std::string& source,
+                         const ImportProgress& progress = {}, unsigned threads = 0);

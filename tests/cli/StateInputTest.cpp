@@ -305,8 +305,8 @@ TEST(BatchInput, PointListHeaderTakesTdbRHP) {
     EXPECT_EQ(ToSolverUnits(header->layout, values)[1], 50.0); // RH in percent for the solver
 
     // Without RH the list's W is the second input, with the unit text of the list.
-    const auto w = ParseBatchHeader("point,Tdb [°F],W [(lb moisture)/(lb dry air)],P [psi],Hm [Btu/(lb dry air)]",
-                                    false, error);
+    const auto w = ParseBatchHeader(
+        "point,Tdb [°F],W [(lb moisture)/(lb dry air)],P [psi],Hm [Btu/(lb dry air)]", false, error);
     ASSERT_TRUE(w) << error;
     EXPECT_EQ(w->layout.combination, Combination::TdbWP);
     EXPECT_EQ(w->layout.system, UnitSystem::English);
