@@ -36,15 +36,15 @@ CExportPointsDlg::CExportPointsDlg(const QString& currentList, QWidget* parent) 
     m_decimalComma = new QRadioButton(QStringLiteral("Decimal co&mma, fields separated by semicolons"), this);
     m_byteOrderMark = new QCheckBox(
         QStringLiteral("Start with a b&yte-order mark (for spreadsheet programs that need one)"), this);
-    m_currentList->setChecked(true);
-    m_fullPrecision->setChecked(true);
-    m_decimalPoint->setChecked(true);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Group(QStringLiteral("Points"), {m_currentList, m_bothLists}, this));
     layout->addWidget(Group(QStringLiteral("Numbers"), {m_fullPrecision, m_tableDigits}, this));
     layout->addWidget(
         Group(QStringLiteral("Format (UTF-8)"), {m_decimalPoint, m_decimalComma, m_byteOrderMark}, this));
+    // Checked once each is in its own group: until then all six are one exclusive set.
+    m_currentList->setChecked(true);
+    m_fullPrecision->setChecked(true);
+    m_decimalPoint->setChecked(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("&Export..."));
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

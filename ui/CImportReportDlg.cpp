@@ -28,7 +28,7 @@ CImportReportDlg::CImportReportDlg(const StateImport& import, const QString& fil
 
     m_failures = new QPlainTextEdit(this);
     m_failures->setReadOnly(true);
-    m_failures->setLineWrapMode(QPlainTextEdit::NoWrap);
+    m_failures->setLineWrapMode(QPlainTextEdit::WidgetWidth); // long messages stay readable
     QString list;
     for (std::size_t i = 0; i < import.failures.size() && i < kListedFailures; ++i) {
         const StateImport::Failure& f = import.failures[i];

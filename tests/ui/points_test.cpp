@@ -134,6 +134,7 @@ private slots:
     void recallByDoubleClick();
     void rowTooltipTellsTheInputs();
     void englishCellEditIsUndoable();
+    void exportDialogDefaults();
     void exportImportRoundTrip_data();
     void exportImportRoundTrip();
     void importListsFailedRowsAndAddsAfterConfirming();
@@ -370,6 +371,24 @@ void PointsTest::englishCellEditIsUndoable() {
     QCOMPARE(grid.GetItemText(1, 2), before);
     QVERIFY(p.Frame()->Execute(ID_EDIT_REDO));
     QCOMPARE(grid.GetItemText(1, 2), QStringLiteral("hello"));
+}
+
+// The export dialog proposes the current list at full precision, decimal point, no byte-order mark.
+void PointsTest::exportDialogDefaults() {
+    CExportPointsDlg dialog(QStringLiteral("English Unit results"));
+    QVERIFY(dialog.m_currentList->isChecked());
+    QVERIFY(dialog.m_fullPrecision->isChecked());
+    QVERIFY(dialog.m_decimalPoint->isChecked());
+    QVERIFY(!dialog.m_byteOrderMark->isChecked());
+    const cli::PointListCsvStyle style = dialog.Style(true);
+    QCOMPARE(style.digits, 17);
+    QVERIFY(!style.decimalComma && !style.byteOrderMark && !style.si && style.english);
+    dialog.m_bothLists->setChecked(true);
+    QVERIFY(dialog.m_fullPrecision->isChecked()); // the groups are independent
+    dialog.m_tableDigits->setChecked(true);
+    QVERIFY(dialog.m_bothLists->isChecked());
+    QCOMPARE(dialog.Style(true).digits, 6);
+    QVERIFY(dialog.Style(true).si);
 }
 
 void PointsTest::exportImportRoundTrip_data() {
