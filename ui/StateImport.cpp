@@ -4,6 +4,7 @@
 #include "cli/BatchInput.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <istream>
 #include <sstream>
 #include <streambuf>
