@@ -226,6 +226,8 @@ void PointsTest::clearPointsAsksFirst() {
     QVERIFY(p.Frame()->Execute(ID_EDIT_UNDO));
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 2u);
     QCOMPARE(p.Output()->m_gridSI.GetItemText(2, 1), QStringLiteral("25"));
+    QVERIFY(p.Frame()->Execute(ID_EDIT_REDO));
+    QVERIFY(p.Doc().m_siPoints.IsEmpty());
 }
 
 void PointsTest::undoRedoFollowsTheSavedState() {
@@ -485,6 +487,10 @@ void PointsTest::exportImportRoundTrip() {
     p.Frame()->setFocus();
     QVERIFY(p.Frame()->Execute(ID_EDIT_UNDO));
     QVERIFY(p.Doc().m_siPoints.IsEmpty() && p.Doc().m_englishPoints.IsEmpty());
+    QCOMPARE(p.Output()->m_siRowCount, 0);
+    QVERIFY(p.Frame()->Execute(ID_EDIT_REDO));
+    QCOMPARE(p.Doc().m_siPoints.GetCount(), 2u);
+    QCOMPARE(p.Output()->m_englishRowCount, 1);
 }
 
 void PointsTest::importListsFailedRowsAndAddsAfterConfirming() {
