@@ -49,7 +49,8 @@ Output
   null in JSON. Only one condensed phase exists at Tdb: the table shows N/A for the saturated ice
   properties (Vi, Di, Hi, Si) from 0 °C (32 °F) up and for the saturated water properties (Vw, Dw,
   Hw, Sw) below; CSV, JSON and --raw give the record's own number there, 0 (not evaluated).
-  Numbers are always written and read with a '.' decimal point, whatever the locale.
+  Numbers are always written with a '.' decimal point, whatever the locale, and read so too
+  (a batch input separated by ';' may also use the decimal comma).
 
 Batch
   --batch reads states as CSV from standard input and writes one CSV line (or with --format json
@@ -60,6 +61,10 @@ Batch
   (°C and bar in SI, K and MPa with --raw). A row that fails (a missing or non-numeric value,
   an input out of range) keeps its place with empty values and its message in the error field
   (JSON: "error"), and the run goes on; the first failures are also reported on standard error.
+  A header separated by ';' instead of ',' takes ';' between fields and accepts the decimal comma
+  in its rows. A point list as --list --format csv or the window's export writes it (one unit
+  system) is read as well: each point's state is taken from its Tdb, RH (a fraction,
+  "RH [dimensionless]") and P; its other columns are passed over.
   A state whose saturation pressure at Tdb exceeds P is not a failure: its row has empty fields
   for the properties that depend on the humidity. Blank lines are skipped. The input is read in chunks of 4096 lines and computed on every CPU
   the process may use (--threads N to choose), so memory stays small for inputs of any length.
@@ -68,7 +73,10 @@ Batch
 Point files (.tvr, as the program's window saves them)
   --list FILE       lists both lists of the file, SI points then English points, each point's 14
                     stored values (Tdb Twb Tdp P W RH Va Vm Da Dm Ha Hm Sa Sm) in the formats above
-                    (CSV: list,point,Tdb,...,Sm; JSON: {"SI": {"units", "points"}, "English": ...})
+                    (JSON: {"SI": {"units", "points"}, "English": ...}). CSV is the format of the
+                    window's File > Export Points: per list a header "list,point,Tdb [°C],...",
+                    one line per point, an empty line between the SI and the English section;
+                    empty fields for values not computed.
   --append FILE     computes the state (or with --batch the states of standard input) and appends
                     each successful one as an SI or English point, by the unit system of the inputs,
                     to FILE, which is created if it does not exist. The file is written to a

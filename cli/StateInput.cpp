@@ -55,8 +55,11 @@ constexpr UnitSpelling kTemperatureSpellings[] = {
     {"K", InputUnit::Kelvin},        {"F", InputUnit::Fahrenheit}, {"°F", InputUnit::Fahrenheit},
     {"degF", InputUnit::Fahrenheit},
 };
-constexpr UnitSpelling kRHSpellings[] = {{"%", InputUnit::Percent}};
-constexpr UnitSpelling kWSpellings[] = {{"kg/kg", InputUnit::KgPerKg}, {"lb/lb", InputUnit::LbPerLb}};
+constexpr UnitSpelling kRHSpellings[] = {{"%", InputUnit::Percent}, {"dimensionless", InputUnit::Fraction}};
+constexpr UnitSpelling kWSpellings[] = {{"kg/kg", InputUnit::KgPerKg},
+                                        {"lb/lb", InputUnit::LbPerLb},
+                                        {"(kg moisture)/(kg dry air)", InputUnit::KgPerKg},
+                                        {"(lb moisture)/(lb dry air)", InputUnit::LbPerLb}};
 constexpr UnitSpelling kPressureSpellings[] = {
     {"bar", InputUnit::Bar}, {"MPa", InputUnit::MPa}, {"psi", InputUnit::Psi}};
 
@@ -77,7 +80,7 @@ std::span<const UnitSpelling> SpellingsOf(InputKind kind) {
 const char* RangeText(InputKind kind, InputUnit unit) {
     switch (kind) {
     case InputKind::RH:
-        return "0 to 100 %";
+        return unit == InputUnit::Fraction ? "0 to 1 (a fraction)" : "0 to 100 %";
     case InputKind::W:
         return unit == InputUnit::LbPerLb ? "0 to 1 lb/lb" : "0 to 1 kg/kg";
     case InputKind::P:
@@ -146,6 +149,8 @@ const char* InputUnitText(InputUnit unit) {
         return "MPa";
     case InputUnit::Psi:
         return "psi";
+    case InputUnit::Fraction:
+        return "dimensionless";
     }
     return "";
 }
@@ -164,7 +169,7 @@ const char* InputUnitSpelling(InputUnit unit) {
 std::string ValidUnitsText(InputKind kind) {
     switch (kind) {
     case InputKind::RH:
-        return "% (percent)";
+        return "% (percent) or dimensionless (a fraction 0 to 1)";
     case InputKind::W:
         return "kg/kg (SI), lb/lb (English) or none";
     case InputKind::P:
@@ -198,6 +203,7 @@ std::optional<UnitSystem> SystemOfUnit(InputUnit unit) {
         return UnitSystem::English;
     case InputUnit::Percent:
     case InputUnit::Ratio:
+    case InputUnit::Fraction:
         return std::nullopt;
     default:
         return UnitSystem::SI;
@@ -290,6 +296,9 @@ std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<
         case InputUnit::Bar:
             converted[i] = units::BarToMPa(values[i]);
             break;
+        case InputUnit::Fraction:
+            converted[i] = values[i] * 100.0; // the solvers take RH in percent
+            break;
         default:
             // K and MPa are the solver's SI units; °F and psi go to the solver as they are (it
             // converts them itself); RH stays in percent and W in kg/kg.
@@ -310,10 +319,12 @@ std::string InputErrorMessage(const InputLayout& layout, const std::array<double
     std::string unit = InputUnitText(input.unit);
     if (input.unit == InputUnit::Ratio)
         unit = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
+    if (input.unit == InputUnit::Fraction)
+        unit.clear();
     std::string message = kTexts[i];
     message += " ";
     message += InputName(input.kind);
-    message += " = " + FormatShortest(values[i]) + (unit == "%" ? "" : " ") + unit;
+    message += " = " + FormatShortest(values[i]) + (unit == "%" || unit.empty() ? "" : " ") + unit;
     message += ": the valid range is ";
     message += RangeText(input.kind, input.unit);
     if (IsTemperature(input.kind) && IsSecondInput(input.kind))

@@ -17,7 +17,20 @@ enum class InputKind { Tdb, RH, Twb, Tdp, W, P };
 
 /// The units inputs can be given in.
 /// Ratio is a humidity ratio written without a unit: the same number in kg/kg and lb/lb.
-enum class InputUnit { Celsius, Kelvin, Fahrenheit, Percent, KgPerKg, LbPerLb, Ratio, Bar, MPa, Psi };
+/// Fraction is a relative humidity as a fraction 0…1 ("dimensionless", as point lists write it).
+enum class InputUnit {
+    Celsius,
+    Kelvin,
+    Fahrenheit,
+    Percent,
+    KgPerKg,
+    LbPerLb,
+    Ratio,
+    Bar,
+    MPa,
+    Psi,
+    Fraction
+};
 
 /// The input combinations of the calculator, named after their inputs.
 enum class Combination { TdbRHP, TdbTwbP, TdbTdpP, TdbWP };
@@ -63,7 +76,8 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
                                            std::string& error);
 
 /// The three values in the units the solvers take: SI temperatures in K (°C + 273.15), pressure
-/// in MPa (bar / 10); English values, RH in percent and W unchanged.
+/// in MPa (bar / 10), RH in percent (a fraction times 100); English values, RH in percent and W
+/// unchanged.
 std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<double, 3>& values);
 
 /// The user's message for a solver's input code (1, 2 or 3): the input page's text, then the

@@ -296,7 +296,12 @@ bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!editable || (State(row, col) & 0x0040)) { // GVIS_READONLY
         return false;
     }
-    SetText(row, col, value.toString());
+    const QString before = onCellEdited ? Text(row, col) : QString();
+    const QString after = value.toString();
+    SetText(row, col, after);
+    if (onCellEdited && before != after) {
+        onCellEdited(row, col, before, after);
+    }
     return true;
 }
 

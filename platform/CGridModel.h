@@ -77,6 +77,9 @@ public:
     /// the row numbers of a big table cost its size each time; the grid repaints instead.
     std::function<void(int section)> onRowHeaderChanged;
 
+    /// Called after the user changed a cell's text in place (grid coordinates), when set.
+    std::function<void(int row, int col, const QString& before, const QString& after)> onCellEdited;
+
     /// Tells the views that the cells of the grid rectangle changed.
     void NotifyChanged(int row, int col);
     void NotifyAllChanged();

@@ -75,10 +75,13 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_FILE_MRU_FILE2 = 57617;
 inline constexpr int ID_FILE_MRU_FILE3 = 57618;
 inline constexpr int ID_FILE_MRU_FILE4 = 57619;
+inline constexpr int ID_EDIT_CLEAR = 57632;     ///< Edit > Delete Point(s) (and the Delete key in the tables)
+inline constexpr int ID_EDIT_CLEAR_ALL = 57633; ///< Edit > Clear Points
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_HELP = 57670;
@@ -90,6 +93,9 @@ inline constexpr int ID_VIEW_OUTPUT_PANE = 32772;
 inline constexpr int ID_HELP_NEWS = 32782;
 inline constexpr int ID_HELP_REPORT_BUG = 32783;
 inline constexpr int ID_HELP_REQUEST_FEATURE = 32784;
+inline constexpr int ID_EDIT_RECALL_POINT = 32785;  ///< a point's state back into the input page
+inline constexpr int ID_FILE_EXPORT_POINTS = 32786; ///< the points to a CSV file
+inline constexpr int ID_FILE_IMPORT_STATES = 32787; ///< states of a CSV file calculated as points
 
 // Status-bar indicators (key-state panes).
 inline constexpr int ID_INDICATOR_CAPS = 59137; ///< "CAP"

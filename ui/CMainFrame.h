@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class CCaptionSplWnd;
 class CCaptionView;
@@ -19,8 +20,14 @@ class CSplWnd;
 class CTavrelApp;
 class CTavrelDoc;
 class CTavrelOutputView;
+class CPointHistory;
 class CTavrelView;
 class CView;
+class QDialog;
+class QMimeData;
+namespace cli {
+struct PointListCsvStyle;
+}
 class QAction;
 class QLabel;
 class QMenu;
@@ -73,8 +80,37 @@ public:
     bool Execute(int id);
     bool IsCommandEnabled(int id) const;
 
+    /// The undo history of the document's points.
+    CPointHistory* History() const { return m_history; }
+
     /// Frame commands.
     void OnViewOutputPane();
+    /// Edit > Undo and Redo: the text of a focused input that can undo its typing, else the
+    /// points' history.
+    void OnEditUndo();
+    void OnEditRedo();
+    /// File > Export Points: the dialog, a file name, the CSV.
+    void OnFileExportPoints();
+    /// File > Import States: a file name, then ImportStatesFile.
+    void OnFileImportStates();
+    /// Imports the states of a CSV file as points (progress with Cancel, failed rows listed, the
+    /// good ones added after confirming, as one undoable step). Returns whether points were added.
+    bool ImportStatesFile(const QString& path);
+    /// Writes the points as CSV (replacing the file only when complete); a failure is reported.
+    bool ExportPointsFile(const QString& path, const cli::PointListCsvStyle& style);
+    /// The point file (.tvr) or CSV file (.csv) a drag brings, or an empty string.
+    static QString DroppedFile(const QMimeData* mime);
+    /// A dropped file: a point file is opened (after the save question), a CSV file imported.
+    bool OpenDroppedFile(const QString& path);
+
+    // Hooks for tests: the CSV file dialog, the modal dialogs of export and import, and the
+    // import's progress (in place of the progress dialog). Each returns the previous hook.
+    using CsvFileHook = std::function<QString(bool open, const QString& proposed)>;
+    static CsvFileHook SetCsvFileHook(CsvFileHook hook);
+    using DialogHook = std::function<int(QDialog* dialog)>;
+    static DialogHook SetDialogHook(DialogHook hook);
+    using ProgressHook = std::function<bool(double fraction)>;
+    static ProgressHook SetProgressHook(ProgressHook hook);
     void OnHelpReportBug();
     void OnHelpRequestFeature();
     void OnHelpNews();
@@ -102,6 +138,9 @@ private:
     CView* ViewOf(QWidget* widget) const;
     void TrackKeyStates(const QKeyEvent* event);
     void SetIndicator(int index, bool on);
+    QString PromptCsvFile(bool open, const QString& proposed);
+    int RunDialog(QDialog* dialog);
+    bool HandleFileDrag(QEvent* event);
 
     CTavrelDoc& m_doc;
     CTavrelApp* m_app;
@@ -119,6 +158,7 @@ private:
     CTavrelView* m_inputView = nullptr;
     CTavrelOutputView* m_outputView = nullptr;
     CView* m_activeView = nullptr;
+    CPointHistory* m_history = nullptr;
 
     QMenu* m_fileMenu = nullptr;
     std::array<QAction*, 4> m_recentActions{};

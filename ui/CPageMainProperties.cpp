@@ -1,6 +1,8 @@
 #include "ui/CPageMainProperties.h"
 
 #include "doc/CTavrelDoc.h"
+#include "engine/StandardAtmosphere.h"
+#include "engine/UnitConversion.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CHyperLink.h"
@@ -8,6 +10,7 @@
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
 #include "res/resource.h"
+#include "ui/CPointHistory.h"
 #include "ui/CPropertyView.h"
 #include "ui/CSxGroupBox.h"
 
@@ -128,7 +131,31 @@ bool CPageMainProperties::OnInitDialog() {
         connect(functions, &QComboBox::currentIndexChanged, this, &CPageMainProperties::OnSelchangeFunction);
     if (auto* calculate = GetDlgItemAs<QAbstractButton>(IDC_CALCULATE))
         connect(calculate, &QAbstractButton::clicked, this, &CPageMainProperties::OnCalculate);
+    if (auto* pressureUnits = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT)) {
+        pressureUnits->setToolTip(AltitudeToolTip());
+        // An altitude may be below sea level; a pressure is never negative.
+        connect(pressureUnits, &QComboBox::currentIndexChanged, this, [this] {
+            if (CNumericEdit* edit = Input(3))
+                edit->SetNegativeAllowed(PressureIsAltitude());
+        });
+    }
     return true;
+}
+
+QString CPageMainProperties::AltitudeToolTip() {
+    return QStringLiteral(
+        "With \"m (altitude)\" or \"ft (altitude)\" the third input is the altitude above sea "
+        "level,\nand the pressure is that of the standard atmosphere there (ASHRAE Handbook):\n"
+        "p = 101.325 (1 \u2212 2.25577e-5 Z)^5.2559 kPa, Z in m, valid from \u2212500 m to "
+        "11,000 m\n(\u22121,640 ft to 36,089 ft).");
+}
+
+bool CPageMainProperties::PressureIsAltitude() const {
+    const auto* combo = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
+    if (!combo)
+        return false;
+    const QString unit = combo->currentText();
+    return unit == AltitudeMetresUnit() || unit == AltitudeFeetUnit();
 }
 
 void CPageMainProperties::FillPressureUnits() {
@@ -141,6 +168,10 @@ void CPageMainProperties::FillPressureUnits() {
         combo->insertItem(1, QStringLiteral("MPa"));
     } else {
         combo->insertItem(0, QStringLiteral("psi"));
+    }
+    for (const QString& altitude : {AltitudeMetresUnit(), AltitudeFeetUnit()}) {
+        combo->addItem(altitude);
+        combo->setItemData(combo->count() - 1, AltitudeToolTip(), Qt::ToolTipRole);
     }
     combo->setCurrentIndex(0);
 }
@@ -250,7 +281,14 @@ void CPageMainProperties::OnCalculate() {
         "The third argument is out of the range!",
     };
     if (result >= 1 && result <= 3) {
-        AfxMessageBox(QString::fromLatin1(kMessages[result - 1]), MB_OK | MB_ICONEXCLAMATION);
+        QString message = QString::fromLatin1(kMessages[result - 1]);
+        if (result == 3 && PressureIsAltitude()) {
+            const bool feet = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT)->currentText() == AltitudeFeetUnit();
+            message += feet ? QStringLiteral("\nThe altitude must lie between \u22121,640 ft and 36,089 ft "
+                                             "(\u2212500 m to 11,000 m).")
+                            : QStringLiteral("\nThe altitude must lie between \u2212500 m and 11,000 m.");
+        }
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
         if (CNumericEdit* edit = Input(result)) {
             edit->setFocus(Qt::OtherFocusReason);
             edit->SetSel(0, -1);
@@ -279,20 +317,12 @@ void CPageMainProperties::ShowResult() {
             m_gridHandler.FillValuesEnglish(grid, m_englishRecord, TVGridDisplayHandler::kValueColumn);
     }
     if (doc) {
+        // Appended, handed over and listed as one step of the undo history.
         const MoistAirProperties& point = m_isSI ? m_siRecord : m_englishRecord;
-        bool added = false;
         try {
-            if (m_isSI)
-                doc->AddSIPoint(point);
-            else
-                doc->AddEnglishPoint(point);
-            added = true;
+            CPointHistory::AddPoint(*doc, !m_isSI, point, InputsText().toStdString());
         } catch (const std::bad_alloc&) {
             AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONSTOP);
-        }
-        if (added) {
-            doc->m_currentPoint = point;
-            doc->UpdateAllViews(nullptr, m_isSI ? HINT_SI_POINT_ADDED : HINT_ENGLISH_POINT_ADDED);
         }
     }
     if (grid)
@@ -327,6 +357,78 @@ void CPageMainProperties::ResetInputs() {
             grid->SetItemText(row, TVGridDisplayHandler::kValueColumn, QString());
         grid->Redraw();
     }
+}
+
+QString CPageMainProperties::InputsText() const {
+    const auto* functions = GetDlgItemAs<QComboBox>(IDC_FUNCTION);
+    QString text = functions ? functions->currentText().trimmed() : QString();
+    static constexpr int kUnitIds[] = {IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT};
+    for (int which = 1; which <= 3; ++which) {
+        const CNumericEdit* edit = Input(which);
+        const auto* unit = GetDlgItemAs<QComboBox>(kUnitIds[which - 1]);
+        text += which == 1 ? QStringLiteral(": ") : QStringLiteral(", ");
+        text += edit ? edit->text() : QString();
+        if (unit && !unit->currentText().isEmpty()) {
+            const QString u = unit->currentText();
+            text += (u == QStringLiteral("%") ? QString() : QStringLiteral(" ")) + u;
+        }
+    }
+    return text;
+}
+
+namespace {
+// A recalled value as the inputs take it: plain decimals, no exponent, no trailing zeros.
+QString InputText(double value) {
+    QString text = QString::number(value, 'f', 12);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+} // namespace
+
+bool CPageMainProperties::RecallPoint(const MoistAirProperties& record, bool english) {
+    if (!IsComputed(record.Tdb) || !IsComputed(record.RH) || !IsComputed(record.P)) {
+        AfxMessageBox(
+            QStringLiteral("This point cannot be recalled as (Tdb, RH, P): one of the three was not "
+                           "computed."),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    auto* si = GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI);
+    auto* englishButton = GetDlgItemAs<QAbstractButton>(IDC_UNITS_ENGLISH);
+    if (english) {
+        if (englishButton)
+            englishButton->setChecked(true);
+        OnUnitsEnglish();
+    } else {
+        if (si)
+            si->setChecked(true);
+        OnUnitsSI();
+    }
+    if (auto* functions = GetDlgItemAs<QComboBox>(IDC_FUNCTION)) {
+        const QSignalBlocker blocker(functions);
+        functions->setCurrentIndex(0);
+    }
+    OnSelchangeFunction(); // function (Tdb, RH, P): its labels, °C or °F and %
+    if (auto* pressureUnits = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT))
+        pressureUnits->setCurrentIndex(0); // bar or psi
+    const double tdb = english ? record.Tdb : record.Tdb - units::kZeroCelsiusK;
+    const double p = english ? record.P : record.P * units::kBarPerMPa;
+    const double values[] = {tdb, record.RH * 100.0, p};
+    for (int which = 1; which <= 3; ++which)
+        if (CNumericEdit* edit = Input(which))
+            edit->setText(InputText(values[which - 1]));
+    if (CNumericEdit* first = Input(1)) {
+        first->setFocus(Qt::OtherFocusReason);
+        first->SetSel(0, -1);
+    }
+    return true;
 }
 
 void CPageMainProperties::FitResultGrid() {

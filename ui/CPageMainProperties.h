@@ -37,8 +37,23 @@ public:
 
     /// "Enter input data!" and the focus on the first empty input; false then.
     bool CheckInputs();
-    /// SI: "bar", "MPa"; English: "psi"; the first selected.
+    /// SI: "bar", "MPa"; English: "psi"; then in both "m (altitude)" and "ft (altitude)"; the
+    /// first selected.
     void FillPressureUnits();
+    /// The pressure list's entries that take an altitude instead of a pressure.
+    static QString AltitudeMetresUnit() { return QStringLiteral("m (altitude)"); }
+    static QString AltitudeFeetUnit() { return QStringLiteral("ft (altitude)"); }
+    /// The selected pressure unit is an altitude (m or ft).
+    bool PressureIsAltitude() const;
+    /// The pressure unit list's tooltip: the standard-atmosphere formula and its range.
+    static QString AltitudeToolTip();
+
+    /// Puts a point's state into the inputs as the function (Tdb, RH, P), in the point's unit
+    /// system (Tdb in °C or °F, RH in %, P in bar or psi), ready for Calculate. False, with a
+    /// message, when the point lacks one of the three values.
+    bool RecallPoint(const MoistAirProperties& record, bool english);
+    /// The inputs as typed, for the point they make: "function (Tdb, RH, P): 20 °C, 50 %, 1 bar".
+    QString InputsText() const;
 
     CGridCtrl* ResultGrid() const;
     CNumericEdit* Input(int which) const; ///< 1, 2 or 3 (pressure)

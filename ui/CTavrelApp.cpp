@@ -10,6 +10,7 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui/CMainFrame.h"
+#include "ui/CPointHistory.h"
 #include "ui/CTavrelView.h"
 
 #include <QApplication>
@@ -376,6 +377,7 @@ bool CTavrelApp::DoFileSave() {
         AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
         return false;
     }
+    MarkSaved();
     return true;
 }
 
@@ -398,8 +400,16 @@ bool CTavrelApp::DoSaveAs() {
         AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
         return false;
     }
+    MarkSaved();
     AddToRecentFileList(path);
     return true;
+}
+
+void CTavrelApp::MarkSaved() {
+    // The saved state is the one Undo comes back to unmodified; the history itself stays.
+    if (CPointHistory* history = CPointHistory::Of(&m_doc)) {
+        history->MarkSaved();
+    }
 }
 
 QString CTavrelApp::PromptFileName(bool open, const QString& proposed) {

@@ -133,6 +133,7 @@ private:
     bool ProcessShellCommand(const QStringList& arguments);
     QString PromptFileName(bool open, const QString& proposed);
     void ReportDocError();
+    void MarkSaved();
 
     CTavrelDoc m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;

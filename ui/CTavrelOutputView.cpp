@@ -7,14 +7,21 @@
 #include "platform/Win32Types.h"
 #include "res/Images.h"
 #include "res/resource.h"
+#include "ui/CPointHistory.h"
 #include "ui/CSplWnd.h"
+#include "ui/CTavrelView.h"
 #include "ui/CellText.h"
 #include "ui/PropertyDisplayTexts.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QToolTip>
 
 #include <algorithm>
 #include <new>
@@ -56,7 +63,24 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         grid->setFrameShadow(QFrame::Plain);
         grid->setFont(QApplication::font());
         grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this); // the rows' tooltips
+        // A double-click on a row, or on its number, recalls the point.
+        const bool english = grid == &m_gridEnglish;
+        connect(grid, &QAbstractItemView::doubleClicked, this, [this, english](const QModelIndex& index) {
+            if (index.isValid()) {
+                RecallPoint(english, static_cast<std::size_t>(index.row()));
+            }
+        });
+        connect(grid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+                [this, english](int section) { RecallPoint(english, static_cast<std::size_t>(section)); });
     }
+    // In-place edits of the English table are steps of the undo history.
+    m_gridEnglish.Model()->onCellEdited = [this](int row, int col, const QString& before,
+                                                 const QString& after) {
+        if (CTavrelDoc* document = Document()) {
+            CPointHistory::CellEdited(*document, m_gridEnglish, row, col, before, after);
+        }
+    };
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
     m_gridSI.SetTrackFocusCell(false);
@@ -131,6 +155,8 @@ void CTavrelOutputView::InitGrid(CGridCtrlEx& grid, bool english) {
     // The SI table is read-only; the English table can be edited in place (only on screen).
     grid.SetEditable(english);
     grid.EnableDragAndDrop(english);
+    // A double-click recalls the point; the English cells are edited with F2 or by typing.
+    grid.setEditTriggers(grid.editTriggers() & ~QAbstractItemView::DoubleClicked);
     grid.EnableWysiwygPrinting(true);
     grid.GetDefaultCell(false, false).SetBackClr(RGB(255, 255, 255));
     try {
@@ -343,10 +369,134 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
         m_gridSI.SetSelectedRange(-1, -1, -1, -1, false, true);
         m_gridEnglish.SetSelectedRange(-1, -1, -1, -1, false, true);
         break;
+    case HINT_POINTS_CHANGED:
+        ReloadKeepingPlace();
+        break;
     default:
         break;
     }
     update();
+}
+
+// Points were removed or put back: the tables list them anew, the current tab and the scroll
+// positions staying where they were.
+void CTavrelOutputView::ReloadKeepingPlace() {
+    const int tab = m_tabs.GetCurTab();
+    const int siTop = m_gridSI.verticalScrollBar()->value();
+    const int englishTop = m_gridEnglish.verticalScrollBar()->value();
+    ResetGrids();
+    ReloadPoints();
+    m_tabs.SetCurTab(tab);
+    m_gridSI.verticalScrollBar()->setValue(siTop);
+    m_gridEnglish.verticalScrollBar()->setValue(englishTop);
+}
+
+std::vector<std::size_t> CTavrelOutputView::SelectedPoints() const {
+    const bool english = CurrentListIsEnglish();
+    const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    const int count = english ? m_englishRowCount : m_siRowCount;
+    std::vector<bool> selected(static_cast<std::size_t>(count), false);
+    for (const QItemSelectionRange& range : grid.selectionModel()->selection()) {
+        // Model rows are grid rows − 1: model row r lists point r.
+        for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), count - 1); ++r) {
+            selected[static_cast<std::size_t>(r)] = true;
+        }
+    }
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (selected[i]) {
+            positions.push_back(i);
+        }
+    }
+    return positions;
+}
+
+bool CTavrelOutputView::HasSelectedPoints() const {
+    const bool english = CurrentListIsEnglish();
+    const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    const int count = english ? m_englishRowCount : m_siRowCount;
+    const QItemSelection selection = grid.selectionModel()->selection();
+    return std::any_of(selection.begin(), selection.end(),
+                       [count](const QItemSelectionRange& range) { return range.top() < count; });
+}
+
+void CTavrelOutputView::OnDeletePoints() {
+    CTavrelDoc* doc = Document();
+    std::vector<std::size_t> positions = SelectedPoints();
+    if (doc == nullptr || positions.empty()) {
+        return;
+    }
+    CPointHistory::DeletePoints(*doc, CurrentListIsEnglish(), std::move(positions));
+}
+
+bool CTavrelOutputView::OnClearPoints() {
+    CTavrelDoc* doc = Document();
+    const bool english = CurrentListIsEnglish();
+    if (doc == nullptr || doc->Points(english).IsEmpty()) {
+        return false;
+    }
+    const std::size_t count = doc->Points(english).GetCount();
+    const QString question =
+        QStringLiteral("Delete all %1 point%2 of the %3 list?\nEdit > Undo brings them back.")
+            .arg(count)
+            .arg(count == 1 ? QString() : QStringLiteral("s"))
+            .arg(english ? QStringLiteral("English Unit") : QStringLiteral("SI Unit"));
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return false;
+    }
+    CPointHistory::ClearPoints(*doc, english);
+    return true;
+}
+
+std::optional<std::size_t> CTavrelOutputView::PointToRecall() const {
+    const bool english = CurrentListIsEnglish();
+    const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    const int count = english ? m_englishRowCount : m_siRowCount;
+    const QModelIndex current = grid.currentIndex();
+    if (current.isValid() && current.row() < count && grid.selectionModel()->isSelected(current)) {
+        return static_cast<std::size_t>(current.row());
+    }
+    std::optional<std::size_t> first;
+    for (const QItemSelectionRange& range : grid.selectionModel()->selection()) {
+        if (range.top() < count && (!first || static_cast<std::size_t>(range.top()) < *first)) {
+            first = static_cast<std::size_t>(range.top());
+        }
+    }
+    return first;
+}
+
+void CTavrelOutputView::OnRecallPoint() {
+    if (const auto position = PointToRecall()) {
+        RecallPoint(CurrentListIsEnglish(), *position);
+    }
+}
+
+bool CTavrelOutputView::RecallPoint(bool english, std::size_t position) {
+    CTavrelDoc* doc = Document();
+    if (doc == nullptr || position >= doc->Points(english).GetCount()) {
+        return false;
+    }
+    const MoistAirProperties record = doc->Points(english).GetAt(position)->m_properties;
+    for (CView* view : doc->GetViews()) {
+        if (auto* input = dynamic_cast<CTavrelView*>(view)) {
+            return input->MainPage().RecallPoint(record, english);
+        }
+    }
+    return false;
+}
+
+QString CTavrelOutputView::PointToolTip(bool english, int row) const {
+    CTavrelDoc* doc = Document();
+    if (doc == nullptr || row < 1 || static_cast<std::size_t>(row) > doc->Points(english).GetCount()) {
+        return {};
+    }
+    const CMoistAirPropObject* point = doc->Points(english).GetAt(static_cast<std::size_t>(row - 1));
+    QString text =
+        point->m_inputs.empty()
+            ? QStringLiteral("Point %1 (its inputs are not known: it was read from a file)").arg(row)
+            : QStringLiteral("Point %1 from %2").arg(row).arg(QString::fromStdString(point->m_inputs));
+    text += QStringLiteral("\nDouble-click to recall it into the input page as (Tdb, RH, P).");
+    return text;
 }
 
 void CTavrelOutputView::OnDocumentNew() {
@@ -411,6 +561,28 @@ bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::FocusIn && (watched == &m_gridSI || watched == &m_gridEnglish) &&
         MovedIntoPane(static_cast<QFocusEvent*>(event))) {
         OnSetFocus();
+    }
+    // The Delete key removes the selected rows' points (an English cell being edited has its own
+    // editor with the focus, which keeps the key).
+    if (event->type() == QEvent::KeyPress && (watched == &m_gridSI || watched == &m_gridEnglish)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            OnDeletePoints();
+            return true;
+        }
+    }
+    // A row's tooltip tells the inputs that made its point.
+    if (event->type() == QEvent::ToolTip &&
+        (watched == m_gridSI.viewport() || watched == m_gridEnglish.viewport())) {
+        const bool english = watched == m_gridEnglish.viewport();
+        CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = grid.indexAt(help->pos());
+        const QString tip = index.isValid() ? PointToolTip(english, index.row() + 1) : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, grid.viewport());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

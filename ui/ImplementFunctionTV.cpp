@@ -1,6 +1,8 @@
 #include "ui/ImplementFunctionTV.h"
 
 #include "engine/MoistAirCalculator.h"
+#include "engine/StandardAtmosphere.h"
+#include "engine/UnitConversion.h"
 #include "platform/CNumericEdit.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -83,6 +85,16 @@ double ImplementFunctionTV::TemperatureInput(int which) const {
 double ImplementFunctionTV::PressureInput() const {
     double p = InputValue(3);
     auto* units = m_page->GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
+    if (m_page->PressureIsAltitude()) {
+        // The pressure of the standard atmosphere at that altitude; an altitude out of its range
+        // becomes a negative pressure, which the solver rejects as its third input.
+        const bool feet = units->currentText() == CPageMainProperties::AltitudeFeetUnit();
+        const double altitudeM = feet ? atmosphere::FeetToMetres(p) : p;
+        if (!atmosphere::IsAltitudeInRange(altitudeM))
+            return -1.0;
+        const double mpa = atmosphere::StandardAtmospherePressureMPa(altitudeM);
+        return m_page->m_isSI ? mpa : mpa / ::units::kPsiToMPa;
+    }
     if (m_page->m_isSI && units && units->currentIndex() == 0)
         p /= kBarPerMPa;
     return p;

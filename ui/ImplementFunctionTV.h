@@ -39,7 +39,8 @@ protected:
     /// unit list shows °C; K and °F as typed.
     double TemperatureInput(int which) const;
     double InputValue(int which) const; ///< 1, 2 or 3 as typed
-    /// The pressure for the solver: bar to MPa in SI when the list shows bar; MPa and psi as typed.
+    /// The pressure for the solver: bar to MPa in SI when the list shows bar; MPa and psi as typed;
+    /// an altitude (m or ft) as the standard atmosphere's pressure there, in MPa or psi.
     double PressureInput() const;
     bool IsEnglish() const;
 

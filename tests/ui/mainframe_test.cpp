@@ -547,7 +547,8 @@ void MainFrameTest::outputPaneToggleRestoresHeight() {
 void MainFrameTest::keysNobodyHandlesDoNothing() {
     Program p;
     p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1"));
-    for (int id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_PASTE}) {
+    // Cut and Paste have no handler (Undo has: the points' history, tested with it).
+    for (int id : {ID_EDIT_CUT, ID_EDIT_PASTE}) {
         QVERIFY2(!p.Frame()->IsCommandEnabled(id), qPrintable(QString::number(id)));
         QVERIFY(!p.Frame()->Execute(id));
     }
@@ -561,8 +562,7 @@ void MainFrameTest::keysNobodyHandlesDoNothing() {
         Qt::Key key;
         Qt::KeyboardModifiers modifiers;
     };
-    for (const Key& key : {Key{Qt::Key_Z, Qt::ControlModifier}, Key{Qt::Key_X, Qt::ControlModifier},
-                           Key{Qt::Key_V, Qt::ControlModifier}, Key{Qt::Key_Backspace, Qt::AltModifier},
+    for (const Key& key : {Key{Qt::Key_X, Qt::ControlModifier}, Key{Qt::Key_V, Qt::ControlModifier},
                            Key{Qt::Key_Delete, Qt::ShiftModifier}, Key{Qt::Key_Insert, Qt::ShiftModifier}}) {
         QTest::keyClick(grid, key.key, key.modifiers);
     }

@@ -145,7 +145,7 @@ void MainPageTest::initialPage() {
     QCOMPARE(p.Combo(IDC_FUNCTION)->currentText(), QStringLiteral(" function (Tdb, RH, P)"));
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
     QCOMPARE(p.ComboEntries(IDC_UNIT2), QStringList({"%"}));
-    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa", "m (altitude)", "ft (altitude)"}));
     QCOMPARE(p.Label(IDC_LABEL3), QStringLiteral("&3. Pressure [P]:"));
     QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
     QCOMPARE(p.Cell(1, 4), QStringLiteral("Molar mass of dry air: M = 28.9645 g/mol"));
@@ -391,7 +391,7 @@ void MainPageTest::unitSwitch() {
     QCOMPARE(p.Cell(1, 3), QStringLiteral("°F"));
     QCOMPARE(p.Cell(2, 4), QStringLiteral("Molar mass of water: M = 18.016 lbm/lbmol"));
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°F"}));
-    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"psi"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"psi", "m (altitude)", "ft (altitude)"}));
     // The typed numbers stay as they are, and the document gets nothing.
     QCOMPARE(p.Edit(1)->text(), QStringLiteral("20"));
     QCOMPARE(p.Edit(3)->text(), QStringLiteral("1"));
@@ -525,7 +525,7 @@ void MainPageTest::resetAfterNew() {
     QVERIFY(p.Button(IDC_UNITS_SI)->isChecked());
     QVERIFY(!p.Button(IDC_UNITS_ENGLISH)->isChecked());
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
-    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa", "m (altitude)", "ft (altitude)"}));
     QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
     QCOMPARE(p.Cell(1, 3), QStringLiteral("°C"));
     for (const QString& text : p.ValueColumn())
