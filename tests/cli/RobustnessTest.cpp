@@ -328,7 +328,9 @@ TEST_F(Robustness, HugeLinesAreFailedRowsAndMemoryStaysSmall) {
     };
     const testproc::Result r = Calc({"--batch", "--threads", "2"}, "", options);
     EXPECT_EQ(r.status, 1) << Err();
+#if !defined(__SANITIZE_ADDRESS__) // its shadow memory and quarantine are no measure of ours
     EXPECT_LT(r.maxRssKiB, 64 * 1024) << "peak memory in KiB";
+#endif
     const std::string out = Out();
     EXPECT_LT(out.size(), 64u * 1024u);
     const auto lines = Lines(out);
@@ -362,8 +364,13 @@ TEST_F(Robustness, RunningOutOfMemoryWithThreadsIsReportedNotACrash) {
         const std::string errPath = Path("err" + std::to_string(step));
         const pid_t pid = ::fork();
         if (pid == 0) {
+            // The output goes nowhere, as to a file: memory may run out only in the batch itself.
+            struct Discard : std::streambuf {
+                int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+                std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
+            } discard;
             std::istringstream in(input);
-            std::ostringstream out;
+            std::ostream out(&discard);
             std::ofstream err(errPath);
             struct rusage usage {};
             ::getrusage(RUSAGE_SELF, &usage);
