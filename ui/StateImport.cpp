@@ -110,6 +110,10 @@ StateImport ImportStates(std::string_view text, const std::string& source, const
             CTavrelDoc::OwnedPoints& points = english ? import.english : import.si;
             for (const cli::BatchRow& row : rows) {
                 const long line = row.line + section.firstLine - 1;
+                // A blank line separates the lists of an export, or ends a spreadsheet's rows: no
+                // state is lost by passing over it, so it is not listed as a failure.
+                if (row.blank)
+                    continue;
                 if (!row.result.ok) {
                     import.failures.push_back({line, row.result.error});
                     continue;
