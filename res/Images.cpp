@@ -17,6 +17,7 @@ const QColor kGrey(128, 128, 128);
 const QColor kLightGrey(192, 192, 192);
 const QColor kNavy(0, 0, 128);
 const QColor kBlue(0, 0, 255);
+const QColor kRed(255, 0, 0);
 const QColor kYellow(255, 255, 0);
 const QColor kOlive(128, 128, 0);
 const QColor kCyan(0, 255, 255);
@@ -101,6 +102,17 @@ void DrawOutputPane(QPainter& p) {
     Hline(p, 3, 12, 10, kWhite);
 }
 
+// A small chart: axes and a rising saturation curve with two points under it.
+void DrawChart(QPainter& p) {
+    Outline(p, QRect(1, 1, 14, 13), kWhite);
+    p.setPen(kNavy);
+    p.drawPolyline(QPolygon({QPoint(2, 12), QPoint(6, 11), QPoint(9, 9), QPoint(11, 6), QPoint(13, 2)}));
+    p.setPen(kBlue);
+    p.drawPolyline(QPolygon({QPoint(2, 12), QPoint(8, 11), QPoint(13, 8)}));
+    p.fillRect(QRect(9, 10, 2, 2), kRed);
+    p.fillRect(QRect(5, 9, 2, 2), kBlack);
+}
+
 void DrawAbout(QPainter& p) {
     p.setPen(kNavy);
     p.setBrush(kBlue);
@@ -120,8 +132,8 @@ QImage ToolbarStrip() {
     QPainter p(&strip);
     p.setRenderHint(QPainter::Antialiasing, false);
     using Painter = void (*)(QPainter&);
-    const Painter painters[TbCount] = {DrawNew,   DrawOpen,         DrawSave,       DrawCopy,
-                                       DrawPrint, DrawPrintPreview, DrawOutputPane, DrawAbout};
+    const Painter painters[TbCount] = {DrawNew,          DrawOpen,       DrawSave,  DrawCopy, DrawPrint,
+                                       DrawPrintPreview, DrawOutputPane, DrawChart, DrawAbout};
     for (int i = 0; i < TbCount; ++i) {
         p.save();
         p.translate(i * kToolbarImageWidth, 0);

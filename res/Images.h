@@ -11,7 +11,7 @@
 
 namespace res {
 
-// The images by resource identifier: IDR_MAINFRAME (130) is the toolbar strip of eight 16 × 15 images
+// The images by resource identifier: IDR_MAINFRAME (130) is the toolbar strip of nine 16 × 15 images
 // and the frame icon, IDB_TABIMAGES (133) the tab images (16 × 16, cyan transparent), IDI_APPICON (134)
 // the application icon, IDB_CLOSEPANE (135) the close glyph (18 × 15, magenta transparent).
 
@@ -20,7 +20,18 @@ inline constexpr QRgb kTabMaskColour = 0xff00ffff;   // RGB(0, 255, 255)
 inline constexpr QRgb kCloseMaskColour = 0xffff00ff; // RGB(255, 0, 255)
 
 /// Toolbar images, in the order of the strip.
-enum ToolbarImage { TbNew, TbOpen, TbSave, TbCopy, TbPrint, TbPrintPreview, TbOutputPane, TbAbout, TbCount };
+enum ToolbarImage {
+    TbNew,
+    TbOpen,
+    TbSave,
+    TbCopy,
+    TbPrint,
+    TbPrintPreview,
+    TbOutputPane,
+    TbChart,
+    TbAbout,
+    TbCount
+};
 
 /// A bitmap as drawn, mask-colour pixels included (the toolbar strip has a transparent background).
 /// A null image for an unknown identifier. Needs no application object.

@@ -81,6 +81,8 @@ constexpr MenuItem kFileMenu[] = {
     {MenuItem::Command, "Print Pre&view", ID_FILE_PRINT_PREVIEW, {}},
     {MenuItem::Command, "P&rint Setup...", ID_FILE_PRINT_SETUP, {}},
     kSeparator,
+    {MenuItem::Command, "Export C&hart...", ID_FILE_EXPORT_CHART, {}},
+    kSeparator,
     {MenuItem::Command, "Recent File", ID_FILE_MRU_FILE1, {}},
     kSeparator,
     {MenuItem::Command, "E&xit", ID_APP_EXIT, {}},
@@ -98,6 +100,12 @@ constexpr MenuItem kEditMenu[] = {
 constexpr MenuItem kViewMenu[] = {
     {MenuItem::Command, "&Toolbar", ID_VIEW_TOOLBAR, {}},
     {MenuItem::Command, "&Status Bar", ID_VIEW_STATUS_BAR, {}},
+    kSeparator,
+    {MenuItem::Command, "&Chart", ID_VIEW_CHART, {}},
+    {MenuItem::Command, "Chart in &h-x Orientation", ID_VIEW_CHART_MOLLIER, {}},
+    {MenuItem::Command, "&Join Points on the Chart", ID_VIEW_CHART_JOIN, {}},
+    {MenuItem::Command, "&Fit Chart to Points", ID_VIEW_CHART_FIT, {}},
+    {MenuItem::Command, "&Default Chart Range", ID_VIEW_CHART_RESET, {}},
 };
 constexpr MenuItem kHelpMenu[] = {
     {MenuItem::Command, "Help &Contents", ID_HELP, {}},
@@ -130,9 +138,8 @@ constexpr Accelerator kMainAccelerators[] = {
 
 // Toolbar 130; 0 is a separator.
 constexpr int kMainToolbar[] = {
-    ID_FILE_NEW, ID_FILE_OPEN,  ID_FILE_SAVE,          0, ID_EDIT_COPY,
-    0,           ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW, 0, ID_VIEW_OUTPUT_PANE,
-    0,           ID_APP_ABOUT,
+    ID_FILE_NEW, ID_FILE_OPEN,        ID_FILE_SAVE,  0, ID_EDIT_COPY, 0, ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW,
+    0,           ID_VIEW_OUTPUT_PANE, ID_VIEW_CHART, 0, ID_APP_ABOUT,
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -144,6 +151,12 @@ struct StringEntry {
 constexpr StringEntry kStrings[] = {
     {IDR_MAINFRAME, kDocTemplateString},
     {ID_VIEW_OUTPUT_PANE, "Show/Hide Output Pane\nShow/Hide Output Pane"},
+    {ID_VIEW_CHART, "Show or hide the psychrometric chart of the points\nShow/Hide Chart"},
+    {ID_VIEW_CHART_MOLLIER, "Draw the chart with W to the right and Tdb up (h-x chart)\nh-x Chart"},
+    {ID_VIEW_CHART_JOIN, "Join each point on the chart to the next one\nJoin Points"},
+    {ID_VIEW_CHART_FIT, "Show the range of the chart that holds every point\nFit to Points"},
+    {ID_VIEW_CHART_RESET, "Show the chart's default range\nDefault Range"},
+    {ID_FILE_EXPORT_CHART, "Save the chart as a PNG image, an SVG drawing or a PDF document\nExport Chart"},
     {IDS_LABEL_TDB, "Temperature [Tdb]"},
     {IDS_LABEL_RH, "Relative Humidity [RH]:"},
     {IDS_LABEL_TWB, "Temperature [Twb]"},

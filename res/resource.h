@@ -98,6 +98,13 @@ inline constexpr int ID_HELP_REQUEST_FEATURE = 32784;
 inline constexpr int ID_EDIT_RECALL_POINT = 32785;  ///< a point's state back into the input page
 inline constexpr int ID_FILE_EXPORT_POINTS = 32786; ///< the points to a CSV file
 inline constexpr int ID_FILE_IMPORT_STATES = 32787; ///< states of a CSV file calculated as points
+// The chart view's commands.
+inline constexpr int ID_VIEW_CHART = 32900;         ///< show or hide the chart view
+inline constexpr int ID_VIEW_CHART_MOLLIER = 32901; ///< the h–x orientation (W right, Tdb up)
+inline constexpr int ID_VIEW_CHART_JOIN = 32902;    ///< a line from each point to the next
+inline constexpr int ID_VIEW_CHART_FIT = 32903;     ///< the range that holds every point
+inline constexpr int ID_VIEW_CHART_RESET = 32904;   ///< the default range
+inline constexpr int ID_FILE_EXPORT_CHART = 32905;  ///< the chart to a PNG, SVG or PDF file
 
 // Status-bar indicators (key-state panes).
 inline constexpr int ID_INDICATOR_CAPS = 59137; ///< "CAP"

@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "ui/CCaptionSplWnd.h"
 #include "ui/CCaptionView.h"
+#include "ui/CChartView.h"
 #include "ui/CExportPointsDlg.h"
 #include "ui/CFakeBar.h"
 #include "ui/CImportReportDlg.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
@@ -152,6 +154,7 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
     OnCommand(ID_FILE_IMPORT_STATES, &CMainFrame::OnFileImportStates);
 
     CreateClient();
+    CreateChart();
     CreateToolBar();
     CreateStatusBar();
     CreateMenu();
@@ -176,6 +179,9 @@ CMainFrame::~CMainFrame() {
     if (m_captionView != nullptr) {
         m_doc.RemoveView(m_captionView);
     }
+    delete m_chartDock; // the chart view leaves the document as it goes
+    m_chartDock = nullptr;
+    m_chartView = nullptr;
     delete m_wndSplitter; // the splitters and the views inside them
     m_wndSplitter = nullptr;
 }
@@ -224,6 +230,59 @@ void CMainFrame::CreateClient() {
     SetActiveView(m_inputView);
 }
 
+// The chart view sits in a dock on the right, beside the input and output views; the commands
+// that change it work whether or not it is the active view.
+void CMainFrame::CreateChart() {
+    m_chartView = new CChartView(nullptr, &m_doc);
+    m_chartView->Attach(m_outputView, &m_inputView->MainPage());
+    m_chartDock = new QDockWidget(QStringLiteral("Chart"), this);
+    m_chartDock->setObjectName(QStringLiteral("chartDock"));
+    m_chartDock->setWidget(m_chartView);
+    m_chartDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    addDockWidget(Qt::RightDockWidgetArea, m_chartDock);
+    m_chartDock->hide();
+
+    OnCommand(ID_VIEW_CHART, &CMainFrame::OnViewChart);
+    OnUpdateCommand(ID_VIEW_CHART, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(m_chartDock->isVisibleTo(this) ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_CHART_MOLLIER, [this] { m_chartView->SetMollier(!m_chartView->IsMollier()); });
+    OnUpdateCommand(ID_VIEW_CHART_MOLLIER, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(m_chartView->IsMollier() ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_CHART_JOIN, [this] { m_chartView->SetJoinPoints(!m_chartView->JoinsPoints()); });
+    OnUpdateCommand(ID_VIEW_CHART_JOIN, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetCheck(m_chartView->JoinsPoints() ? 1 : 0);
+    });
+    OnCommand(ID_VIEW_CHART_FIT, [this] { m_chartView->FitToPoints(); });
+    OnCommand(ID_VIEW_CHART_RESET, [this] { m_chartView->ResetRange(); });
+    OnCommand(ID_FILE_EXPORT_CHART, [this] { m_chartView->OnFileExportChart(); });
+    for (int id : {ID_VIEW_CHART_FIT, ID_VIEW_CHART_RESET, ID_FILE_EXPORT_CHART}) {
+        OnUpdateCommand(id, [](CCmdUI* ui) { ui->Enable(true); });
+    }
+}
+
+void CMainFrame::OnViewChart() {
+    if (m_chartDock->isVisibleTo(this)) {
+        m_chartDock->hide(); // the input view takes over if the chart was active (eventFilter)
+        return;
+    }
+    ShowChart(true);
+}
+
+void CMainFrame::ShowChart(bool activate) {
+    m_chartDock->show();
+    // The chart gets a good part of the window's width, not the dock's smallest.
+    resizeDocks({m_chartDock}, {std::max(kChartDockWidth, width() * 2 / 5)}, Qt::Horizontal);
+    if (activate) {
+        SetActiveView(m_chartView);
+        m_chartView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 // ---- Menu, toolbar, status bar --------------------------------------------------------------
 
 QAction* CMainFrame::MakeAction(int id, const QString& text, QObject* parent) {
@@ -255,7 +314,9 @@ void CMainFrame::CreateMenu() {
                 continue;
             }
             QAction* action = MakeAction(item.commandId, QString::fromUtf8(item.text), menu);
-            if (item.commandId == ID_VIEW_TOOLBAR || item.commandId == ID_VIEW_STATUS_BAR) {
+            if (item.commandId == ID_VIEW_TOOLBAR || item.commandId == ID_VIEW_STATUS_BAR ||
+                item.commandId == ID_VIEW_CHART || item.commandId == ID_VIEW_CHART_MOLLIER ||
+                item.commandId == ID_VIEW_CHART_JOIN) {
                 action->setCheckable(true);
             }
             menu->addAction(action);
@@ -613,12 +674,22 @@ void CMainFrame::OnHelpNews() {
     CHyperLink::GotoURL(NewsPageUrl(), 5);
 }
 
-// F6 and Shift+F6: the input view and the output pane take turns (the caption bar above the input
-// view has nothing to do with the keyboard and is passed over).
-void CMainFrame::OnNextPane(bool /*previous*/) {
+// F6 and Shift+F6: the input view, the output pane and the chart take turns (the caption bar above
+// the input view has nothing to do with the keyboard and is passed over).
+void CMainFrame::OnNextPane(bool previous) {
     const bool outputShown = m_wndSplitter->m_nHiddenRow == -1;
-    CView* next = (m_activeView == m_inputView && outputShown) ? static_cast<CView*>(m_outputView)
-                                                               : static_cast<CView*>(m_inputView);
+    // The panes in turn: the input view, the output pane and the chart, those that are shown.
+    std::vector<CView*> panes{m_inputView};
+    if (outputShown) {
+        panes.push_back(m_outputView);
+    }
+    if (m_chartDock != nullptr && m_chartDock->isVisibleTo(this)) {
+        panes.push_back(m_chartView);
+    }
+    const auto at = std::find(panes.begin(), panes.end(), m_activeView);
+    const std::size_t index = at == panes.end() ? 0 : static_cast<std::size_t>(at - panes.begin());
+    const std::size_t n = panes.size();
+    CView* next = panes[(index + (previous ? n - 1 : 1)) % n];
     SetActiveView(next);
     if (auto* widget = dynamic_cast<QWidget*>(next)) {
         widget->setFocus(Qt::OtherFocusReason);
@@ -634,6 +705,9 @@ CView* CMainFrame::ViewOf(QWidget* widget) const {
         }
         if (w == m_outputView) {
             return m_outputView;
+        }
+        if (w == m_chartView && m_chartView != nullptr) {
+            return m_chartView;
         }
     }
     return nullptr;
@@ -716,6 +790,12 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         // The output pane was hidden (the toggle or its own close button, whose click made it the
         // active view): printing, copying and the keys go to the input view again, not to a table
         // the user cannot see.
+        SetActiveView(m_inputView);
+        m_inputView->setFocus(Qt::OtherFocusReason);
+    } else if (event->type() == QEvent::Hide && watched == m_chartDock && m_chartDock != nullptr &&
+               m_activeView == m_chartView) {
+        // The chart was hidden (the toggle or the dock's own close button): the commands go to
+        // the input view again.
         SetActiveView(m_inputView);
         m_inputView->setFocus(Qt::OtherFocusReason);
     } else if (event->type() == QEvent::MouseButtonPress) {

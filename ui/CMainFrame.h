@@ -14,6 +14,7 @@
 
 class CCaptionSplWnd;
 class CCaptionView;
+class CChartView;
 class CCommandBinder;
 class CFakeBar;
 class CSplWnd;
@@ -29,6 +30,7 @@ namespace cli {
 struct PointListCsvStyle;
 }
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
@@ -42,6 +44,8 @@ public:
     /// Ideal height of the output pane before the window is first shown (pixels).
     static constexpr int kOutputPaneIdealHeight = 200;
     static constexpr int kMinPaneHeight = 10;
+    /// Width the chart's dock gets at least when it is shown (pixels).
+    static constexpr int kChartDockWidth = 480;
 
     /// Builds the frame, its bars, splitters and views over `doc` (not owned). `app` routes the
     /// commands that need neither document nor view (may be null in tests of the frame alone).
@@ -54,6 +58,9 @@ public:
     CCaptionView* CaptionView() const { return m_captionView; }
     CTavrelView* InputView() const { return m_inputView; }
     CTavrelOutputView* OutputView() const { return m_outputView; }
+    /// The chart view, in a dock beside the input and output views (hidden at first).
+    CChartView* ChartView() const { return m_chartView; }
+    QDockWidget* ChartDock() const { return m_chartDock; }
     QToolBar* ToolBar() const { return m_wndToolBar; }
     CFakeBar* FakeBar() const { return m_wndFakeBar; }
     CCommandBinder* Commands() const { return m_commands; }
@@ -111,6 +118,10 @@ public:
     static DialogHook SetDialogHook(DialogHook hook);
     using ProgressHook = std::function<bool(double fraction)>;
     static ProgressHook SetProgressHook(ProgressHook hook);
+    /// Shows or hides the chart view (a shown chart becomes the active view).
+    void OnViewChart();
+    /// Shows the chart view; with `activate` it becomes the active view and takes the focus.
+    void ShowChart(bool activate);
     void OnHelpReportBug();
     void OnHelpRequestFeature();
     void OnHelpNews();
@@ -133,6 +144,7 @@ private:
     void CreateMenu();
     void CreateToolBar();
     void CreateStatusBar();
+    void CreateChart();
     QAction* MakeAction(int id, const QString& text, QObject* parent);
     void OnFocusChanged(QWidget* old, QWidget* now);
     CView* ViewOf(QWidget* widget) const;
@@ -159,6 +171,8 @@ private:
     CTavrelOutputView* m_outputView = nullptr;
     CView* m_activeView = nullptr;
     CPointHistory* m_history = nullptr;
+    CChartView* m_chartView = nullptr;
+    QDockWidget* m_chartDock = nullptr;
 
     QMenu* m_fileMenu = nullptr;
     std::array<QAction*, 4> m_recentActions{};

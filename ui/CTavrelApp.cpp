@@ -9,12 +9,14 @@
 #include "res/ResourceData.h"
 #include "res/Strings.h"
 #include "res/resource.h"
+#include "ui/CChartView.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPointHistory.h"
 #include "ui/CTavrelView.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QDockWidget>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -37,6 +39,10 @@ constexpr const char* kRecentSection = "Recent File List";
 constexpr const char* kRecentEntry = "File%1";
 constexpr const char* kSettingsSection = "Settings";
 constexpr const char* kPreviewPagesEntry = "PreviewPages";
+// The chart view's settings.
+constexpr const char* kChartShownEntry = "ChartShown";
+constexpr const char* kChartOrientationEntry = "ChartOrientation"; // "ASHRAE" or "Mollier"
+constexpr const char* kChartJoinEntry = "ChartJoinPoints";
 
 const QString kFileFilter = QStringLiteral("Tavrel Files (*.tvr)");
 const QString kDefaultSuffix = QStringLiteral("tvr");
@@ -197,13 +203,47 @@ bool CTavrelApp::ProcessShellCommand(const QStringList& arguments) {
     if (CTavrelView* view = m_pMainWnd->InputView()) {
         view->OnInitialUpdate();
     }
+    LoadChartSettings();
     m_pMainWnd->UpdateTitle();
     return true;
+}
+
+void CTavrelApp::LoadChartSettings() {
+    CChartView* chart = m_pMainWnd != nullptr ? m_pMainWnd->ChartView() : nullptr;
+    if (chart == nullptr) {
+        return;
+    }
+    QSettings profile = Profile();
+    profile.beginGroup(QString::fromLatin1(kSettingsSection));
+    chart->SetMollier(profile.value(QString::fromLatin1(kChartOrientationEntry)).toString() ==
+                      QLatin1String("Mollier"));
+    chart->SetJoinPoints(profile.value(QString::fromLatin1(kChartJoinEntry), false).toBool());
+    const bool shown = profile.value(QString::fromLatin1(kChartShownEntry), false).toBool();
+    profile.endGroup();
+    if (shown) {
+        m_pMainWnd->ShowChart(false); // the input view stays the active view at start
+    }
+}
+
+void CTavrelApp::SaveChartSettings() const {
+    const CChartView* chart = m_pMainWnd != nullptr ? m_pMainWnd->ChartView() : nullptr;
+    if (chart == nullptr) {
+        return;
+    }
+    QSettings profile = Profile();
+    profile.beginGroup(QString::fromLatin1(kSettingsSection));
+    profile.setValue(QString::fromLatin1(kChartOrientationEntry),
+                     chart->IsMollier() ? QStringLiteral("Mollier") : QStringLiteral("ASHRAE"));
+    profile.setValue(QString::fromLatin1(kChartJoinEntry), chart->JoinsPoints());
+    profile.setValue(QString::fromLatin1(kChartShownEntry),
+                     m_pMainWnd->ChartDock()->isVisibleTo(m_pMainWnd.get()));
+    profile.endGroup();
 }
 
 int CTavrelApp::ExitInstance(int exitCode) {
     CHelpViewer::CloseAllHelpWindows();
     SaveStdProfileSettings();
+    SaveChartSettings();
     return exitCode;
 }
 

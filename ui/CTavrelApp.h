@@ -130,6 +130,9 @@ private:
     void LoadStdProfileSettings();
     void SaveRecentFileList() const;
     void SaveStdProfileSettings() const;
+    /// The chart's orientation, joining line and visibility ("Settings" of the profile).
+    void LoadChartSettings();
+    void SaveChartSettings() const;
     bool ProcessShellCommand(const QStringList& arguments);
     QString PromptFileName(bool open, const QString& proposed);
     void ReportDocError();

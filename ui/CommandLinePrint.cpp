@@ -8,6 +8,7 @@
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui/CTavrelOutputView.h"
+#include "ui/ChartExport.h"
 
 #include <QCommandLineParser>
 #include <QDir>
@@ -109,7 +110,10 @@ constexpr CommandLineOptionRow kCommandLineOptions[] = {
     {"print", nullptr, nullptr, kModePrint, false},
     {"printer", nullptr, "NAME", kModePrint, false},
     {"pdf", nullptr, "OUT.pdf", kModePrint, false},
-    {"english", nullptr, nullptr, kModePrint, false},
+    {"english", nullptr, nullptr, kModePrint | kModeChart, false},
+    {"chart", nullptr, "OUT", kModeChart, false},
+    {"mollier", nullptr, nullptr, kModeChart, false},
+    {"size", nullptr, "WxH", kModeChart, false},
     // The toolkit's options.
     {"platform", nullptr, "NAME", kAllModes, true},
     {"platformpluginpath", nullptr, "PATH", kAllModes, true},
@@ -137,6 +141,7 @@ struct ModeSwitch {
 };
 constexpr ModeSwitch kModeSwitches[] = {
     {kModePrint, "print"},
+    {kModeChart, "chart"},
 };
 
 } // namespace
@@ -178,9 +183,13 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
 
     // The mode, then every option given must belong to it.
     unsigned mode = kModeWindow;
-    for (const ModeSwitch& modeSwitch : kModeSwitches)
-        if (parser.isSet(QString::fromLatin1(modeSwitch.option)))
-            mode = modeSwitch.mode;
+    for (const ModeSwitch& modeSwitch : kModeSwitches) {
+        if (!parser.isSet(QString::fromLatin1(modeSwitch.option)))
+            continue;
+        if (mode != kModeWindow)
+            return fail(QStringLiteral("give either --print or --chart, not both"));
+        mode = modeSwitch.mode;
+    }
     for (const CommandLineOptionRow& row : kCommandLineOptions) {
         const QString name = QString::fromLatin1(row.name);
         if (!parser.isSet(name))
@@ -220,6 +229,19 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
         request.kind = CommandLineRequest::Print;
         return request;
     }
+    if (mode == kModeChart) {
+        request.chart.out = parser.value(QStringLiteral("chart"));
+        request.chart.mollier = parser.isSet(QStringLiteral("mollier"));
+        request.chart.size = parser.value(QStringLiteral("size"));
+        request.print.english = parser.isSet(QStringLiteral("english"));
+        if (!request.chart.size.isEmpty() && !ParseChartSize(request.chart.size, nullptr))
+            return fail(QStringLiteral("--size takes WxH, 100 to 10000 pixels a side"));
+        if (request.file.isEmpty())
+            return fail(QStringLiteral("--chart needs a point file"));
+        request.print.file = request.file;
+        request.kind = CommandLineRequest::Chart;
+        return request;
+    }
     request.kind = CommandLineRequest::Window;
     return request;
 }
@@ -228,6 +250,7 @@ QString CommandLineHelp() {
     return QStringLiteral(
         "Usage: tavrel [FILE.tvr]\n"
         "       tavrel FILE.tvr --print [--printer NAME | --pdf OUT.pdf] [--english]\n"
+        "       tavrel FILE.tvr --chart OUT.svg|png|pdf [--english] [--mollier] [--size WxH]\n"
         "\n"
         "Tavrel, the psychrometric calculator. Without options it opens its window, with the\n"
         "point file FILE.tvr if one is given.\n"
@@ -240,13 +263,19 @@ QString CommandLineHelp() {
         "                   (also --pdf=OUT.pdf; the PDF is written to a temporary file\n"
         "                   beside OUT.pdf and renamed over it when complete)\n"
         "  --english        print the table of the points computed in English units\n"
-        "                   (default: the points computed in SI units)\n"
+        "                   (default: the points computed in SI units); with --chart, draw\n"
+        "                   those points in English units\n"
+        "  --chart OUT      draw the psychrometric chart of the points of FILE.tvr into OUT,\n"
+        "                   an SVG drawing, a PNG image or a PDF page (by its suffix), without\n"
+        "                   opening a window (also --chart=OUT)\n"
+        "  --mollier        draw the chart in the h-x orientation (W to the right, Tdb up)\n"
+        "  --size WxH       size of the chart in pixels (default 900x600)\n"
         "  -h, --help       show this help and exit\n"
         "\n"
-        "Exit status: 0 when the pages were printed, 1 when the file could not be read, the\n"
-        "printer refused the job or the PDF could not be written, 2 when the command line is\n"
-        "wrong (an unknown option, a missing value, an option without --print): then nothing\n"
-        "is printed.\n");
+        "Exit status: 0 when the pages were printed or the chart written, 1 when the file could\n"
+        "not be read, the printer refused the job, or the PDF or chart could not be written, 2\n"
+        "when the command line is wrong (an unknown option, a missing value, an option without\n"
+        "its --print or --chart): then nothing is printed or written.\n");
 }
 
 int RunCommandLinePrint(const CommandLinePrintOptions& options) {
@@ -362,6 +391,14 @@ std::optional<int> HandleCommandLine(const CommandLineRequest& request) {
         return 2;
     case CommandLineRequest::Print:
         return RunCommandLinePrint(request.print);
+    case CommandLineRequest::Chart: {
+        ChartExportOptions options;
+        options.english = request.print.english;
+        options.mollier = request.chart.mollier;
+        if (!request.chart.size.isEmpty())
+            ParseChartSize(request.chart.size, &options.size.size);
+        return RunCommandLineChart(request.print.file, request.chart.out, options);
+    }
     }
     return std::nullopt;
 }

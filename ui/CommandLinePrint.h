@@ -21,8 +21,9 @@ struct CommandLinePrintOptions {
 enum CommandLineMode : unsigned {
     kModeWindow = 1u << 0,
     kModePrint = 1u << 1,
+    kModeChart = 1u << 2,
 };
-inline constexpr unsigned kAllModes = kModeWindow | kModePrint;
+inline constexpr unsigned kAllModes = kModeWindow | kModePrint | kModeChart;
 
 /// One option of the command line: every option the program knows is one row of the option table
 /// (CommandLinePrint.cpp). `valueName` null: a switch without a value; otherwise the value comes as
@@ -35,11 +36,20 @@ struct CommandLineOptionRow {
     bool hidden;           ///< not in --help (the toolkit's own options, passed on to it)
 };
 
+/// The chart of a point file: `tavrel FILE.tvr --chart OUT.svg|png|pdf [--english] [--mollier]
+/// [--size WxH]`.
+struct CommandLineChartOptions {
+    QString out;          ///< the chart file
+    bool mollier = false; ///< the h-x orientation
+    QString size;         ///< "WxH" in pixels; empty: 900x600
+};
+
 /// What the command line asks for.
 struct CommandLineRequest {
-    enum Kind { Window, Help, Print, Error } kind = Window;
-    QString file; ///< the point file to open (Window, may be empty) or to print
-    CommandLinePrintOptions print;
+    enum Kind { Window, Help, Print, Chart, Error } kind = Window;
+    QString file;                  ///< the point file to open (Window, may be empty), to print or to draw
+    CommandLinePrintOptions print; ///< also the file and --english of a chart
+    CommandLineChartOptions chart;
     QString error; ///< for Error: what is wrong with the command line
 };
 

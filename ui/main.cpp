@@ -7,12 +7,14 @@
 
 int main(int argc, char* argv[]) {
     // The command line first, before anything needs a display: a wrong command line gets its
-    // message and status 2 on any machine, and --help and --print need no window at all.
+    // message and status 2 on any machine, and --help, --print and --chart need no window at all.
     const CommandLineRequest request = ParseCommandLine(CommandLineArguments(argc, argv));
-    if (request.kind != CommandLineRequest::Window && request.kind != CommandLineRequest::Print) {
+    const bool noWindow =
+        request.kind == CommandLineRequest::Print || request.kind == CommandLineRequest::Chart;
+    if (request.kind != CommandLineRequest::Window && !noWindow) {
         return HandleCommandLine(request).value_or(0);
     }
-    if (request.kind == CommandLineRequest::Print && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    if (noWindow && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);

@@ -52,7 +52,7 @@ void ImagesTest::closeGlyphImageIsMasked() {
 
 void ImagesTest::toolbarStripHasEightImages() {
     const QImage strip = res::BitmapImage(IDR_MAINFRAME);
-    QCOMPARE(strip.size(), QSize(8 * 16, 15));
+    QCOMPARE(strip.size(), QSize(res::TbCount * 16, 15));
     for (int i = 0; i < res::TbCount; ++i) {
         const QImage image = res::StripImage(IDR_MAINFRAME, 16, i);
         QCOMPARE(image.size(), QSize(16, 15));
@@ -67,7 +67,7 @@ void ImagesTest::toolbarStripHasEightImages() {
             QVERIFY(image != res::StripImage(IDR_MAINFRAME, 16, j));
         }
     }
-    QVERIFY(res::StripImage(IDR_MAINFRAME, 16, 8).isNull());
+    QVERIFY(res::StripImage(IDR_MAINFRAME, 16, res::TbCount).isNull());
 }
 
 void ImagesTest::tabImageMasksCyan() {

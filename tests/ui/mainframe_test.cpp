@@ -213,7 +213,8 @@ void MainFrameTest::menuToolbarAndStatusBar() {
     // No recent file yet: the placeholder is disabled.
     QVERIFY(!p.Frame()->MenuAction(ID_FILE_MRU_FILE1)->isEnabled());
 
-    // Toolbar: New, Open, Save | Copy | Print, Print Preview | Output pane | About, with tooltips.
+    // Toolbar: New, Open, Save | Copy | Print, Print Preview | Output pane, Chart | About, with
+    // tooltips.
     const QList<QAction*> buttons = p.Frame()->ToolBar()->actions();
     QStringList layout;
     for (QAction* b : buttons) {
@@ -223,7 +224,7 @@ void MainFrameTest::menuToolbarAndStatusBar() {
         }
     }
     QCOMPARE(layout, QStringList({"New", "Open", "Save", "|", "Copy", "|", "Print", "Print Preview", "|",
-                                  "Show/Hide Output Pane", "|", "About"}));
+                                  "Show/Hide Output Pane", "Show/Hide Chart", "|", "About"}));
     QCOMPARE(p.Frame()->ToolbarAction(ID_FILE_NEW)->statusTip(), QStringLiteral("Create a new document"));
     // The output-pane button is always enabled and never shows a pressed state.
     QVERIFY(p.Frame()->ToolbarAction(ID_VIEW_OUTPUT_PANE)->isEnabled());
