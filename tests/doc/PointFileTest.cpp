@@ -1,4 +1,4 @@
-// The point file byte for byte: golden bytes of the documented examples, size rules, the count
+// The point file byte for byte: golden bytes of the example files, size rules, the count
 // forms and every malformed case.
 #include "doc/PointFile.h"
 #include "doc/CTavrelDoc.h"
@@ -84,7 +84,7 @@ TEST(PointFile, EmptyDocumentIsFourZeroBytesAndReadsBackEmpty) {
     EXPECT_TRUE(back.englishPoints.empty());
 }
 
-TEST(PointFile, OneSIAndOneEnglishPointIs255BytesAsDocumented) {
+TEST(PointFile, OneSIAndOneEnglishPointIs255Bytes) {
     const MoistAirProperties si = SampleRecord(300.0);
     const MoistAirProperties english = SampleRecord(70.0);
     const Bytes expected =
