@@ -35,6 +35,7 @@ double MolarVolumeWith(MoistAir& air, double tK, double rh, double pMPa, const V
     air.Bm = MixtureB(air.xa, air.xw, v.baa, v.baw, v.bww);
     air.Cm = MixtureC(air.xa, air.xw, v.caaa, v.caaw, v.caww, v.cwww);
     const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
+    // Residual in cm³/mol: 1e-6 cm³/mol is below 4e-9 of any molar volume of the domain.
     return FiniteOrNotComputed(SolveVirialVolume(tK, p, air.Bm, air.Cm, vStart, 1e-6));
 }
 
