@@ -61,8 +61,9 @@ Batch
   an input out of range) keeps its place with empty values and its message in the error field
   (JSON: "error"), and the run goes on; the first failures are also reported on standard error.
   A state whose saturation pressure at Tdb exceeds P is not a failure: its row has empty fields
-  for the properties that depend on the humidity. Blank lines are skipped. The input is read in chunks of 4096 lines and computed on every CPU
-  the process may use (--threads N to choose), so memory stays small for inputs of any length.
+  for the properties that depend on the humidity. Blank lines are skipped. The input is read in
+  chunks of 4096 lines and computed on every CPU the process may use (--threads N to choose), so
+  memory stays small for inputs of any length.
   Progress is shown on standard error when it is a terminal and the run takes more than a second.
 
 Point files (.tvr, as the program's window saves them)
