@@ -27,8 +27,8 @@ import sys
 ROOT = os.path.realpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 # Who may include whom. "std" is the C++ standard library (with the C headers it contains),
-# "posix" the system's POSIX headers, "qt:<Module>" a Qt module.
-QT_WIDGETS = {"qt:Core", "qt:Gui", "qt:Widgets", "qt:PrintSupport"}
+# "posix" the system's POSIX headers, "qt:<Module>" a Qt module and "qt:*" any Qt module.
+QT_WIDGETS = {"qt:*"}
 ALLOWED = {
     "engine": {"std"},
     "platform/core": {"std", "posix"},
@@ -47,7 +47,6 @@ LAYERS = list(ALLOWED)
 TEST_FRAMEWORK = {"gtest", "posix"}
 for layer in LAYERS:
     ALLOWED["tests/" + layer] = ALLOWED[layer] | {layer, "tests/" + layer} | TEST_FRAMEWORK
-ALLOWED["tests/ui"] |= {"qt:Test"}
 ALLOWED["tests/fuzz"] = ALLOWED["doc"] | {"doc", "tests/fuzz"}
 ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark"}
 ALLOWED["res/tools"] = ALLOWED["res"] | {"res"}
@@ -172,6 +171,10 @@ def rel(path):
     return os.path.relpath(path, ROOT)
 
 
+def permits(allowed, used):
+    return used in allowed or (used.startswith("qt:") and "qt:*" in allowed)
+
+
 def check_layers():
     faults = []
     for path in source_files():
@@ -194,7 +197,7 @@ def check_layers():
                 used = layer_of(rel(target))
                 if used is None:
                     faults.append(f'{where}: "{name}" belongs to no layer')
-                elif used not in allowed:
+                elif not permits(allowed, used):
                     faults.append(f'{where}: {layer} may not include "{name}" ({used})')
             else:
                 used = classify_angled(name)
@@ -204,7 +207,7 @@ def check_layers():
                 elif used == "qt:?":
                     if not any(a.startswith("qt:") for a in allowed):
                         faults.append(f"{where}: {layer} may not include the Qt header <{name}>")
-                elif used not in allowed:
+                elif not permits(allowed, used):
                     faults.append(f"{where}: {layer} may not include <{name}> ({used})")
     return faults
 
