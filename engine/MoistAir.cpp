@@ -1,5 +1,6 @@
-// Moist air as a real-gas mixture of dry air and water vapour (Hyland & Wexler 1983): mole
-// fractions at saturation, mixture virial coefficients, volume, enthalpy, entropy and humidity ratio.
+// Moist air as a real-gas mixture of dry air and water vapour: Hyland & Wexler (1983), the dry-air
+// and moist-air paper ([AIR] in HylandWexlerCoefficients.h). Mole fractions at saturation, mixture
+// virial coefficients, volume, enthalpy, entropy and humidity ratio.
 // The inverse iterations live in MoistAirIterations.cpp.
 #include "engine/MoistAir.h"
 

@@ -108,7 +108,9 @@ double CondensedEnthalpy(MoistAir& air, double tK) {
 }
 
 /// Left side of the adiabatic-saturation balance at the trial wet bulb T:
-/// G(T) = H(T, 1, P) − (Ws(T) − W0)·hc(T), kJ per kg dry air; NaN where a part is missing.
+/// G(T) = H(T, 1, P) − (Ws(T) − W0)·hc(T), kJ per kg dry air; NaN where a part is missing. The
+/// thermodynamic wet-bulb temperature is the T where G equals the air's own enthalpy (the
+/// definition of the ASHRAE Handbook—Fundamentals, Psychrometrics), with real-gas enthalpies here.
 double EnergyBalance(const SaturatedState& s, double w0) {
     if (!Usable(s.h) || !Usable(s.ws) || !Usable(s.hc))
         return kNaN;
