@@ -150,7 +150,7 @@ bool CTavrelApp::InitInstance(const QStringList& arguments, bool show) {
     QApplication::setWindowIcon(res::LoadIcon(IDR_MAINFRAME));
 
     // The framework's help path: the executable's folder and name with ".HLP".
-    m_pszHelpFilePath = HelpFilePathFor(QCoreApplication::applicationFilePath());
+    m_helpFilePath = HelpFilePathFor(QCoreApplication::applicationFilePath());
 
     // The command line; its first document creates the main frame with its bars and views.
     if (!ProcessShellCommand(arguments)) {
@@ -537,7 +537,7 @@ QString CTavrelApp::HtmlHelpPath(const QString& compiledHelpPath) {
 }
 
 QString CTavrelApp::HelpContentsPath() const {
-    return HtmlHelpPath(CompiledHelpPath(m_pszHelpFilePath));
+    return HtmlHelpPath(CompiledHelpPath(m_helpFilePath));
 }
 
 void CTavrelApp::OnHelp() {

@@ -16,8 +16,11 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -372,16 +375,65 @@ TEST(Document, FailedSaveKeepsTheOldFileTheDocumentStateAndLeavesNoTemporaryFile
     }
 }
 
+namespace {
+
+/// What an attempt to save gave. Small numbers, so that a child process can report them as its
+/// exit status.
+enum SaveOutcome : int { kSaved = 0, kDenied = 1, kOtherError = 2, kNotReachable = 3, kStillPrivileged = 4 };
+
+/// Runs `attempt` as a user that file permissions bind. Permissions do not bind the superuser (and
+/// CI runs as root), so the superuser runs it in a child process that has exchanged its identity
+/// for that of "nobody" first; any other user runs it here.
+int AsUnprivilegedUser(uid_t uid, gid_t gid, const std::function<int()>& attempt) {
+    if (::geteuid() != 0)
+        return attempt();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0 || ::geteuid() == 0)
+            ::_exit(kStillPrivileged);
+        ::_exit(attempt());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+/// The identity of "nobody", or the customary 65534 where the user database has none.
+std::pair<uid_t, gid_t> NobodyIds() {
+    if (const passwd* nobody = ::getpwnam("nobody"))
+        return {nobody->pw_uid, nobody->pw_gid};
+    return {65534, 65534};
+}
+
+} // namespace
+
 TEST(Document, SaveIntoAFolderWithoutWritePermissionIsDenied) {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind the superuser; the other failures cover the path";
     TempFolder folder;
     WriteAll(folder / "old.tvr", kTwoNumbers);
+    const auto [uid, gid] = NobodyIds();
+    if (::geteuid() == 0) {
+        // The folder and the file become the unprivileged user's, so that only the folder's
+        // missing write permission stands between them.
+        ASSERT_EQ(::chown(folder.path().c_str(), uid, gid), 0);
+        ASSERT_EQ(::chown((folder / "old.tvr").c_str(), uid, gid), 0);
+    }
     fs::permissions(folder.path(), fs::perms::owner_read | fs::perms::owner_exec);
-    CNumbersDoc doc;
-    doc.SetModifiedFlag();
-    EXPECT_FALSE(doc.SaveDocumentFile(folder / "old.tvr"));
-    EXPECT_EQ(doc.LastError(), DocError::AccessDenied);
+    const int outcome = AsUnprivilegedUser(uid, gid, [&] {
+        // A folder the user cannot even reach would refuse the save for another reason.
+        if (::access(folder.path().c_str(), R_OK | X_OK) != 0 ||
+            ::access((folder / "old.tvr").c_str(), R_OK) != 0)
+            return kNotReachable;
+        CNumbersDoc doc;
+        doc.numbers = {1, 2, 3};
+        doc.SetModifiedFlag();
+        if (doc.SaveDocumentFile(folder / "old.tvr"))
+            return kSaved;
+        return doc.LastError() == DocError::AccessDenied && doc.IsModified() ? kDenied : kOtherError;
+    });
+    EXPECT_EQ(outcome, kDenied)
+        << "0 saved, 2 another error or the document's state lost, 3 the folder out of "
+           "reach, 4 the privileges could not be given up";
     fs::permissions(folder.path(), fs::perms::owner_all);
     EXPECT_EQ(ReadAll(folder / "old.tvr"), kTwoNumbers);
     EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"old.tvr"}));

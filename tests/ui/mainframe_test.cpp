@@ -764,13 +764,13 @@ void MainFrameTest::helpPath() {
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<html><body><h1>Tavrel Help</h1></body></html>");
     page.close();
-    p.app.m_pszHelpFilePath = hlp;
+    p.app.m_helpFilePath = hlp;
     QVERIFY(p.Frame()->Execute(ID_HELP));
     QCOMPARE(CHelpViewer::WindowCount(), 1);
     p.app.ExitInstance();
     QCOMPARE(CHelpViewer::WindowCount(), 0);
     MessageRecorder box;
-    p.app.m_pszHelpFilePath = other;
+    p.app.m_helpFilePath = other;
     QVERIFY(p.Frame()->Execute(ID_HELP));
     QCOMPARE(box.Count(), 1);
     QCOMPARE(CHelpViewer::WindowCount(), 0);
