@@ -8,12 +8,14 @@
 #include "res/Images.h"
 #include "res/resource.h"
 #include "ui/CSplWnd.h"
+#include "ui/CTavrelApp.h"
 #include "ui/CellText.h"
 #include "ui/PropertyDisplayTexts.h"
 
 #include <QApplication>
 #include <QFocusEvent>
 #include <QItemSelectionModel>
+#include <QSettings>
 #include <QSignalBlocker>
 
 #include <algorithm>
@@ -25,6 +27,20 @@ namespace {
 constexpr unsigned kRowNumberFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int kRowNumberWidth = 30; // pixels
 const QColor kInactiveCaptionText(0, 0, 200);
+
+// Column widths the user dragged, per table, in the profile.
+constexpr const char* kColumnSection = "Output Columns";
+
+QSettings OutputProfile() {
+    return QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                     QString::fromLatin1(CTavrelApp::kProfileApp));
+}
+
+QString ColumnKey(bool english, int col) {
+    return QStringLiteral("%1/%2/Column%3")
+        .arg(QLatin1String(kColumnSection), english ? QStringLiteral("English") : QStringLiteral("SI"))
+        .arg(col);
+}
 
 // Rows a table has after `points` appends: 21, then ten more each time the last row is used.
 int RowsForPoints(int points) {
@@ -56,6 +72,11 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         grid->setFrameShadow(QFrame::Plain);
         grid->setFont(QApplication::font());
         grid->installEventFilter(this);
+        // Each column as wide as its header and its widest value, measured as rows are written.
+        grid->SetAutoColumnWidths(true);
+        const bool english = grid == &m_gridEnglish;
+        connect(grid, &CGridCtrl::columnResizedByUser, this,
+                [english](int col, int width) { OutputProfile().setValue(ColumnKey(english, col), width); });
     }
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
@@ -142,13 +163,20 @@ void CTavrelOutputView::InitGrid(CGridCtrlEx& grid, bool english) {
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
         return;
     }
-    NumberRows(grid, 1, grid.GetRowCount() - 1);
     grid.SetColumnWidth(0, kRowNumberWidth);
-    // The headers are wider than the columns: left-aligned, a clipped header still shows its symbol
-    // (the whole text is the header's tooltip).
+    NumberRows(grid, 1, grid.GetRowCount() - 1);
+    // Headers left-aligned; each column starts as wide as its header and widens with its values.
     for (int col = 1; col < kColumns; ++col) {
-        grid.SetItemText(0, col, HeaderText(col, english));
         grid.SetItemFormat(0, col, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        grid.SetItemText(0, col, HeaderText(col, english));
+    }
+    // Widths the user dragged before, from the profile.
+    const QSettings profile = OutputProfile();
+    for (int col = 1; col < kColumns; ++col) {
+        const int width = profile.value(ColumnKey(english, col), 0).toInt();
+        if (width > 0) {
+            grid.SetUserColumnWidth(col, width);
+        }
     }
 }
 
