@@ -18,6 +18,7 @@
 #include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -61,6 +62,9 @@ CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fix
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
+    // Tab and Shift+Tab go to the next and previous control, as everywhere in a dialog; the arrow
+    // keys move from cell to cell.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
@@ -152,6 +156,7 @@ int CGridCtrl::GetFixedColumnCount() const {
 
 void CGridCtrl::DeleteAllItems() {
     m_model->Clear();
+    m_lastColumnBase = -1;
     m_wantedWidth.clear();
     m_widestText.clear();
     m_userWidth.clear();
@@ -270,6 +275,12 @@ bool CGridCtrl::SetItemFormat(int row, int col, unsigned format) {
     attributes.hasFormat = true;
     m_model->NotifyChanged(row, col);
     return true;
+}
+
+void CGridCtrl::SetItemToolTipNote(int row, int col, const QString& note) {
+    if (IsValid(row, col)) {
+        m_model->SetToolTipNote(row, col, note);
+    }
 }
 
 unsigned CGridCtrl::GetItemFormat(int row, int col) const {
@@ -453,6 +464,9 @@ bool CGridCtrl::SetColumnWidth(int col, int width) {
         return false;
     }
     const QScopedValueRollback<bool> ours(m_settingWidth, true);
+    if (col == GetColumnCount() - 1 && !m_expanding) {
+        m_lastColumnBase = width;
+    }
     if (col < m_model->FixedCols()) {
         m_fixedColumnWidth = width;
         verticalHeader()->setFixedWidth(width);
@@ -533,11 +547,13 @@ void CGridCtrl::MeasureFont() {
     // The delegate's text margins on both sides, the grid line, and a pixel of air.
     const int focusMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
     m_cellPadding = 2 * (focusMargin + 1) + 3;
-    const int headerMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
-    m_headerPadding = 2 * headerMargin + 8;
 }
 
 int CGridCtrl::CellWidthFor(const QString& text) const {
+    if (!m_autoWidths) {
+        const int focusMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+        return QFontMetrics(font()).horizontalAdvance(text) + 2 * (focusMargin + 1) + 3;
+    }
     int width = 0;
     for (const QChar ch : text) {
         if (ch.unicode() >= 128) {
@@ -550,7 +566,17 @@ int CGridCtrl::CellWidthFor(const QString& text) const {
 }
 
 int CGridCtrl::HeaderWidthFor(const QString& text) const {
-    return horizontalHeader()->fontMetrics().horizontalAdvance(text) + m_headerPadding;
+    // As the header itself sizes a section: the style's size for the text, room for a sort
+    // indicator included, and a pixel of air.
+    QStyleOptionHeader option;
+    option.initFrom(horizontalHeader());
+    option.text = text;
+    option.fontMetrics = horizontalHeader()->fontMetrics();
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    const int styled =
+        style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), horizontalHeader()).width();
+    const int headerMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return std::max(styled, option.fontMetrics.horizontalAdvance(text) + 2 * headerMargin + 8) + 1;
 }
 
 QString CGridCtrl::WidestText(int col) const {
@@ -584,7 +610,18 @@ void CGridCtrl::TrackText(int row, int col, const QString& text) {
     if (fixedCol && text.size() <= m_widestText[c].size()) {
         return; // row numbers only widen when they gain a digit
     }
-    const int need = (fixedCol || row < m_model->FixedRows()) ? HeaderWidthFor(text) : CellWidthFor(text);
+    int need = 0;
+    if (fixedCol) {
+        // Row numbers: the text and the header's margins.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader());
+        need = verticalHeader()->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+    } else if (row < m_model->FixedRows()) {
+        // The header's own measure of the section (its text is in the model by now).
+        need =
+            std::max(HeaderWidthFor(text), horizontalHeader()->sectionSizeHint(col - m_model->FixedCols()));
+    } else {
+        need = CellWidthFor(text);
+    }
     if (need <= m_wantedWidth[c]) {
         return;
     }
@@ -654,14 +691,14 @@ void CGridCtrl::ExpandLastColumn() {
     if (cols <= m_model->FixedCols()) {
         return;
     }
-    int total = 0;
-    for (int c = m_model->FixedCols(); c < cols; ++c) {
-        total += GetColumnWidth(c);
+    const int base = m_lastColumnBase > 0 ? m_lastColumnBase : GetColumnWidth(cols - 1);
+    int others = 0;
+    for (int c = m_model->FixedCols(); c < cols - 1; ++c) {
+        others += GetColumnWidth(c);
     }
-    const int spare = viewport()->width() - total;
-    if (spare > 0) {
-        SetColumnWidth(cols - 1, GetColumnWidth(cols - 1) + spare);
-    }
+    const int spare = std::max(viewport()->width() - others - base, 0);
+    const QScopedValueRollback<bool> expanding(m_expanding, true);
+    SetColumnWidth(cols - 1, base + spare);
 }
 
 // ---------------------------------------------------------------------------------------------

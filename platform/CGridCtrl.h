@@ -136,6 +136,8 @@ public:
     /// Fills the fields named by item.mask for item.row/item.col.
     bool GetItem(GV_ITEM& item) const;
     bool SetItemFormat(int row, int col, unsigned format);
+    /// A note added to the cell's tooltip (empty: none).
+    void SetItemToolTipNote(int row, int col, const QString& note);
     unsigned GetItemFormat(int row, int col) const;
     bool SetItemState(int row, int col, unsigned state);
     unsigned GetItemState(int row, int col) const;
@@ -164,7 +166,8 @@ public:
     void SetColumnResize(bool allow = true);
     bool GetRowResize() const { return m_rowResize; }
     bool GetColumnResize() const { return m_columnResize; }
-    /// Widens the last column so that the columns fill the client width.
+    /// Widens the last column so that the columns fill the client width. The widening is measured
+    /// from the width the last column was given, so a grid that shrinks again gives the room back.
     void ExpandLastColumn();
 
     // Column widths that follow the texts. With auto widths on, each non-fixed column widens to
@@ -290,12 +293,13 @@ private:
     bool m_settingWidth = false; // a resize of our own, not the user's
     bool m_inPaint = false;
     bool m_applyQueued = false;
+    int m_lastColumnBase = -1; // the last column's width before ExpandLastColumn widened it
+    bool m_expanding = false;
     std::vector<int> m_wantedWidth;
     std::vector<QString> m_widestText;
     std::vector<bool> m_userWidth;
     std::array<unsigned char, 128> m_asciiAdvance{}; // cell font advances of ASCII characters
     int m_cellPadding = 0;
-    int m_headerPadding = 0;
 };
 
 /// Prints every page of `grid` (or the printer's page range) on `printer`: OnBeginPrinting,

@@ -35,6 +35,16 @@ public:
     /// Ideal height of the output pane before the window is first shown (pixels).
     static constexpr int kOutputPaneIdealHeight = 200;
     static constexpr int kMinPaneHeight = 10;
+    /// Result rows the output pane shows until the user drags its bar (a few past the newest).
+    static constexpr int kOutputRowsShown = 9;
+    /// Rows each pane keeps at the smallest window: the input area its caption and inputs, the
+    /// output pane its caption, tabs, header and two rows.
+    static constexpr int kMinInputPaneHeight = 150;
+    static constexpr int kMinOutputRows = 2;
+
+    /// Height the output pane keeps while the window is resized (the user's, from the profile,
+    /// once the bar has been dragged).
+    int OutputPaneHeight() const { return m_outputPaneHeight; }
 
     /// Builds the frame, its bars, splitters and views over `doc` (not owned). `app` routes the
     /// commands that need neither document nor view (may be null in tests of the frame alone).
@@ -101,6 +111,9 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     CView* ViewOf(QWidget* widget) const;
     void TrackKeyStates(const QKeyEvent* event);
+    void KeepOutputPaneHeight();
+    void OnSplitterDragged();
+    void ReturnFocusAfterModal();
     void SetIndicator(int index, bool on);
 
     CTavrelDoc& m_doc;
@@ -125,4 +138,6 @@ private:
     std::vector<std::pair<int, QAction*>> m_menuActions;
     std::vector<std::pair<int, QAction*>> m_toolbarActions;
     bool m_quitOnClose = false;
+    int m_outputPaneHeight = 0;
+    bool m_focusReturnQueued = false;
 };

@@ -14,9 +14,12 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QScrollBar>
 #include <QSettings>
 #include <QSignalBlocker>
+#include <QTabBar>
 
 #include <algorithm>
 #include <new>
@@ -77,6 +80,12 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         const bool english = grid == &m_gridEnglish;
         connect(grid, &CGridCtrl::columnResizedByUser, this,
                 [english](int col, int width) { OutputProfile().setValue(ColumnKey(english, col), width); });
+        // Scrolling by the user: the bar (dragged, clicked, its arrows) reports slider actions,
+        // which the program's own scrolling does not; the wheel and the keys are watched.
+        QElapsedTimer* scrolled = english ? &m_userScrolledEnglish : &m_userScrolledSI;
+        connect(grid->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                [scrolled](int) { scrolled->start(); });
+        grid->viewport()->installEventFilter(this);
     }
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
@@ -362,10 +371,12 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
     case HINT_SI_POINT_ADDED:
         AppendSIRow();
         m_tabs.SetCurTab(0);
+        ShowNewestRow(m_gridSI, m_siRowCount);
         break;
     case HINT_ENGLISH_POINT_ADDED:
         AppendEnglishRow();
         m_tabs.SetCurTab(1);
+        ShowNewestRow(m_gridEnglish, m_englishRowCount);
         break;
     case HINT_CLEAR_SELECTION:
         m_gridSI.SetSelectedRange(-1, -1, -1, -1, false, true);
@@ -375,6 +386,26 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
         break;
     }
     update();
+}
+
+// The user sees the point just calculated: its row comes into view and is selected. A user who
+// has just scrolled the table to look at older rows keeps that view.
+void CTavrelOutputView::ShowNewestRow(CGridCtrlEx& grid, int row) {
+    const QElapsedTimer& scrolled = &grid == &m_gridEnglish ? m_userScrolledEnglish : m_userScrolledSI;
+    if (row < 1 || (scrolled.isValid() && scrolled.elapsed() < m_followHoldMs)) {
+        return;
+    }
+    grid.SetSelectedRange(row, 1, row, kColumns - 1);
+    // Vertically only: the columns the user scrolled to stay in view.
+    const int left = std::max(grid.columnAt(0), 0);
+    grid.scrollTo(grid.Model()->index(row - grid.GetFixedRowCount(), left), QAbstractItemView::EnsureVisible);
+}
+
+int CTavrelOutputView::HeightForRows(int rows) const {
+    const int header = m_gridSI.GetRowHeight(0);
+    const int row = m_gridSI.verticalHeader()->defaultSectionSize();
+    return kCaptionHeight + m_tabs.TabBar()->sizeHint().height() + header + rows * row +
+           2 * m_gridSI.frameWidth() + 2;
 }
 
 void CTavrelOutputView::OnDocumentNew() {
@@ -436,6 +467,11 @@ void CTavrelOutputView::focusInEvent(QFocusEvent* event) {
 }
 
 bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
+    const bool english = watched == &m_gridEnglish || watched == m_gridEnglish.viewport();
+    const bool si = watched == &m_gridSI || watched == m_gridSI.viewport();
+    if ((english || si) && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)) {
+        (english ? m_userScrolledEnglish : m_userScrolledSI).start();
+    }
     if (event->type() == QEvent::FocusIn && (watched == &m_gridSI || watched == &m_gridEnglish) &&
         MovedIntoPane(static_cast<QFocusEvent*>(event))) {
         OnSetFocus();
