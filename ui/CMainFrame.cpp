@@ -158,7 +158,8 @@ void CMainFrame::CreateClient() {
                            QToolBar().sizeHint().height() + QStatusBar().sizeHint().height();
     const int clientHeight = std::max(height() - barHeights, kMinPaneHeight);
     m_outputPaneHeight = FrameProfile().value(QString::fromLatin1(kOutputPaneEntry), 0).toInt();
-    if (m_outputPaneHeight <= 0) {
+    m_outputPaneChosen = m_outputPaneHeight > 0;
+    if (!m_outputPaneChosen) {
         m_outputPaneHeight = m_outputView->HeightForRows(kOutputRowsShown);
     }
     m_wndSplitter->SetRowInfo(0, clientHeight, kMinInputPaneHeight);
@@ -176,7 +177,11 @@ void CMainFrame::KeepOutputPaneHeight() {
     }
     // The splitter's own frame: a border around each pane and the bar between them.
     const int overhead = 2 * (2 * CSplWnd::kBorder) + CSplWnd::kBar;
-    const int inputHeight = m_wndSplitter->height() - overhead - m_outputPaneHeight;
+    const int room = m_wndSplitter->height() - overhead;
+    // Until the user chooses, the output pane takes at most half of a small window: the input
+    // area is where the work is done.
+    const int output = m_outputPaneChosen ? m_outputPaneHeight : std::min(m_outputPaneHeight, room / 2);
+    const int inputHeight = room - output;
     m_wndSplitter->SetRowInfo(0, std::max(inputHeight, kMinInputPaneHeight), kMinInputPaneHeight);
 }
 
@@ -188,6 +193,7 @@ void CMainFrame::OnSplitterDragged() {
     int min = 0;
     m_wndSplitter->GetRowInfo(1, height, min);
     m_outputPaneHeight = std::max(height, min);
+    m_outputPaneChosen = true;
     FrameProfile().setValue(QString::fromLatin1(kOutputPaneEntry), m_outputPaneHeight);
 }
 

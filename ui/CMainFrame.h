@@ -139,5 +139,6 @@ private:
     std::vector<std::pair<int, QAction*>> m_toolbarActions;
     bool m_quitOnClose = false;
     int m_outputPaneHeight = 0;
+    bool m_outputPaneChosen = false; // dragged by the user (now or in an earlier session)
     bool m_focusReturnQueued = false;
 };

@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -233,7 +234,7 @@ void WindowUseTest::printedTablesShowTheirUnits() {
     CPrintableView::SetPrintDialogHook(previous);
     CPrintableView::SetSharedPrinter(nullptr);
 
-    for (const QString& path : {english, si, properties}) {
+    for (const QString& path : {properties, english, si}) {
         const QString text = PdfText(path);
         QVERIFY2(!text.isEmpty(), qPrintable(path));
         QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text)); // no ellipsis anywhere
@@ -255,6 +256,12 @@ void WindowUseTest::propertyTableShowsEveryUnit_data() {
 // Rows 12 and 13 hold the longest units; the table shows them whole in both unit systems.
 void WindowUseTest::propertyTableShowsEveryUnit() {
     QFETCH(bool, english);
+    // A desktop with larger fonts than the one the fixed widths were chosen for.
+    const QFont previous = QApplication::font();
+    QFont larger = previous;
+    larger.setPointSizeF(previous.pointSizeF() * 1.25);
+    QApplication::setFont(larger);
+    const auto restore = qScopeGuard([previous] { QApplication::setFont(previous); });
     Program program;
     program.UseEnglish(english);
     program.Calculate(QStringLiteral("20"), QStringLiteral("50"),
