@@ -100,6 +100,9 @@ QString CommandLineHelp() {
         "                   (default: the points computed in SI units)\n"
         "  -h, --help       show this help and exit\n"
         "\n"
+        "Each column prints as wide as its header and its widest value (or as wide as it was\n"
+        "dragged in the window); a header too wide for its column wraps onto two lines.\n"
+        "\n"
         "Exit status: 0 when the pages were printed, 1 when the file could not be read or the\n"
         "printer refused the job, 2 when the command line is wrong.\n");
 }
