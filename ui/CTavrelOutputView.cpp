@@ -86,6 +86,7 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         connect(grid->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
                 [scrolled](int) { scrolled->start(); });
         grid->viewport()->installEventFilter(this);
+        (english ? m_viewportEnglish : m_viewportSI) = grid->viewport();
     }
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
@@ -467,8 +468,9 @@ void CTavrelOutputView::focusInEvent(QFocusEvent* event) {
 }
 
 bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
-    const bool english = watched == &m_gridEnglish || watched == m_gridEnglish.viewport();
-    const bool si = watched == &m_gridSI || watched == m_gridSI.viewport();
+    // Pointers compared, never called: events still arrive while a grid is being destroyed.
+    const bool english = watched == &m_gridEnglish || watched == m_viewportEnglish;
+    const bool si = watched == &m_gridSI || watched == m_viewportSI;
     if ((english || si) && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)) {
         (english ? m_userScrolledEnglish : m_userScrolledSI).start();
     }

@@ -136,4 +136,6 @@ private:
     int m_followHoldMs = kDefaultFollowHoldMs;
     QElapsedTimer m_userScrolledSI; // since the user last scrolled the table, not the program
     QElapsedTimer m_userScrolledEnglish;
+    const QObject* m_viewportSI = nullptr; // the grids' viewports, watched for wheel and keys
+    const QObject* m_viewportEnglish = nullptr;
 };
