@@ -4,6 +4,7 @@
 // after a dialog, Enter in the About box, the Open dialog's name field, and the tooltip of the
 // English enthalpies and entropies.
 #include "doc/CTavrelDoc.h"
+#include "engine/MoistAirProperties.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CGridModel.h"
 #include "platform/CHyperLink.h"
@@ -146,6 +147,7 @@ private slots:
     void resultColumnsShowWhole_data();
     void resultColumnsShowWhole();
     void draggedColumnWidthIsRemembered();
+    void largeFileColumnsFitTheirValues();
     void printedTablesShowTheirUnits();
     void propertyTableShowsEveryUnit_data();
     void propertyTableShowsEveryUnit();
@@ -181,6 +183,44 @@ void WindowUseTest::resultColumnsShowWhole() {
     QCOMPARE(grid.GetItemText(2, 0), QStringLiteral("2"));
     const QString cut = FirstCutCell(grid, 2);
     QVERIFY2(cut.isEmpty(), qPrintable(cut));
+}
+
+// A file large enough to have its rows written as they are needed: once they are written, the
+// columns fit the widest value among them, found as the rows were written, not by a pass.
+void WindowUseTest::largeFileColumnsFitTheirValues() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.tvr"));
+    {
+        CTavrelDoc doc;
+        MoistAirProperties rec;
+        for (int i = 1; i <= kPropertyCount; ++i)
+            rec[i] = 0.5;
+        rec[1] = 293.15;
+        rec[4] = 0.1;
+        for (int i = 0; i < CTavrelOutputView::kEagerReloadRows + 10; ++i)
+            doc.AddSIPoint(rec);
+        rec[12] = -1.23456789e-15; // W: the widest text "%g" writes
+        rec[35] = -123456.789;
+        doc.AddSIPoint(rec);
+        QVERIFY(doc.SaveDocumentFile(path.toStdString()));
+    }
+    Program program;
+    QVERIFY(program.app.OpenDocumentFile(path));
+    CTavrelOutputView* output = program.Output();
+    QVERIFY(output->PendingRows(false) > 0);
+    output->CompleteRows();
+    QCoreApplication::processEvents();
+    CGridCtrl& grid = output->m_gridSI;
+    const int last = output->m_siRowCount;
+    QCOMPARE(grid.GetItemText(last, 5), QStringLiteral("-1.23457e-15"));
+    for (int col : {5, 14}) {
+        const QModelIndex index = grid.Model()->index(last - 1, col - 1);
+        QVERIFY2(grid.sizeHintForIndex(index).width() <= grid.GetColumnWidth(col),
+                 qPrintable(grid.GetItemText(last, col)));
+    }
+    // The row numbers need more than the 30 pixels of a small table.
+    QVERIFY(grid.GetColumnWidth(0) >=
+            grid.verticalHeader()->fontMetrics().horizontalAdvance(QString::number(last)));
 }
 
 // A column the user widens keeps that width in the next session.
