@@ -158,6 +158,7 @@ void CGridCtrl::DeleteAllItems() {
     m_model->Clear();
     m_lastColumnBase = -1;
     m_wantedWidth.clear();
+    m_valueWidth.clear();
     m_widestText.clear();
     m_userWidth.clear();
     for (int kind = 0; kind < 4; ++kind) {
@@ -603,6 +604,7 @@ void CGridCtrl::TrackText(int row, int col, const QString& text) {
     if (m_wantedWidth.size() <= c) {
         const std::size_t cols = std::max<std::size_t>(c + 1, std::size_t(GetColumnCount()));
         m_wantedWidth.resize(cols, 0);
+        m_valueWidth.resize(cols, 0);
         m_widestText.resize(cols);
         m_userWidth.resize(cols, false);
     }
@@ -622,11 +624,16 @@ void CGridCtrl::TrackText(int row, int col, const QString& text) {
     } else {
         need = CellWidthFor(text);
     }
+    // The widest value is kept apart from the header: on paper a header may wrap, a value may not.
+    const bool header = !fixedCol && row < m_model->FixedRows();
+    if (!header && need > m_valueWidth[c]) {
+        m_valueWidth[c] = need;
+        m_widestText[c] = text;
+    }
     if (need <= m_wantedWidth[c]) {
         return;
     }
     m_wantedWidth[c] = need;
-    m_widestText[c] = text;
     if (m_userWidth[c] || need <= GetColumnWidth(col)) {
         return;
     }
@@ -1045,6 +1052,10 @@ GridPrintPlan CGridCtrl::PlanPrintPages(const QSize& pageSize, int dpi) const {
     {
         const QFont base = PrinterFont();
         const QFontMetrics metrics(FontForDevice(base, plan.cellPointSize, dpi));
+        int fixedPrintWidth = 0;
+        for (int c = 0; c < fixedCols; ++c) {
+            fixedPrintWidth += plan.colWidths[std::size_t(c)];
+        }
         double shrink = 1.0;
         for (int c = 0; c < cols; ++c) {
             int& width = plan.colWidths[std::size_t(c)];
@@ -1060,7 +1071,8 @@ GridPrintPlan CGridCtrl::PlanPrintPages(const QSize& pageSize, int dpi) const {
                 continue;
             }
             if (m_wysiwygPrinting) {
-                width = need;
+                // Never wider than the paper leaves beside the fixed column.
+                width = std::max(width, std::min(need, pageSize.width() - fixedPrintWidth));
             } else {
                 shrink = std::min(shrink, double(width - 2 * margin - 2) / (need - 2 * margin - 2));
             }

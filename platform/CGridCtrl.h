@@ -180,8 +180,8 @@ public:
     int CellWidthFor(const QString& text) const;
     /// Width a header section needs to show `text` whole.
     int HeaderWidthFor(const QString& text) const;
-    /// The widest text written into a column since auto widths were turned on (its widest value
-    /// or its header), for printing the column whole.
+    /// The widest value written into a column since auto widths were turned on (not its header),
+    /// for printing the column whole.
     QString WidestText(int col) const;
     /// Sets a width as the user's own: auto widths leave it alone.
     void SetUserColumnWidth(int col, int width);
@@ -295,7 +295,8 @@ private:
     bool m_applyQueued = false;
     int m_lastColumnBase = -1; // the last column's width before ExpandLastColumn widened it
     bool m_expanding = false;
-    std::vector<int> m_wantedWidth;
+    std::vector<int> m_wantedWidth; // header or widest value
+    std::vector<int> m_valueWidth;  // widest value alone
     std::vector<QString> m_widestText;
     std::vector<bool> m_userWidth;
     std::array<unsigned char, 128> m_asciiAdvance{}; // cell font advances of ASCII characters
