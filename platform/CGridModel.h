@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void SetText(int row, int col, std::string_view utf8);
     void SetText(int row, int col, const QString& text);
     QString Text(int row, int col) const;
+    /// A note shown with the cell's text in its tooltip (empty: none). For the few cells that
+    /// explain themselves; stored apart from the cells.
+    void SetToolTipNote(int row, int col, const QString& note);
+    QString ToolTipNote(int row, int col) const;
     std::string_view TextUtf8(int row, int col) const;
 
     const Attributes* FindAttributes(int row, int col) const;
@@ -118,4 +123,5 @@ private:
     TextArena m_texts;                    ///< the UTF-8 texts of the cells
     std::unordered_map<std::uint64_t, Attributes> m_attributes;
     DefaultCell m_defaults[4];
+    QHash<quint64, QString> m_toolTipNotes; // key: row << 32 | col
 };

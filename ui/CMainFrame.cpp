@@ -41,6 +41,7 @@
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QTimer>
@@ -82,6 +83,14 @@ QSize DefaultFrameSize() {
     const QSize available = screen != nullptr ? screen->availableGeometry().size() : QSize(1024, 768);
     return QSize(std::max(available.width() * 3 / 4, CMainFrame::kMinTrackWidth),
                  std::max(available.height() * 3 / 4, CMainFrame::kMinTrackHeight));
+}
+
+// The output pane's height as the user last dragged it, in the profile.
+constexpr const char* kOutputPaneEntry = "Settings/OutputPaneHeight";
+
+QSettings FrameProfile() {
+    return QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                     QString::fromLatin1(CTavrelApp::kProfileApp));
 }
 
 } // namespace
@@ -218,14 +227,22 @@ void CMainFrame::CreateClient() {
     m_wndSplitter->SetPane(1, 0, m_outputView);
     setCentralWidget(client);
 
-    // Row 0 keeps the height the client area has now; the output pane gets what the window gains
-    // beyond it (when it is shown maximised).
+    // The output pane keeps a height of its own while the window is resized: room for several
+    // rows at first, the height the user dragged it to later (remembered in the profile). The
+    // input area gets the rest; each keeps a usable minimum at the smallest window.
     const int barHeights = menuBar()->sizeHint().height() + m_wndFakeBar->sizeHint().height() +
                            QToolBar().sizeHint().height() + QStatusBar().sizeHint().height();
     const int clientHeight = std::max(height() - barHeights, kMinPaneHeight);
-    m_wndSplitter->SetRowInfo(0, clientHeight, kMinPaneHeight);
-    m_wndSplitter->SetRowInfo(1, kOutputPaneIdealHeight, kMinPaneHeight);
+    m_outputPaneHeight = FrameProfile().value(QString::fromLatin1(kOutputPaneEntry), 0).toInt();
+    m_outputPaneChosen = m_outputPaneHeight > 0;
+    if (!m_outputPaneChosen) {
+        m_outputPaneHeight = m_outputView->HeightForRows(kOutputRowsShown);
+    }
+    m_wndSplitter->SetRowInfo(0, clientHeight, kMinInputPaneHeight);
+    m_wndSplitter->SetRowInfo(1, kOutputPaneIdealHeight, m_outputView->HeightForRows(kMinOutputRows));
+    KeepOutputPaneHeight();
     m_wndSplitter->RecalcLayout();
+    connect(m_wndSplitter, &CSplWnd::rowsDragged, this, &CMainFrame::OnSplitterDragged);
 
     SetActiveView(m_inputView);
 }
@@ -280,6 +297,48 @@ void CMainFrame::ShowChart(bool activate) {
     if (activate) {
         SetActiveView(m_chartView);
         m_chartView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CMainFrame::KeepOutputPaneHeight() {
+    if (m_wndSplitter == nullptr || m_wndSplitter->m_nHiddenRow != -1 || m_wndSplitter->GetRowCount() != 2) {
+        return;
+    }
+    // The splitter's own frame: a border around each pane and the bar between them.
+    const int overhead = 2 * (2 * CSplWnd::kBorder) + CSplWnd::kBar;
+    const int room = m_wndSplitter->height() - overhead;
+    // Until the user chooses, the output pane takes at most half of a small window: the input
+    // area is where the work is done.
+    const int output = m_outputPaneChosen ? m_outputPaneHeight : std::min(m_outputPaneHeight, room / 2);
+    const int inputHeight = room - output;
+    m_wndSplitter->SetRowInfo(0, std::max(inputHeight, kMinInputPaneHeight), kMinInputPaneHeight);
+}
+
+void CMainFrame::OnSplitterDragged() {
+    if (m_wndSplitter->m_nHiddenRow != -1 || m_wndSplitter->GetRowCount() != 2) {
+        return;
+    }
+    int height = 0;
+    int min = 0;
+    m_wndSplitter->GetRowInfo(1, height, min);
+    m_outputPaneHeight = std::max(height, min);
+    m_outputPaneChosen = true;
+    FrameProfile().setValue(QString::fromLatin1(kOutputPaneEntry), m_outputPaneHeight);
+}
+
+// Without a window manager nobody gives the keyboard back to this window when a modal dialog
+// closes: until the user clicks into it, keys go nowhere. Take it back, and with it the control
+// that had the focus.
+void CMainFrame::ReturnFocusAfterModal() {
+    m_focusReturnQueued = false;
+    if (QApplication::activeModalWidget() != nullptr || !isVisible() || isMinimized()) {
+        return;
+    }
+    if (QApplication::activeWindow() == nullptr || QApplication::activeWindow() == this) {
+        activateWindow();
+        if (QWidget* focus = focusWidget(); focus != nullptr && QApplication::focusWidget() != focus) {
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
 }
 
@@ -783,6 +842,15 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this && HandleFileDrag(event)) {
             return true;
+        }
+    }
+    if (event->type() == QEvent::Resize && watched == m_wndSplitter) {
+        KeepOutputPaneHeight(); // before the splitter lays its panes out for the new size
+    } else if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal() && !m_focusReturnQueued) {
+            m_focusReturnQueued = true;
+            QTimer::singleShot(0, this, &CMainFrame::ReturnFocusAfterModal);
         }
     }
     if (event->type() == QEvent::Hide && watched == m_outputView && m_outputView != nullptr &&

@@ -46,6 +46,16 @@ public:
     static constexpr int kMinPaneHeight = 10;
     /// Width the chart's dock gets at least when it is shown (pixels).
     static constexpr int kChartDockWidth = 480;
+    /// Result rows the output pane shows until the user drags its bar (a few past the newest).
+    static constexpr int kOutputRowsShown = 9;
+    /// Rows each pane keeps at the smallest window: the input area its caption and inputs, the
+    /// output pane its caption, tabs, header and two rows.
+    static constexpr int kMinInputPaneHeight = 150;
+    static constexpr int kMinOutputRows = 2;
+
+    /// Height the output pane keeps while the window is resized (the user's, from the profile,
+    /// once the bar has been dragged).
+    int OutputPaneHeight() const { return m_outputPaneHeight; }
 
     /// Builds the frame, its bars, splitters and views over `doc` (not owned). `app` routes the
     /// commands that need neither document nor view (may be null in tests of the frame alone).
@@ -149,6 +159,9 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     CView* ViewOf(QWidget* widget) const;
     void TrackKeyStates(const QKeyEvent* event);
+    void KeepOutputPaneHeight();
+    void OnSplitterDragged();
+    void ReturnFocusAfterModal();
     void SetIndicator(int index, bool on);
     QString PromptCsvFile(bool open, const QString& proposed);
     int RunDialog(QDialog* dialog);
@@ -179,4 +192,7 @@ private:
     std::vector<std::pair<int, QAction*>> m_menuActions;
     std::vector<std::pair<int, QAction*>> m_toolbarActions;
     bool m_quitOnClose = false;
+    int m_outputPaneHeight = 0;
+    bool m_outputPaneChosen = false; // dragged by the user (now or in an earlier session)
+    bool m_focusReturnQueued = false;
 };

@@ -17,7 +17,9 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QMainWindow>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <new>
 
 #ifndef TAVREL_HOME_PAGE
@@ -35,6 +37,9 @@ constexpr int kDecimalPlaces = 15;
 constexpr int kFunctionCount = 4; // list entries with a calculation function
 
 constexpr int kInputIds[] = {IDC_INPUT1, IDC_INPUT2, IDC_PRESSURE};
+
+// How long a status-bar note stays (ms): long enough to be read, short enough not to linger.
+constexpr int kStatusNoteMs = 8000;
 
 } // namespace
 
@@ -80,6 +85,8 @@ bool CPageMainProperties::OnInitDialog() {
             edit->SetMaxWholeDigits(kWholeDigits);
             edit->SetMaxDecimalPlaces(kDecimalPlaces);
             edit->SetNegativeAllowed(which != 3); // no negative pressure
+            // A refused key or paste beeps and says why, so nothing typed is lost unnoticed.
+            connect(edit, &CNumericEdit::inputRefused, this, &CPageMainProperties::ShowStatusNote);
         }
     }
 
@@ -253,13 +260,27 @@ void CPageMainProperties::OnSelchangeFunction() {
 bool CPageMainProperties::CheckInputs() {
     for (int which = 1; which <= 3; ++which) {
         CNumericEdit* edit = Input(which);
-        if (edit && edit->text().isEmpty()) {
+        // A lone sign or point is no number: it would be read as 0.
+        if (edit && !edit->HasNumber()) {
             AfxMessageBox(QStringLiteral("Enter input data!"), MB_OK | MB_ICONSTOP);
             edit->setFocus(Qt::OtherFocusReason);
             return false;
         }
     }
     return true;
+}
+
+QString CPageMainProperties::SaturationAboveP() {
+    return QStringLiteral("The saturation pressure at Tdb exceeds P: the humidity-dependent properties "
+                          "are not computed.");
+}
+
+void CPageMainProperties::ShowStatusNote(const QString& text) {
+    if (text.isEmpty())
+        return;
+    if (auto* frame = qobject_cast<QMainWindow*>(window()))
+        if (auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bar->showMessage(text, kStatusNoteMs);
 }
 
 void CPageMainProperties::OnCalculate() {
@@ -273,6 +294,13 @@ void CPageMainProperties::OnCalculate() {
         else
             m_englishRecord = work;
         ShowResult();
+        // The state is stored, but its humidity-dependent properties read RANGE: say why.
+        if (m_currentFunction->LastResult() == CALC_POINT_OUT_OF_RANGE)
+            ShowStatusNote(SaturationAboveP());
+        else if (auto* frame = qobject_cast<QMainWindow*>(window()))
+            if (auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+                if (bar->currentMessage() == SaturationAboveP())
+                    bar->clearMessage(); // the note belonged to the previous state
         return;
     }
     static const char* const kMessages[] = {

@@ -35,8 +35,13 @@ public:
     void OnSelchangeFunction();
     void OnCalculate();
 
-    /// "Enter input data!" and the focus on the first empty input; false then.
+    /// "Enter input data!" and the focus on the first input without a number (empty, or a lone
+    /// "-", "." or "-."); false then.
     bool CheckInputs();
+    /// A short note in the status bar of the page's main window (none without one).
+    void ShowStatusNote(const QString& text);
+    /// The note shown when a calculated state has a saturation pressure at Tdb above P.
+    static QString SaturationAboveP();
     /// SI: "bar", "MPa"; English: "psi"; then in both "m (altitude)" and "ft (altitude)"; the
     /// first selected.
     void FillPressureUnits();

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "ui/CPointHistory.h"
 #include "ui/CSplWnd.h"
+#include "ui/CTavrelApp.h"
 #include "ui/CTavrelView.h"
 #include "ui/CellText.h"
 #include "ui/PropertyDisplayTexts.h"
@@ -20,7 +21,9 @@
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QTabBar>
 #include <QToolTip>
 
 #include <algorithm>
@@ -32,6 +35,20 @@ namespace {
 constexpr unsigned kRowNumberFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int kRowNumberWidth = 30; // pixels
 const QColor kInactiveCaptionText(0, 0, 200);
+
+// Column widths the user dragged, per table, in the profile.
+constexpr const char* kColumnSection = "Output Columns";
+
+QSettings OutputProfile() {
+    return QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                     QString::fromLatin1(CTavrelApp::kProfileApp));
+}
+
+QString ColumnKey(bool english, int col) {
+    return QStringLiteral("%1/%2/Column%3")
+        .arg(QLatin1String(kColumnSection), english ? QStringLiteral("English") : QStringLiteral("SI"))
+        .arg(col);
+}
 
 // Rows a table has after `points` appends: 21, then ten more each time the last row is used.
 int RowsForPoints(int points) {
@@ -63,9 +80,19 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         grid->setFrameShadow(QFrame::Plain);
         grid->setFont(QApplication::font());
         grid->installEventFilter(this);
-        grid->viewport()->installEventFilter(this); // the rows' tooltips
-        // A double-click on a row, or on its number, recalls the point.
+        // Each column as wide as its header and its widest value, measured as rows are written.
+        grid->SetAutoColumnWidths(true);
         const bool english = grid == &m_gridEnglish;
+        connect(grid, &CGridCtrl::columnResizedByUser, this,
+                [english](int col, int width) { OutputProfile().setValue(ColumnKey(english, col), width); });
+        // Scrolling by the user: the bar (dragged, clicked, its arrows) reports slider actions,
+        // which the program's own scrolling does not; the wheel and the keys are watched.
+        QElapsedTimer* scrolled = english ? &m_userScrolledEnglish : &m_userScrolledSI;
+        connect(grid->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                [scrolled](int) { scrolled->start(); });
+        grid->viewport()->installEventFilter(this); // the rows' tooltips, the user's scrolling
+        (english ? m_viewportEnglish : m_viewportSI) = grid->viewport();
+        // A double-click on a row, or on its number, recalls the point.
         connect(grid, &QAbstractItemView::doubleClicked, this, [this, english](const QModelIndex& index) {
             if (index.isValid()) {
                 RecallPoint(english, static_cast<std::size_t>(index.row()));
@@ -168,13 +195,20 @@ void CTavrelOutputView::InitGrid(CGridCtrlEx& grid, bool english) {
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
         return;
     }
-    NumberRows(grid, 1, grid.GetRowCount() - 1);
     grid.SetColumnWidth(0, kRowNumberWidth);
-    // The headers are wider than the columns: left-aligned, a clipped header still shows its symbol
-    // (the whole text is the header's tooltip).
+    NumberRows(grid, 1, grid.GetRowCount() - 1);
+    // Headers left-aligned; each column starts as wide as its header and widens with its values.
     for (int col = 1; col < kColumns; ++col) {
-        grid.SetItemText(0, col, HeaderText(col, english));
         grid.SetItemFormat(0, col, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        grid.SetItemText(0, col, HeaderText(col, english));
+    }
+    // Widths the user dragged before, from the profile.
+    const QSettings profile = OutputProfile();
+    for (int col = 1; col < kColumns; ++col) {
+        const int width = profile.value(ColumnKey(english, col), 0).toInt();
+        if (width > 0) {
+            grid.SetUserColumnWidth(col, width);
+        }
     }
 }
 
@@ -360,10 +394,12 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
     case HINT_SI_POINT_ADDED:
         AppendSIRow();
         m_tabs.SetCurTab(0);
+        ShowNewestRow(m_gridSI, m_siRowCount);
         break;
     case HINT_ENGLISH_POINT_ADDED:
         AppendEnglishRow();
         m_tabs.SetCurTab(1);
+        ShowNewestRow(m_gridEnglish, m_englishRowCount);
         break;
     case HINT_CLEAR_SELECTION:
         m_gridSI.SetSelectedRange(-1, -1, -1, -1, false, true);
@@ -499,6 +535,26 @@ QString CTavrelOutputView::PointToolTip(bool english, int row) const {
     return text;
 }
 
+// The user sees the point just calculated: its row comes into view and is selected. A user who
+// has just scrolled the table to look at older rows keeps that view.
+void CTavrelOutputView::ShowNewestRow(CGridCtrlEx& grid, int row) {
+    const QElapsedTimer& scrolled = &grid == &m_gridEnglish ? m_userScrolledEnglish : m_userScrolledSI;
+    if (row < 1 || (scrolled.isValid() && scrolled.elapsed() < m_followHoldMs)) {
+        return;
+    }
+    grid.SetSelectedRange(row, 1, row, kColumns - 1);
+    // Vertically only: the columns the user scrolled to stay in view.
+    const int left = std::max(grid.columnAt(0), 0);
+    grid.scrollTo(grid.Model()->index(row - grid.GetFixedRowCount(), left), QAbstractItemView::EnsureVisible);
+}
+
+int CTavrelOutputView::HeightForRows(int rows) const {
+    const int header = m_gridSI.GetRowHeight(0);
+    const int row = m_gridSI.verticalHeader()->defaultSectionSize();
+    return kCaptionHeight + m_tabs.TabBar()->sizeHint().height() + header + rows * row +
+           2 * m_gridSI.frameWidth() + 2;
+}
+
 void CTavrelOutputView::OnDocumentNew() {
     ResetGrids();
 }
@@ -558,6 +614,12 @@ void CTavrelOutputView::focusInEvent(QFocusEvent* event) {
 }
 
 bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
+    // Pointers compared, never called: events still arrive while a grid is being destroyed.
+    const bool english = watched == &m_gridEnglish || watched == m_viewportEnglish;
+    const bool si = watched == &m_gridSI || watched == m_viewportSI;
+    if ((english || si) && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)) {
+        (english ? m_userScrolledEnglish : m_userScrolledSI).start();
+    }
     if (event->type() == QEvent::FocusIn && (watched == &m_gridSI || watched == &m_gridEnglish) &&
         MovedIntoPane(static_cast<QFocusEvent*>(event))) {
         OnSetFocus();
@@ -572,13 +634,12 @@ bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     // A row's tooltip tells the inputs that made its point.
-    if (event->type() == QEvent::ToolTip &&
-        (watched == m_gridSI.viewport() || watched == m_gridEnglish.viewport())) {
-        const bool english = watched == m_gridEnglish.viewport();
-        CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    if (event->type() == QEvent::ToolTip && (watched == m_viewportSI || watched == m_viewportEnglish)) {
+        CGridCtrlEx& grid = watched == m_viewportEnglish ? m_gridEnglish : m_gridSI;
         const auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = grid.indexAt(help->pos());
-        const QString tip = index.isValid() ? PointToolTip(english, index.row() + 1) : QString();
+        const QString tip =
+            index.isValid() ? PointToolTip(watched == m_viewportEnglish, index.row() + 1) : QString();
         if (!tip.isEmpty()) {
             QToolTip::showText(help->globalPos(), tip, grid.viewport());
             return true;

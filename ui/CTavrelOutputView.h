@@ -10,6 +10,7 @@
 #include "ui/CFlatButton.h"
 #include "ui/CGridCtrlEx.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
@@ -97,6 +98,13 @@ public:
     /// The header texts of column 1 … 14 ("Tdb [°C]", ...).
     static QString HeaderText(int column, bool english);
 
+    /// Height of the pane (pixels) that shows the caption, the tabs, the header and `rows` rows.
+    int HeightForRows(int rows) const;
+    /// A new point's row is scrolled into view and selected, unless the user scrolled that table
+    /// within this many milliseconds before (then the view stays where the user put it).
+    void SetFollowHold(int ms) { m_followHoldMs = ms; }
+    static constexpr int kDefaultFollowHoldMs = 5000;
+
     // The grids are declared before the work tab so that they outlive it: the tab control still
     // speaks to its windows while it is destroyed. The destructor takes them out of it first.
     CGridCtrlEx m_gridSI;
@@ -143,7 +151,14 @@ private:
     void NumberRows(CGridCtrlEx& grid, int firstRow, int lastRow);
     static void SetResultCell(CGridCtrlEx& grid, int row, int col, double value);
 
+    void ShowNewestRow(CGridCtrlEx& grid, int row);
+
     Pending m_pendingSI;
     Pending m_pendingEnglish;
     QTimer m_idleFill;
+    int m_followHoldMs = kDefaultFollowHoldMs;
+    QElapsedTimer m_userScrolledSI; // since the user last scrolled the table, not the program
+    QElapsedTimer m_userScrolledEnglish;
+    const QObject* m_viewportSI = nullptr; // the grids' viewports, watched for wheel and keys
+    const QObject* m_viewportEnglish = nullptr;
 };

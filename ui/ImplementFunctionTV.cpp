@@ -104,6 +104,7 @@ namespace {
 
 int Solve(MoistAirCalculator& calculator, Solver solver, double x1, double x2, double x3,
           MoistAirProperties& record, int& lastResult, bool english) {
+    lastResult = 0; // the solvers write the code only when there is something to report
     return (calculator.*solver)(x1, x2, x3, record, lastResult, english) ? 0 : lastResult;
 }
 
