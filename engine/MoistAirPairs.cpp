@@ -73,9 +73,15 @@ double PropertyOf(const iterations::MixtureProperties& m, InputQuantity q) {
 }
 
 // Residual scale per quantity, so that a scaled residual of 1e-9 is well below what the state
-// needs (dh/dTdb is about 1 kJ/(kg·K), ds/dTdb and dv/dTdb a few thousandths).
-double PropertyScale(InputQuantity q) {
-    return q == InputQuantity::h ? 1.0 : 1000.0;
+// needs (dh/dTdb is about 1 kJ/(kg·K), ds/dTdb and dv/dTdb a few thousandths). A volume above
+// 1 m³/kg (up to 1e5 at the lowest pressures, where it grows as 1/P) is taken relative to itself,
+// so that its rounding stays within the residual's slack.
+double PropertyScale(InputQuantity q, double x) {
+    if (q == InputQuantity::h)
+        return 1.0;
+    if (q == InputQuantity::v && std::fabs(x) > 1.0 && std::isfinite(x))
+        return 1000.0 / std::fabs(x);
+    return 1000.0;
 }
 
 /// The English input in SI: temperatures °F → K, h, s, v by the record's factors; RH and W as given.
@@ -209,7 +215,7 @@ bool Search::StateOn(const Line& line, double u, double& tdb, double& rh) {
     case LineKind::FixedProperty: {
         tdb = u;
         const Line atTdb{LineKind::FixedTdb, u, line.held, 0.0, 1.0, kRHTolerance};
-        const Target t{line.held, line.value, PropertyScale(line.held)};
+        const Target t{line.held, line.value, PropertyScale(line.held, line.value)};
         return Solve(atTdb, t, 1, rh);
     }
     }
@@ -333,7 +339,7 @@ Reduction NoState(int code) {
 /// The line of constant h, s or v (value x, SI) at P between its ends in the domain; false when
 /// no state of the domain has x.
 bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) {
-    const double scale = PropertyScale(q);
+    const double scale = PropertyScale(q, x);
     const double dryLow = PropertyOf(s.Mixture(kLowestT, 0.0), q);
     const double saturatedLow = PropertyOf(s.Mixture(kLowestT, 1.0), q);
     const double dryTop = PropertyOf(s.Mixture(top, 0.0), q);
@@ -380,7 +386,7 @@ Reduction Meet(Search& s, const Line& line, const Target& t, int parts) {
 }
 
 Target PropertyTarget(InputQuantity q, double x) {
-    return Target{q, x, PropertyScale(q)};
+    return Target{q, x, PropertyScale(q, x)};
 }
 
 Target WetBulbTarget(const SaturatedState& wb) {
@@ -647,7 +653,7 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
         const double lo = PropertyOf(dry, q2);
         const double hi = PropertyOf(saturated, q2);
         if (Usable(lo) && Usable(hi)) {
-            ClampToEnds(x2, lo, hi, PropertyScale(q2));
+            ClampToEnds(x2, lo, hi, PropertyScale(q2, x2));
             if (!(x2 >= lo && x2 <= hi)) {
                 code = CALC_ARG2_OUT_OF_RANGE; // drier than dry air or wetter than saturated
                 return false;

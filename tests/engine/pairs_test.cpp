@@ -240,12 +240,14 @@ void RoundTrip(const SolverInfo& s, bool english) {
     }
     EXPECT_GT(asked, 500);
     EXPECT_LE(endMisses, 3);
+
     if (IsWeakPair(s)) {
         EXPECT_LT(failed, asked / 10) << failed << " of " << asked << " without a state";
     }
     const std::string key = std::string(s.name) + (english ? "_English" : "_SI");
     testing::Test::RecordProperty(key + "_worst_dTdb_K", std::to_string(worstT));
     testing::Test::RecordProperty(key + "_worst_relative_dW", std::to_string(worstW));
+    testing::Test::RecordProperty(key + "_line_ends_without_a_state", std::to_string(endMisses));
 }
 
 class PairRoundTrip : public testing::TestWithParam<int> {};
