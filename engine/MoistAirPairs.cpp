@@ -50,8 +50,10 @@ constexpr double kSaturationSlack = 1e-9; // relative humidity above 1 from roun
 // An enthalpy within this of an end of a wet-bulb line lies on that end: the wet bulb of a state
 // is itself only found to about a millionth of a kelvin, kJ/kg.
 constexpr double kWetBulbEnergySlack = 1e-4;
-// Parts of a line scanned for the first crossing where the other input need not be monotonic.
+// Parts of a line scanned for the first crossing where the other input need not be monotonic
+// and the line's ends do not bracket it.
 constexpr int kScanParts = 6;
+constexpr int kFineScanParts = 32;
 
 bool Usable(double v) {
     return v != NOT_COMPUTED && std::isfinite(v);
@@ -374,9 +376,14 @@ bool DewPointOf(Search& s, double w, double top, double& tdp) {
 }
 
 /// The other input met along the line: a state, or code 2.
-Reduction Meet(Search& s, const Line& line, const Target& t, int parts) {
+/// With scan set the other input need not be monotonic along the line: a line whose ends do
+/// not bracket it is scanned in kScanParts, then in kFineScanParts equal parts, for the first
+/// crossing (two crossings close together, around a maximum, need the finer scan).
+Reduction Meet(Search& s, const Line& line, const Target& t, bool scan) {
     double u = 0.0;
-    if (!s.Solve(line, t, parts, u))
+    const bool found = s.Solve(line, t, 1, u) ||
+                       (scan && (s.Solve(line, t, kScanParts, u) || s.Solve(line, t, kFineScanParts, u)));
+    if (!found)
         return NoState(CALC_ARG2_OUT_OF_RANGE);
     double tdb = 0.0;
     double rh = 0.0;
@@ -457,22 +464,22 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             const double w = air.HumidityRatio(x2, 1.0, p);
             if (!Usable(w))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, WLine(w, twb, top), WetBulbTarget(wb), 1);
+            return Meet(s, WLine(w, twb, top), WetBulbTarget(wb), false);
         }
         case Q::RH:
             if (x2 == 1.0)
                 return Found(twb, 1.0); // saturated air is at its wet bulb
-            return Meet(s, RHLine(x2, twb, top), WetBulbTarget(wb), 1);
+            return Meet(s, RHLine(x2, twb, top), WetBulbTarget(wb), false);
         case Q::W: {
             // More water than saturated air at Twb holds is no state; the saturated state's own W
             // may differ from Ws(Twb) by rounding.
             if (!(x2 <= wb.ws * (1.0 + kSaturationSlack)))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, WLine(std::min(x2, wb.ws), twb, top), WetBulbTarget(wb), 1);
+            return Meet(s, WLine(std::min(x2, wb.ws), twb, top), WetBulbTarget(wb), false);
         }
         case Q::h: {
             // On the wet-bulb line h = H(Twb, 1) − (Ws(Twb) − W)·hc(Twb): W follows from h. Near
-            // 0 °C hc is close to zero and W barely determined (see the solver table's notes).
+            // 0 °C hc is close to zero and W barely determined: a change of h by dh moves W by dh / hc.
             if (!(wb.hc != 0.0))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
             double w = wb.ws - (wb.h - x2) / wb.hc;
@@ -484,7 +491,7 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
                 w = 0.0;
             if (!(w >= 0.0 && w <= wb.ws))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, WLine(w, twb, top), PropertyTarget(Q::h, x2), 1);
+            return Meet(s, WLine(w, twb, top), PropertyTarget(Q::h, x2), false);
         }
         default: {
             // s or v: along its line from Twb up, where the wet-bulb balance is met.
@@ -492,7 +499,7 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             if (!PropertyLine(s, q2, x2, top, line))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
             line.lo = std::max(line.lo, twb);
-            return Meet(s, line, WetBulbTarget(wb), q2 == Q::s ? kScanParts : 1);
+            return Meet(s, line, WetBulbTarget(wb), q2 == Q::s);
         }
         }
     }
@@ -503,9 +510,9 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
                 return NoState(CALC_ARG2_OUT_OF_RANGE); // dry air has no dew point
             if (x2 == 1.0)
                 return Found(tdp, 1.0);
-            return Meet(s, WLine(w1, tdp, top), Target{Q::RH, x2, 1000.0 / x2}, 1);
+            return Meet(s, WLine(w1, tdp, top), Target{Q::RH, x2, 1000.0 / x2}, false);
         }
-        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), 1);
+        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), false);
     }
     case Q::RH: {
         const double rh = x1;
@@ -513,19 +520,19 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             // Dry air of any temperature has RH 0 and W 0; moist air never has either.
             if (rh == 0.0 || x2 == 0.0)
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, RHLine(rh, kLowestT, top), Target{Q::W, x2, 1000.0 / x2}, 1);
+            return Meet(s, RHLine(rh, kLowestT, top), Target{Q::W, x2, 1000.0 / x2}, false);
         }
-        return Meet(s, RHLine(rh, kLowestT, top), PropertyTarget(q2, x2), 1);
+        return Meet(s, RHLine(rh, kLowestT, top), PropertyTarget(q2, x2), false);
     }
     case Q::W: {
         double tdp = 0.0;
         if (!DewPointOf(s, w1, top, tdp))
             return NoState(CALC_ARG1_OUT_OF_RANGE);
-        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), 1);
+        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), false);
     }
     default:
         // Two of h, s, v: along the first one's line. s need not be monotonic along h or v.
-        return Meet(s, propertyLine, PropertyTarget(q2, x2), q2 == Q::s || q1 == Q::s ? kScanParts : 1);
+        return Meet(s, propertyLine, PropertyTarget(q2, x2), q2 == Q::s || q1 == Q::s);
     }
 }
 
