@@ -1,17 +1,21 @@
 // Cost of one complete state point per solver, on a fixed grid of everyday states: dry bulb 0 to
 // 45 °C in steps of 5 K, relative humidity 10 to 90 % in steps of 10, at the standard atmosphere.
-// Each solver is fed the wet bulb, dew point or humidity ratio of the same states (found with
-// CalcTdbRHP beforehand), so all four compute the same 90 states. The "per_state" counter is the
-// time of one complete solver call, record included.
+// Each solver of the solver table is fed its two inputs of the same states (wet bulb, dew point,
+// humidity ratio, h, s and v found with CalcTdbRHP beforehand), so all 27 compute the same 90
+// states. The "per_state" counter is the time of one complete solver call, record included.
+// One calculator serves all calls, as in a batch run: the top of the domain at the pressure is
+// found once and then reused.
 
 #include "engine/MoistAirCalculator.h"
 #include "engine/MoistAirProperties.h"
+#include "engine/SolverTable.h"
 #include "engine/UnitConversion.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -24,6 +28,30 @@ struct GridState {
     double twb; // K
     double tdp; // K
     double w;   // kg/kg
+    double h;   // kJ/kg
+    double s;   // kJ/(kg·K)
+    double v;   // m³/kg
+
+    double Input(InputQuantity q) const {
+        switch (q) {
+        case InputQuantity::Tdb:
+            return tdb;
+        case InputQuantity::Twb:
+            return twb;
+        case InputQuantity::Tdp:
+            return tdp;
+        case InputQuantity::RH:
+            return rhPercent;
+        case InputQuantity::W:
+            return w;
+        case InputQuantity::h:
+            return h;
+        case InputQuantity::s:
+            return s;
+        default:
+            return v;
+        }
+    }
 };
 
 const std::vector<GridState>& Grid() {
@@ -39,7 +67,7 @@ const std::vector<GridState>& Grid() {
                     std::fprintf(stderr, "grid state %d °C %d %% failed\n", c, rh);
                     std::exit(1);
                 }
-                g.push_back({tdb, static_cast<double>(rh), r.Twb, r.Tdp, r.W});
+                g.push_back({tdb, static_cast<double>(rh), r.Twb, r.Tdp, r.W, r.Hm, r.Sm, r.Vm});
             }
         return g;
     }();
@@ -63,24 +91,15 @@ void RunGrid(benchmark::State& state, Call call) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void BM_CalcTdbRHP(benchmark::State& state) {
-    RunGrid(state, [](MoistAirCalculator& c, const GridState& s, MoistAirProperties& r, int& code) {
-        return c.CalcTdbRHP(s.tdb, s.rhPercent, kAtm, r, code, false);
-    });
-}
-void BM_CalcTdbTwbP(benchmark::State& state) {
-    RunGrid(state, [](MoistAirCalculator& c, const GridState& s, MoistAirProperties& r, int& code) {
-        return c.CalcTdbTwbP(s.tdb, s.twb, kAtm, r, code, false);
-    });
-}
-void BM_CalcTdbTdpP(benchmark::State& state) {
-    RunGrid(state, [](MoistAirCalculator& c, const GridState& s, MoistAirProperties& r, int& code) {
-        return c.CalcTdbTdpP(s.tdb, s.tdp, kAtm, r, code, false);
-    });
-}
-void BM_CalcTdbWP(benchmark::State& state) {
-    RunGrid(state, [](MoistAirCalculator& c, const GridState& s, MoistAirProperties& r, int& code) {
-        return c.CalcTdbWP(s.tdb, s.w, kAtm, r, code, false);
+void BM_Solver(benchmark::State& state, const SolverInfo* solver) {
+    RunGrid(state, [solver](MoistAirCalculator& c, const GridState& s, MoistAirProperties& r, int& code) {
+        const bool ok =
+            (c.*solver->solve)(s.Input(solver->first), s.Input(solver->second), kAtm, r, code, false);
+        if (!ok || code != 0) {
+            std::fprintf(stderr, "%s: no state for a grid state\n", solver->name);
+            std::exit(1);
+        }
+        return ok;
     });
 }
 // The completion of a record alone, for comparison with the solvers.
@@ -96,12 +115,18 @@ void BM_EvaluateMixture(benchmark::State& state) {
     });
 }
 
-BENCHMARK(BM_CalcTdbRHP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcTdbTwbP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcTdbTdpP)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_CalcTdbWP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EvaluateMixture)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    for (const SolverInfo& solver : kSolvers)
+        benchmark::RegisterBenchmark((std::string("BM_Calc") + solver.name).c_str(), BM_Solver, &solver)
+            ->Unit(benchmark::kMillisecond);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

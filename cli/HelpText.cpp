@@ -1,7 +1,66 @@
 #include "cli/TavrelCalc.h"
 
+#include "cli/StateInput.h"
+#include "engine/MoistAirCalculator.h"
+#include "engine/SolverTable.h"
+
+#include <string>
+
+namespace {
+
+void Replace(std::string& text, const std::string& mark, const std::string& with) {
+    if (const auto at = text.find(mark); at != std::string::npos)
+        text.replace(at, mark.size() + 1, with); // the mark's line break goes with it
+}
+
+// The ranges of h, s and v at the standard atmosphere, in both systems.
+std::string PropertyRanges() {
+    MoistAirCalculator calculator;
+    constexpr double kAtm = 0.101325; // MPa
+    std::string lines;
+    using cli::InputUnit;
+    const struct {
+        InputQuantity q;
+        InputUnit si, english;
+    } rows[] = {{InputQuantity::h, InputUnit::KJPerKg, InputUnit::BtuPerLb},
+                {InputQuantity::s, InputUnit::KJPerKgK, InputUnit::BtuPerLbF},
+                {InputQuantity::v, InputUnit::M3PerKg, InputUnit::Ft3PerLb}};
+    for (const auto& row : rows) {
+        std::string si = cli::RangeText(calculator, row.q, row.si, kAtm);
+        std::string english = cli::RangeText(calculator, row.q, row.english, kAtm);
+        for (std::string* t : {&si, &english})
+            t->erase(t->find(" at this pressure"));
+        lines += std::string("    ") + InputInfo(row.q).symbol + "  " + si + "  (" + english + ")\n";
+    }
+    return lines;
+}
+
+// The 27 pairs of the solver table, four to a line.
+std::string PairList() {
+    std::string lines;
+    int column = 0;
+    for (const SolverInfo& solver : kSolvers) {
+        std::string pair = std::string(solver.entry < 10 ? " " : "") + std::to_string(solver.entry) + ". " +
+                           InputInfo(solver.first).symbol + ", " + InputInfo(solver.second).symbol;
+        pair.resize(17, ' ');
+        lines += (column == 0 ? "    " : "") + pair;
+        if (++column == 4) {
+            lines.erase(lines.find_last_not_of(' ') + 1);
+            lines += "\n";
+            column = 0;
+        }
+    }
+    if (column != 0) {
+        lines.erase(lines.find_last_not_of(' ') + 1);
+        lines += "\n";
+    }
+    return lines;
+}
+
+} // namespace
+
 std::string TavrelCalcHelp() {
-    return R"(tavrel-calc: properties of moist air (Hyland-Wexler real-gas formulation,
+    std::string text = R"(tavrel-calc: properties of moist air (Hyland-Wexler real-gas formulation,
 -100 to 200 C, up to 5 MPa) on the command line.
 
 Usage:
@@ -11,27 +70,54 @@ Usage:
   tavrel-calc --append FILE.tvr [--english] (INPUT INPUT INPUT | --batch [--threads N] < states.csv)
 
 One state
-  Name its three inputs as NAME=VALUEUNIT: the dry-bulb temperature Tdb, one of the relative
-  humidity RH, the wet-bulb temperature Twb, the dew point Tdp or the humidity ratio W, and the
-  total pressure P. Names are not case-sensitive; the order does not matter.
+  Name its three inputs as NAME=VALUEUNIT: two quantities of the state and the total pressure
+  P. Any two of Tdb, Twb, Tdp, RH, W, h, s and v fix the state, except Tdp with W (both give only
+  the water content of the air). Names are not case-sensitive; the order does not matter.
 
-    input  meaning                      SI units           English units
-    Tdb    dry-bulb temperature         C (°C), K          F (°F)
-    Twb    wet-bulb temperature         C (°C), K          F (°F)
-    Tdp    dew-point temperature        C (°C), K          F (°F)
-    RH     relative humidity            %                  %
-    W      humidity ratio               kg/kg (or none)    lb/lb (or none)
-    P      total pressure               bar, MPa           psi
+    input  meaning                        SI units           English units
+    Tdb    dry-bulb temperature           C (°C), K          F (°F)
+    Twb    wet-bulb temperature           C (°C), K          F (°F)
+    Tdp    dew-point temperature          C (°C), K          F (°F)
+    RH     relative humidity              %                  %
+    W      humidity ratio                 kg/kg (or none)    lb/lb (or none)
+    h      enthalpy per kg dry air        kJ/kg              Btu/lb
+    s      entropy per kg dry air         kJ/kgK             Btu/lbF
+    v      specific volume per kg dry air m3/kg              ft3/lb
+    P      total pressure                 bar, MPa           psi
 
-  Valid ranges: temperatures -100 to 200 °C (173.15 to 473.15 K, -148 to 392 °F), Twb and Tdp
-  not above Tdb; RH 0 to 100 %; W 0 to 1; P 0.00001 to 50 bar (0.000001 to 5 MPa, about
-  0.000145 to 725 psi). As in the program's window, °C is converted to K by adding 273.15 and
-  bar to MPa by dividing by 10 before the range is tested, so a bound can fall just outside:
-  -100 °C becomes a little less than 173.15 K and is rejected; use 173.15K.
+  Valid ranges: temperatures -100 to 200 °C (173.15 to 473.15 K, -148 to 392 °F); RH 0 to
+  100 %; W 0 to 1; P 0.00001 to 50 bar (0.000001 to 5 MPa, about 0.000145 to 725 psi). h, s
+  and v (the moist air's Hm, Sm, Vm) range over what the states reach at the given P, from dry
+  air at -100 °C to saturated air at the highest dry-bulb temperature P allows (200 °C, or just
+  below the boiling point); at 1.01325 bar:
+@PROPERTY_RANGES@
+  (Saturated air just below the boiling point holds almost no dry air, so its values per kg dry
+  air grow without bound: the upper ends are that large wherever P is below 15.5 bar.)
+  °C is converted to K by adding 273.15 and bar to MPa by dividing by 10, as in the program's
+  window; a converted value within a few units in the last place of a bound counts as the bound,
+  so -100 °C, 200 °C and 392 °F are accepted as written.
+  A pair of inputs within their ranges that no state has together (Twb above Tdb, a dew point
+  with RH 0, an enthalpy that the wet-bulb line does not reach, W beyond saturation, ...) is
+  refused with a message naming both.
 
-  Unit system: SI unless --english is given or an input is in F, psi or lb/lb; the results come
-  in the same system. All inputs of a state must be in one system (an error otherwise).
-  English values go to the calculator as they are, which converts them itself.
+  The pairs, in the order of the program's function list (first input, second input, P):
+@PAIRS@
+  Notes on a few pairs. (Twb, h): along a wet-bulb line h changes only by hc(Twb) per unit of
+  W (hc, the enthalpy of the water, is about 4.2 kJ/kg per K above 0 °C), so the two lines nearly
+  coincide on the chart: at Twb 20 °C and 1.01325 bar h spans only 56.3 to 57.5 kJ/kg from dry to
+  saturated air, and near Twb 0 °C h hardly fixes the state. (Twb, s) and (h, s): s changes
+  little along a wet-bulb line or a line of constant h, least near saturation (at h 38.6 kJ/kg
+  and 1.01325 bar about 0.00025 kJ/kgK per K of Tdb near 20 °C, nothing at saturation); give s
+  to all its digits. Below 0 °C s has a maximum near the dry end of a wet-bulb line, so two
+  states can fit: the rule is the state at or above 0 °C first, then the lower dry-bulb
+  temperature; near the maximum a pair may fit none. Just below 0 °C the enhancement factor
+  changes from ice to liquid water (by up to 0.4 % at 50 bar), so a pair can fit a state just
+  below 0 °C and one at or above it: the one at or above is taken.
+
+  Unit system: SI unless --english is given or an input is in an English unit (F, psi, lb/lb,
+  Btu/lb, Btu/lbF, ft3/lb); the results come in the same system. All inputs of a state must be
+  in one system (an error otherwise). English inputs are converted to SI as the calculator
+  converts them, and the result back to English units.
 
 Output
   The 35 properties of the state with symbol, name, value and unit.
@@ -58,6 +144,7 @@ Batch
   one JSON object per line) per input line, in input order. The header line names the inputs,
   each with its unit in brackets (W may go without):
       Tdb[C],RH[%],P[bar]        Tdb[K],Twb[K],P[MPa]        Tdb[F],RH[%],P[psi]
+      Twb[C],h[kJ/kg],P[bar]     RH[%],v[ft3/lb],P[psi]      h[kJ/kg],s[kJ/kgK],P[bar]
   The output header is the 35 symbols and "error"; values are in the units of the table
   (°C and bar in SI, K and MPa with --raw). A row that fails (a missing or non-numeric value,
   an input out of range) keeps its place with empty values and its message in the error field
@@ -107,9 +194,14 @@ Examples
   tavrel-calc Tdb=20C RH=50% P=1.01325bar
   tavrel-calc Tdb=293.15K Twb=285K P=0.101325MPa --format json --digits 17
   tavrel-calc Tdb=68F RH=50% P=14.696psi
+  tavrel-calc Twb=20C h=57kJ/kg P=1.01325bar
+  tavrel-calc h=16.6Btu/lb v=13.5ft3/lb P=14.696psi
   tavrel-calc --batch --raw --digits 17 --format csv < states.csv > results.csv
   printf 'Tdb[C],RH[%%],P[bar]\n20,50,1.01325\n25,60,1.01325\n' | tavrel-calc --batch
   tavrel-calc --append year.tvr --batch < states.csv
   tavrel-calc --list year.tvr --format csv
 )";
+    Replace(text, "@PROPERTY_RANGES@", PropertyRanges());
+    Replace(text, "@PAIRS@", PairList());
+    return text;
 }

@@ -5,24 +5,14 @@ namespace cli {
 StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout,
                        const std::array<double, 3>& values) {
     StateResult result;
+    // Inputs in SI, solved in SI: the conversion then snaps a documented bound (−100 °C, 392 °F)
+    // onto the range; an English result is the SI record converted, as the solver converts it.
     const std::array<double, 3> x = ToSolverUnits(layout, values);
-    const bool english = layout.system == UnitSystem::English;
-    switch (layout.combination) {
-    case Combination::TdbRHP:
-        result.ok = calculator.CalcTdbRHP(x[0], x[1], x[2], result.record, result.code, english);
-        break;
-    case Combination::TdbTwbP:
-        result.ok = calculator.CalcTdbTwbP(x[0], x[1], x[2], result.record, result.code, english);
-        break;
-    case Combination::TdbTdpP:
-        result.ok = calculator.CalcTdbTdpP(x[0], x[1], x[2], result.record, result.code, english);
-        break;
-    case Combination::TdbWP:
-        result.ok = calculator.CalcTdbWP(x[0], x[1], x[2], result.record, result.code, english);
-        break;
-    }
+    result.ok = (calculator.*layout.solver->solve)(x[0], x[1], x[2], result.record, result.code, false);
+    if (result.ok && layout.system == UnitSystem::English)
+        calculator.ConvertSIToEnglish(result.record);
     if (!result.ok)
-        result.error = InputErrorMessage(layout, values, result.code);
+        result.error = InputErrorMessage(calculator, layout, values, result.code);
     return result;
 }
 

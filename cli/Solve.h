@@ -16,7 +16,7 @@ struct StateResult {
     std::string error;         ///< for a rejected input: the message naming it and its range
 };
 
-/// Converts the values (in the layout's units) to the solver's units and calls the solver of
+/// Converts the values (in the layout's units) to the solver's SI units and calls the solver of
 /// the layout's combination, in English units when the layout is English.
 StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout,
                        const std::array<double, 3>& values);

@@ -5,28 +5,24 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <vector>
 
 namespace cli {
 
 namespace {
 
-struct InputInfo {
-    InputKind kind;
-    const char* name;
-    const char* meaning;
+// What each input is, for messages ("the dry-bulb temperature"), by InputQuantity.
+constexpr std::array<const char*, 9> kMeanings = {
+    "the dry-bulb temperature",   "the wet-bulb temperature",
+    "the dew-point temperature",  "the relative humidity",
+    "the humidity ratio",         "the enthalpy per kg dry air",
+    "the entropy per kg dry air", "the specific volume per kg dry air",
+    "the total pressure",
 };
 
-constexpr std::array<InputInfo, 6> kInputs = {{
-    {InputKind::Tdb, "Tdb", "the dry-bulb temperature"},
-    {InputKind::RH, "RH", "the relative humidity"},
-    {InputKind::Twb, "Twb", "the wet-bulb temperature"},
-    {InputKind::Tdp, "Tdp", "the dew-point temperature"},
-    {InputKind::W, "W", "the humidity ratio"},
-    {InputKind::P, "P", "the total pressure"},
-}};
-
-const InputInfo& Info(InputKind kind) {
-    return kInputs[static_cast<std::size_t>(kind)];
+const char* Meaning(InputKind kind) {
+    return kMeanings[static_cast<std::size_t>(kind)];
 }
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
@@ -36,12 +32,8 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-bool IsTemperature(InputKind kind) {
-    return kind == InputKind::Tdb || kind == InputKind::Twb || kind == InputKind::Tdp;
-}
-
-bool IsSecondInput(InputKind kind) {
-    return kind != InputKind::Tdb && kind != InputKind::P;
+bool IsProperty(InputKind kind) {
+    return kind == InputKind::h || kind == InputKind::s || kind == InputKind::v;
 }
 
 struct UnitSpelling {
@@ -62,6 +54,19 @@ constexpr UnitSpelling kWSpellings[] = {{"kg/kg", InputUnit::KgPerKg},
                                         {"(lb moisture)/(lb dry air)", InputUnit::LbPerLb}};
 constexpr UnitSpelling kPressureSpellings[] = {
     {"bar", InputUnit::Bar}, {"MPa", InputUnit::MPa}, {"psi", InputUnit::Psi}};
+constexpr UnitSpelling kEnthalpySpellings[] = {{"kJ/kg", InputUnit::KJPerKg},
+                                               {"Btu/lb", InputUnit::BtuPerLb}};
+constexpr UnitSpelling kEntropySpellings[] = {
+    {"kJ/kgK", InputUnit::KJPerKgK},       {"kJ/(kgK)", InputUnit::KJPerKgK},
+    {"kJ/(kg·K)", InputUnit::KJPerKgK},    {"kJ/kg/K", InputUnit::KJPerKgK},
+    {"Btu/lbF", InputUnit::BtuPerLbF},     {"Btu/(lbF)", InputUnit::BtuPerLbF},
+    {"Btu/(lb·°F)", InputUnit::BtuPerLbF}, {"Btu/lb°F", InputUnit::BtuPerLbF},
+    {"Btu/lb/F", InputUnit::BtuPerLbF},
+};
+constexpr UnitSpelling kVolumeSpellings[] = {{"m3/kg", InputUnit::M3PerKg},
+                                             {"m³/kg", InputUnit::M3PerKg},
+                                             {"ft3/lb", InputUnit::Ft3PerLb},
+                                             {"ft³/lb", InputUnit::Ft3PerLb}};
 
 std::span<const UnitSpelling> SpellingsOf(InputKind kind) {
     switch (kind) {
@@ -71,58 +76,62 @@ std::span<const UnitSpelling> SpellingsOf(InputKind kind) {
         return kWSpellings;
     case InputKind::P:
         return kPressureSpellings;
+    case InputKind::h:
+        return kEnthalpySpellings;
+    case InputKind::s:
+        return kEntropySpellings;
+    case InputKind::v:
+        return kVolumeSpellings;
     default:
         return kTemperatureSpellings;
     }
 }
 
-// The unit in which a range is stated for an input given in `unit` within `system`.
-const char* RangeText(InputKind kind, InputUnit unit) {
-    switch (kind) {
-    case InputKind::RH:
-        return unit == InputUnit::Fraction ? "0 to 1 (a fraction)" : "0 to 100 %";
-    case InputKind::W:
-        return unit == InputUnit::LbPerLb ? "0 to 1 lb/lb" : "0 to 1 kg/kg";
-    case InputKind::P:
-        switch (unit) {
-        case InputUnit::Bar:
-            return "0.00001 to 50 bar (tested as 0.000001 to 5 MPa after dividing by 10)";
-        case InputUnit::Psi:
-            return "about 0.000145 to 725.18 psi (tested as 0.000001 to 5 MPa after conversion)";
-        default:
-            return "0.000001 to 5 MPa";
-        }
+constexpr const char* kStateInputList = "Tdb, Twb, Tdp, RH, W, h, s, v";
+
+// A value in a unit from the solver's SI unit, for ranges.
+double FromSolverUnit(InputUnit unit, double x) {
+    switch (unit) {
+    case InputUnit::Celsius:
+        return x - units::kZeroCelsiusK;
+    case InputUnit::Fahrenheit:
+        return units::KelvinToFahrenheit(x);
+    case InputUnit::Bar:
+        return x * units::kBarPerMPa;
+    case InputUnit::Psi:
+        return x * units::kMPaToPsi;
+    case InputUnit::BtuPerLb:
+        return x * units::kKJPerKgToBtuPerLb;
+    case InputUnit::BtuPerLbF:
+        return x * units::kKJPerKgKToBtuPerLbF;
+    case InputUnit::Ft3PerLb:
+        return x * units::kM3PerKgToFt3PerLb;
+    case InputUnit::Fraction:
+        return x / 100.0;
     default:
-        switch (unit) {
-        case InputUnit::Celsius:
-            return "-100 to 200 °C (tested as 173.15 to 473.15 K after adding 273.15)";
-        case InputUnit::Fahrenheit:
-            return "-148 to 392 °F (tested as 173.15 to 473.15 K after conversion)";
-        default:
-            return "173.15 to 473.15 K";
-        }
+        return x;
     }
 }
 
 } // namespace
 
 const char* InputName(InputKind kind) {
-    return Info(kind).name;
+    return InputInfo(kind).symbol;
 }
 
 std::optional<InputKind> InputKindFromName(std::string_view name) {
-    for (const InputInfo& info : kInputs)
-        if (EqualsIgnoringCase(name, info.name))
-            return info.kind;
+    for (const InputQuantityInfo& info : kInputQuantities)
+        if (EqualsIgnoringCase(name, info.symbol))
+            return info.quantity;
     return std::nullopt;
 }
 
 std::string InputNameList() {
     std::string list;
-    for (const InputInfo& info : kInputs) {
+    for (const InputQuantityInfo& info : kInputQuantities) {
         if (!list.empty())
             list += ", ";
-        list += info.name;
+        list += info.symbol;
     }
     return list;
 }
@@ -149,6 +158,18 @@ const char* InputUnitText(InputUnit unit) {
         return "MPa";
     case InputUnit::Psi:
         return "psi";
+    case InputUnit::KJPerKg:
+        return "kJ/kg";
+    case InputUnit::BtuPerLb:
+        return "Btu/lb";
+    case InputUnit::KJPerKgK:
+        return "kJ/kgK";
+    case InputUnit::BtuPerLbF:
+        return "Btu/lbF";
+    case InputUnit::M3PerKg:
+        return "m3/kg";
+    case InputUnit::Ft3PerLb:
+        return "ft3/lb";
     case InputUnit::Fraction:
         return "dimensionless";
     }
@@ -174,6 +195,12 @@ std::string ValidUnitsText(InputKind kind) {
         return "kg/kg (SI), lb/lb (English) or none";
     case InputKind::P:
         return "bar, MPa (SI) or psi (English)";
+    case InputKind::h:
+        return "kJ/kg (SI) or Btu/lb (English)";
+    case InputKind::s:
+        return "kJ/kgK (SI) or Btu/lbF (English)";
+    case InputKind::v:
+        return "m3/kg (SI) or ft3/lb (English)";
     default:
         return "C, K (SI) or F (English)";
     }
@@ -200,6 +227,9 @@ std::optional<UnitSystem> SystemOfUnit(InputUnit unit) {
     case InputUnit::Fahrenheit:
     case InputUnit::LbPerLb:
     case InputUnit::Psi:
+    case InputUnit::BtuPerLb:
+    case InputUnit::BtuPerLbF:
+    case InputUnit::Ft3PerLb:
         return UnitSystem::English;
     case InputUnit::Percent:
     case InputUnit::Ratio:
@@ -212,52 +242,61 @@ std::optional<UnitSystem> SystemOfUnit(InputUnit unit) {
 
 std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, bool english,
                                            std::string& error) {
-    const InputColumn* tdb = nullptr;
-    const InputColumn* second = nullptr;
     const InputColumn* pressure = nullptr;
+    std::vector<const InputColumn*> state;
     for (const InputColumn& input : inputs) {
-        const InputColumn** slot = input.kind == InputKind::Tdb ? &tdb
-                                   : input.kind == InputKind::P ? &pressure
-                                                                : &second;
-        if (*slot != nullptr) {
-            if ((*slot)->kind == input.kind)
-                error = std::string(InputName(input.kind)) + " is given twice";
-            else
-                error = std::string(InputName((*slot)->kind)) + " and " + InputName(input.kind) +
-                        " are both given: give exactly one of RH, Twb, Tdp, W";
+        const bool twice = (input.kind == InputKind::P && pressure != nullptr) ||
+                           std::any_of(state.begin(), state.end(),
+                                       [&](const InputColumn* c) { return c->kind == input.kind; });
+        if (twice) {
+            error = std::string(InputName(input.kind)) + " is given twice";
             return std::nullopt;
         }
-        *slot = &input;
+        if (input.kind == InputKind::P)
+            pressure = &input;
+        else
+            state.push_back(&input);
     }
-    if (tdb == nullptr || second == nullptr || pressure == nullptr) {
+    if (state.size() > 2) {
+        std::string names;
+        for (std::size_t i = 0; i < state.size(); ++i)
+            names += std::string(i == 0                  ? ""
+                                 : i + 1 == state.size() ? " and "
+                                                         : ", ") +
+                     InputName(state[i]->kind);
+        error = names + " are all given: give exactly two of " + kStateInputList + ", and P";
+        return std::nullopt;
+    }
+    if (state.size() < 2 || pressure == nullptr) {
         std::string missing;
-        if (tdb == nullptr)
-            missing = "Tdb (the dry-bulb temperature)";
-        if (second == nullptr)
-            missing += std::string(missing.empty() ? "" : ", ") +
-                       "one of RH, Twb, Tdp, W (relative humidity, wet-bulb, dew point, humidity ratio)";
+        if (state.size() < 2)
+            missing = std::string(state.empty() ? "two" : "one more") + " of " + kStateInputList +
+                      " (dry-bulb, wet-bulb, dew point, relative humidity, humidity ratio, enthalpy, "
+                      "entropy, specific volume)";
         if (pressure == nullptr)
             missing += std::string(missing.empty() ? "" : ", ") + "P (the total pressure)";
         error = "missing input: " + missing + "; for example " + std::string(kExampleState);
         return std::nullopt;
     }
+    const InputKind a = state[0]->kind;
+    const InputKind b = state[1]->kind;
+    if (IsWaterContentPair(a, b)) {
+        error = std::string(InputName(a)) + " and " + InputName(b) +
+                " both give only the water content of the air (the dew point is where that humidity "
+                "ratio saturates), so together they do not fix the state; give one of them with Tdb, "
+                "Twb, RH, h, s or v";
+        return std::nullopt;
+    }
+    const SolverInfo* solver = FindSolver(a, b);
+    if (solver == nullptr) {
+        error = std::string(InputName(a)) + " and " + InputName(b) + " do not fix a state";
+        return std::nullopt;
+    }
 
     InputLayout layout;
-    layout.inputs = {*tdb, *second, *pressure};
-    switch (second->kind) {
-    case InputKind::RH:
-        layout.combination = Combination::TdbRHP;
-        break;
-    case InputKind::Twb:
-        layout.combination = Combination::TdbTwbP;
-        break;
-    case InputKind::Tdp:
-        layout.combination = Combination::TdbTdpP;
-        break;
-    default:
-        layout.combination = Combination::TdbWP;
-        break;
-    }
+    layout.solver = solver;
+    const bool inOrder = a == solver->first;
+    layout.inputs = {inOrder ? *state[0] : *state[1], inOrder ? *state[1] : *state[0], *pressure};
 
     // One unit system for the whole state: the solver takes either all-SI or all-English values.
     const InputColumn* firstSI = nullptr;
@@ -273,12 +312,12 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
         error = std::string("units of two systems: ") + InputName(firstSI->kind) + " in " +
                 InputUnitText(firstSI->unit) + " (SI) but " + InputName(firstEnglish->kind) + " in " +
                 InputUnitText(firstEnglish->unit) +
-                " (English); give all inputs in SI (C or K, bar or MPa) "
-                "or all in English units (F, psi)";
+                " (English); give all inputs in SI (C or K, bar or MPa, kJ/kg, kJ/kgK, m3/kg) "
+                "or all in English units (F, psi, Btu/lb, Btu/lbF, ft3/lb)";
         return std::nullopt;
     }
     if (english && firstSI != nullptr) {
-        error = std::string("--english takes English units (F, psi, lb/lb), but ") +
+        error = std::string("--english takes English units (F, psi, lb/lb, Btu/lb, Btu/lbF, ft3/lb), but ") +
                 InputName(firstSI->kind) + " is in " + InputUnitText(firstSI->unit);
         return std::nullopt;
     }
@@ -289,77 +328,144 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
 std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<double, 3>& values) {
     std::array<double, 3> converted = values;
     for (std::size_t i = 0; i < 3; ++i) {
+        double& x = converted[i];
         switch (layout.inputs[i].unit) {
         case InputUnit::Celsius:
-            converted[i] = units::CelsiusToKelvin(values[i]);
+            x = units::CelsiusToKelvin(x);
+            break;
+        case InputUnit::Fahrenheit:
+            x = units::FahrenheitToKelvin(x);
             break;
         case InputUnit::Bar:
-            converted[i] = units::BarToMPa(values[i]);
+            x = units::BarToMPa(x);
+            break;
+        case InputUnit::Psi:
+            x = units::PsiToMPa(x);
+            break;
+        case InputUnit::BtuPerLb:
+            x *= units::kBtuPerLbToKJPerKg;
+            break;
+        case InputUnit::BtuPerLbF:
+            x *= units::kBtuPerLbFToKJPerKgK;
+            break;
+        case InputUnit::Ft3PerLb:
+            x *= units::kFt3PerLbToM3PerKg;
             break;
         case InputUnit::Fraction:
-            converted[i] = values[i] * 100.0; // the solvers take RH in percent
+            x *= 100.0; // the solvers take RH in percent
             break;
         default:
-            // K and MPa are the solver's SI units; °F and psi go to the solver as they are (it
-            // converts them itself); RH stays in percent and W in kg/kg.
+            // K, MPa, kJ/kg, kJ/(kg·K), m³/kg are the solver's SI units; RH stays in percent and W
+            // in kg/kg.
             break;
         }
+        // The bounds as users write them (-100 °C, 392 °F) reach the solver as the bounds themselves.
+        const InputQuantityInfo& info = InputInfo(layout.inputs[i].kind);
+        if (info.kind == QuantityKind::Temperature || info.kind == QuantityKind::Pressure)
+            x = units::SnapToBound(x, info.lo, info.hi);
     }
     return converted;
 }
 
-std::string InputErrorMessage(const InputLayout& layout, const std::array<double, 3>& values, int code) {
+std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit unit, double pMPa) {
+    std::string unitText = InputUnitText(unit);
+    if (unit == InputUnit::Ratio)
+        unitText = "kg/kg";
+    const std::string space = " ";
+    double lo = 0.0;
+    double hi = 0.0;
+    if (IsProperty(kind)) {
+        if (!InputRangeAt(calculator, kind, pMPa, lo, hi))
+            return "what states reach at the given pressure";
+        return FormatNumber(FromSolverUnit(unit, lo), 6) + " to " +
+               FormatNumber(FromSolverUnit(unit, hi), 6) + space + unitText +
+               " at this pressure (from dry air at -100 °C to saturated air at the "
+               "highest dry-bulb temperature the pressure allows)";
+    }
+    if (kind == InputKind::P) {
+        switch (unit) {
+        case InputUnit::Bar:
+            return "0.00001 to 50 bar";
+        case InputUnit::Psi:
+            return "about 0.000145 to 725.19 psi (0.000001 to 5 MPa)";
+        default:
+            return "0.000001 to 5 MPa";
+        }
+    }
+    const InputQuantityInfo& info = InputInfo(kind);
+    // Ten digits: the bounds in °C and °F come out of the conversion a rounding off -100 and -148.
+    return FormatNumber(FromSolverUnit(unit, info.lo), 10) + " to " +
+           FormatNumber(FromSolverUnit(unit, info.hi), 10) + space + unitText;
+}
+
+std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout& layout,
+                              const std::array<double, 3>& values, int code) {
     static constexpr const char* kTexts[] = {"The first argument is out of the range!",
                                              "The second argument is out of the range!",
                                              "The third argument is out of the range!"};
     if (code < 1 || code > 3)
         return "The point is out of the range!";
+    const auto given = [&](std::size_t i) {
+        const InputColumn& input = layout.inputs[i];
+        std::string unit = InputUnitText(input.unit);
+        if (input.unit == InputUnit::Ratio)
+            unit = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
+        if (input.unit == InputUnit::Fraction)
+            unit.clear();
+        return std::string(InputName(input.kind)) + " = " + FormatShortest(values[i]) +
+               (unit == "%" || unit.empty() ? "" : " ") + unit;
+    };
     const std::size_t i = static_cast<std::size_t>(code - 1);
     const InputColumn& input = layout.inputs[i];
-    std::string unit = InputUnitText(input.unit);
-    if (input.unit == InputUnit::Ratio)
-        unit = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
-    if (input.unit == InputUnit::Fraction)
-        unit.clear();
-    std::string message = kTexts[i];
-    message += " ";
-    message += InputName(input.kind);
-    message += " = " + FormatShortest(values[i]) + (unit == "%" || unit.empty() ? "" : " ") + unit;
-    message += ": the valid range is ";
-    message += RangeText(input.kind, input.unit);
-    if (IsTemperature(input.kind) && IsSecondInput(input.kind))
-        message += ", and at most Tdb";
+    const std::array<double, 3> si = ToSolverUnits(layout, values);
+    std::string message = std::string(kTexts[i]) + " " + given(i);
 
-    // A value on a bound as written can fall just outside once converted (-100 °C is
-    // 173.14999999999998 K): say so, since the range as printed would seem to allow it.
-    double low = 0.0;
-    double high = 0.0;
-    const char* solverUnit = "K";
-    switch (input.unit) {
-    case InputUnit::Celsius:
-        low = -100.0;
-        high = 200.0;
-        break;
-    case InputUnit::Fahrenheit:
-        low = -148.0;
-        high = 392.0;
-        break;
-    case InputUnit::Bar:
-        low = 0.00001;
-        high = 50.0;
-        solverUnit = "MPa";
-        break;
-    default:
+    // Within its own range at this pressure the input has no state at P, or none together with
+    // the other input: say so, naming both.
+    double lo = 0.0;
+    double hi = 0.0;
+    const bool pressureOk = IsPressureInRange(si[2]);
+    const bool hasRange = i == 2 || !IsProperty(input.kind) || pressureOk;
+    const bool inRange = hasRange && InputRangeAt(calculator, input.kind, si[2], lo, hi) && si[i] >= lo &&
+                         si[i] <= hi && i != 2;
+    const std::string atP = given(2);
+    if (inRange && code == 1 && layout.solver->first != InputKind::Tdb) {
+        message += " (" + std::string(Meaning(input.kind)) +
+                   "): no state of moist air in the range of the "
+                   "formulation has it at " +
+                   atP;
+        const double top = calculator.HighestTdb(si[2]);
+        if (std::isfinite(top))
+            message +=
+                ", where the dry-bulb temperature reaches at most " +
+                FormatNumber(FromSolverUnit(layout.system == UnitSystem::English ? InputUnit::Fahrenheit
+                                                                                 : InputUnit::Celsius,
+                                            top),
+                             6) +
+                (layout.system == UnitSystem::English ? " °F" : " °C");
         return message;
     }
-    const bool aboveTdb = IsSecondInput(input.kind) && values[i] > values[0];
-    if (values[i] >= low && values[i] <= high && !aboveTdb) {
-        double converted = ToSolverUnits(layout, values)[i];
-        if (input.unit == InputUnit::Fahrenheit)
-            converted = units::FahrenheitToKelvin(values[i]);
-        message += "; " + FormatShortest(values[i]) + " " + unit + " converts to " +
-                   FormatNumber(converted, 17) + " " + solverUnit + ", just outside it";
+    if (inRange && code == 2) {
+        message += ": no state of moist air has both " + given(0) + " and " + given(1) + " at " + atP;
+        const InputKind a = layout.solver->first;
+        const InputKind b = layout.solver->second;
+        if ((a == InputKind::Tdb || a == InputKind::Twb) && (b == InputKind::Twb || b == InputKind::Tdp))
+            message += std::string(" (") + InputName(b) + " is at most " + InputName(a) + ")";
+        else if (b == InputKind::RH && values[1] == 0.0 && a == InputKind::Tdp)
+            message += " (dry air has no dew point)";
+        else if (a == InputKind::RH && b == InputKind::W && (values[0] == 0.0 || values[1] == 0.0))
+            message += " (RH 0 and W 0 both mean dry air, whose temperature they leave open)";
+        return message;
     }
+    message += ": the valid range is " + RangeText(calculator, input.kind, input.unit, si[2]);
+    if (IsProperty(input.kind) && !pressureOk)
+        message = std::string(kTexts[i]) + " " + given(i) +
+                  ": the valid range is what states reach at the "
+                  "given pressure";
+    if (input.kind == InputKind::Twb && layout.solver->first == InputKind::Tdb)
+        message += ", and at most Tdb";
+    if (input.kind == InputKind::Tdp && layout.solver->first == InputKind::Tdb)
+        message += ", and at most Tdb";
     return message;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "cli/PropertyTexts.h"
+#include "engine/SolverTable.h"
 
 #include <array>
 #include <optional>
@@ -12,8 +13,8 @@
 
 namespace cli {
 
-/// A quantity that can be given as an input.
-enum class InputKind { Tdb, RH, Twb, Tdp, W, P };
+/// A quantity that can be given as an input: the quantities of the solver table.
+using InputKind = InputQuantity;
 
 /// The units inputs can be given in.
 /// Ratio is a humidity ratio written without a unit: the same number in kg/kg and lb/lb.
@@ -29,11 +30,14 @@ enum class InputUnit {
     Bar,
     MPa,
     Psi,
-    Fraction
+    KJPerKg,   ///< h, SI
+    BtuPerLb,  ///< h, English
+    KJPerKgK,  ///< s, SI
+    BtuPerLbF, ///< s, English
+    M3PerKg,   ///< v, SI
+    Ft3PerLb,  ///< v, English
+    Fraction,  ///< RH as a fraction
 };
-
-/// The input combinations of the calculator, named after their inputs.
-enum class Combination { TdbRHP, TdbTwbP, TdbTdpP, TdbWP };
 
 /// One input: what it is and the unit its numbers are in.
 struct InputColumn {
@@ -41,10 +45,10 @@ struct InputColumn {
     InputUnit unit;
 };
 
-/// A complete set of inputs: the combination, its unit system and the three inputs in the order
-/// the solver takes them (Tdb, the second input, P).
+/// A complete set of inputs: the solver of the pair, its unit system and the three inputs in the
+/// order the solver takes them (its first input, its second, P).
 struct InputLayout {
-    Combination combination = Combination::TdbRHP;
+    const SolverInfo* solver = nullptr;
     UnitSystem system = UnitSystem::SI;
     std::array<InputColumn, 3> inputs{};
 };
@@ -53,10 +57,10 @@ struct InputLayout {
 const char* InputName(InputKind kind);
 /// The input's name by symbol, ignoring case; nothing for an unknown name.
 std::optional<InputKind> InputKindFromName(std::string_view name);
-/// "Tdb, RH, Twb, Tdp, W, P".
+/// "Tdb, Twb, Tdp, RH, W, h, s, v, P".
 std::string InputNameList();
 
-/// The unit's text as printed ("°C", "K", "%", "kg/kg", "bar", ...).
+/// The unit's text as printed ("°C", "K", "%", "kg/kg", "bar", "kJ/kgK", "m3/kg", ...).
 const char* InputUnitText(InputUnit unit);
 /// The unit's short spelling for CSV headers and examples ("C", "K", "F", "%", "kg/kg", ...).
 const char* InputUnitSpelling(InputUnit unit);
@@ -69,20 +73,29 @@ std::string ValidUnitsText(InputKind kind);
 /// The unit system a unit belongs to; nothing for % and a bare humidity ratio (both systems).
 std::optional<UnitSystem> SystemOfUnit(InputUnit unit);
 
-/// Checks a set of inputs and orders them for the solver. Needs Tdb, exactly one of RH, Twb,
-/// Tdp, W, and P, each once, all in one unit system; english requires English units (and
-/// selects English where the units leave it open). On failure error says what is wrong.
+/// Checks a set of inputs and orders them for the solver. Needs two of Tdb, Twb, Tdp, RH, W, h,
+/// s, v that fix a state (not Tdp with W), and P, each once, all in one unit system; english
+/// requires English units (and selects English where the units leave it open). On failure error
+/// says what is wrong.
 std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, bool english,
                                            std::string& error);
 
-/// The three values in the units the solvers take: SI temperatures in K (°C + 273.15), pressure
-/// in MPa (bar / 10), RH in percent (a fraction times 100); English values, RH in percent and W
-/// unchanged.
+/// The three values in the solver's SI units: temperatures in K (°C + 273.15, °F converted as the
+/// solvers convert it), pressure in MPa (bar / 10, psi converted), RH in percent (a fraction times
+/// 100), W as given, h,
+/// s and v in kJ/kg, kJ/(kg·K), m³/kg. A converted value within a few units in the last place of
+/// a bound of its range is that bound: −100 °C reaches the solver as 173.15 K, 392 °F as 473.15 K.
 std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<double, 3>& values);
 
 /// The user's message for a solver's input code (1, 2 or 3): the input page's text, then the
-/// input with its value and its valid range in the units it was given in.
-std::string InputErrorMessage(const InputLayout& layout, const std::array<double, 3>& values, int code);
+/// input with its value and its valid range in the units it was given in; for an input within
+/// its range that no state has together with the other input (or at this P), that instead.
+std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout& layout,
+                              const std::array<double, 3>& values, int code);
+
+/// The range of an input in a unit, as text: "-100 to 200 °C", "0 to 100 %"; for h, s and v what
+/// the domain reaches at pMPa ("about -100.6 to 3.05e+06 kJ/kg at this pressure").
+std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit unit, double pMPa);
 
 /// Examples, e.g. "Tdb=20C RH=50% P=1.01325bar", for messages and help.
 inline constexpr std::string_view kExampleState = "Tdb=20C RH=50% P=1.01325bar";

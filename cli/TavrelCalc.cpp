@@ -162,6 +162,9 @@ InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool eng
                              (*kind == InputKind::RH  ? "50%"
                               : *kind == InputKind::W ? "0.0073"
                               : *kind == InputKind::P ? "1.01325bar"
+                              : *kind == InputKind::h ? "38.6kJ/kg"
+                              : *kind == InputKind::s ? "0.1374kJ/kgK"
+                              : *kind == InputKind::v ? "0.8417m3/kg"
                                                       : "20C"));
         std::string error;
         const auto unit = ParseInputUnit(*kind, unitText, error);

@@ -1,8 +1,10 @@
-// The engine object through which all calculations are made: the four state-point solvers, the
-// mixture evaluation, the range check of a state and the whole-record unit conversions.
+// The engine object through which all calculations are made: the state-point solvers (one per pair
+// of the quantities Tdb, Twb, Tdp, RH, W, h, s, v, each with P), the mixture evaluation, the range
+// check of a state and the whole-record unit conversions.
 #pragma once
 
 #include "engine/DryAir.h"
+#include "engine/InputQuantity.h"
 #include "engine/MoistAir.h"
 #include "engine/MoistAirProperties.h"
 #include "engine/WaterSubstance.h"
@@ -26,6 +28,45 @@ public:
     bool CalcTdbTwbP(double tdb, double twb, double p, MoistAirProperties& r, int& code, bool english);
     bool CalcTdbTdpP(double tdb, double tdp, double p, MoistAirProperties& r, int& code, bool english);
     bool CalcTdbWP(double tdb, double w, double p, MoistAirProperties& r, int& code, bool english);
+
+    // Solvers of the other pairs, in the same frame. Inputs in the solver units of the four above
+    // and h in kJ/kg (Btu/lb when english), s in kJ/(kg·K) (Btu/(lb·°F)), v in m³/kg (ft³/lb), all
+    // three per kg of dry air. Each reduces its pair to (Tdb, RH) by bracketed root finding and
+    // completes the record as CalcTdbRHP does there; a given Twb, Tdp or RH is stored as given.
+    // Checks: the first input (code 1), the second (code 2), P (code 3), each against its own
+    // range; then, at P, a first input that no state of the domain has (code 1) and a pair that
+    // no state has together (code 2). All of these return false with the record all zeros.
+    // With Tdb given, a state whose saturation pressure exceeds P writes code 4 as above.
+    bool CalcTdbHP(double tdb, double h, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdbSP(double tdb, double s, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdbVP(double tdb, double v, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTwbTdpP(double twb, double tdp, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTwbRHP(double twb, double rhPercent, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTwbWP(double twb, double w, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTwbHP(double twb, double h, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTwbSP(double twb, double s, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTwbVP(double twb, double v, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdpRHP(double tdp, double rhPercent, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcRHWP(double rhPercent, double w, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcRHHP(double rhPercent, double h, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcRHSP(double rhPercent, double s, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcRHVP(double rhPercent, double v, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcWHP(double w, double h, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcWSP(double w, double s, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcWVP(double w, double v, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdpHP(double tdp, double h, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdpSP(double tdp, double s, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcTdpVP(double tdp, double v, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcHSP(double h, double s, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcHVP(double h, double v, double p, MoistAirProperties& r, int& code, bool english);
+    bool CalcSVP(double s, double v, double p, MoistAirProperties& r, int& code, bool english);
+
+    /// Highest dry-bulb temperature of the domain at P (MPa), K: 473.15 K, or just below the
+    /// boiling point where saturated moist air can still be evaluated; NaN for a P out of range.
+    double HighestTdb(double pMPa);
+    /// The values of h, s or v (SI, per kg dry air) that states of the domain reach at P (MPa):
+    /// dry air at 173.15 K to saturated air at HighestTdb. False when they cannot be evaluated.
+    bool ReachableRange(InputQuantity q, double pMPa, double& lo, double& hi);
 
     /// Completes a record holding Tdb, P, RH (and Twb, Tdp or NOT_COMPUTED) in SI. Always true.
     bool EvaluateMixture(MoistAirProperties& r, bool bad);
@@ -61,7 +102,19 @@ private:
     void EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
                            const iterations::MixtureProperties* mix);
 
+    // The pair solvers: inputs (x1 of q1, x2 of q2, P) as the callers give them.
+    bool SolvePair(InputQuantity q1, double x1, InputQuantity q2, double x2, double p, MoistAirProperties& r,
+                   int& code, bool english);
+    // Completes the record of the state (Tdb, RH as a fraction, P) as CalcTdbRHP does; a given
+    // Twb or Tdp (else NOT_COMPUTED) is stored instead of the one the iterations would find.
+    bool CompleteState(double tdbK, double rh, double pMPa, double givenTwb, double givenTdp,
+                       MoistAirProperties& r, bool english);
+
     DryAir m_dryAir;
     WaterSubstance m_water;
     MoistAir m_moistAir;
+    // HighestTdb of the last pressure asked for: a pure function of P, kept because a run of
+    // states usually shares one pressure (bit pattern compared; NaN never matches).
+    double m_topPressure = -1.0;
+    double m_topTdb = 0.0;
 };

@@ -2,10 +2,12 @@
 #include "cli/StateInput.h"
 #include "cli/BatchInput.h"
 #include "cli/NumberText.h"
+#include "engine/UnitConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 using namespace cli;
@@ -76,8 +78,10 @@ TEST(StateInput, NamesIgnoreCaseAndUnknownNamesAreRejected) {
     EXPECT_EQ(InputKindFromName("rh"), InputKind::RH);
     EXPECT_EQ(InputKindFromName("p"), InputKind::P);
     EXPECT_FALSE(InputKindFromName("Tbd"));
-    EXPECT_FALSE(InputKindFromName("h"));
-    EXPECT_EQ(InputNameList(), "Tdb, RH, Twb, Tdp, W, P");
+    EXPECT_EQ(InputKindFromName("H"), InputKind::h);
+    EXPECT_EQ(InputKindFromName("v"), InputKind::v);
+    EXPECT_FALSE(InputKindFromName("Hm"));
+    EXPECT_EQ(InputNameList(), "Tdb, Twb, Tdp, RH, W, h, s, v, P");
 }
 
 TEST(StateInput, UnitsPerInput) {
@@ -112,7 +116,7 @@ TEST(StateInput, LayoutSelectsCombinationInSolverOrder) {
                             {InputKind::RH, InputUnit::Percent},
                             {InputKind::Tdb, InputUnit::Celsius}});
     ASSERT_TRUE(rh);
-    EXPECT_EQ(rh->combination, Combination::TdbRHP);
+    EXPECT_EQ(rh->solver, FindSolver(InputKind::Tdb, InputKind::RH));
     EXPECT_EQ(rh->system, UnitSystem::SI);
     EXPECT_EQ(rh->inputs[0].kind, InputKind::Tdb);
     EXPECT_EQ(rh->inputs[1].kind, InputKind::RH);
@@ -121,16 +125,54 @@ TEST(StateInput, LayoutSelectsCombinationInSolverOrder) {
     struct Case {
         InputKind second;
         InputUnit unit;
-        Combination combination;
+        const char* solver;
     };
-    for (const Case& c : {Case{InputKind::Twb, InputUnit::Kelvin, Combination::TdbTwbP},
-                          Case{InputKind::Tdp, InputUnit::Celsius, Combination::TdbTdpP},
-                          Case{InputKind::W, InputUnit::Ratio, Combination::TdbWP}}) {
+    for (const Case& c :
+         {Case{InputKind::Twb, InputUnit::Kelvin, "TdbTwbP"},
+          Case{InputKind::Tdp, InputUnit::Celsius, "TdbTdpP"}, Case{InputKind::W, InputUnit::Ratio, "TdbWP"},
+          Case{InputKind::h, InputUnit::KJPerKg, "TdbHP"}, Case{InputKind::v, InputUnit::M3PerKg, "TdbVP"}}) {
         const auto layout =
             Layout({{InputKind::Tdb, InputUnit::Kelvin}, {c.second, c.unit}, {InputKind::P, InputUnit::MPa}});
         ASSERT_TRUE(layout);
-        EXPECT_EQ(layout->combination, c.combination);
+        EXPECT_EQ(std::string(layout->solver->name), c.solver);
     }
+    // Any pair of the state's quantities, in any order, goes to its solver in the solver's order.
+    for (const SolverInfo& solver : kSolvers) {
+        const auto unitOf = [](InputKind k) {
+            switch (k) {
+            case InputKind::RH:
+                return InputUnit::Percent;
+            case InputKind::W:
+                return InputUnit::KgPerKg;
+            case InputKind::h:
+                return InputUnit::KJPerKg;
+            case InputKind::s:
+                return InputUnit::KJPerKgK;
+            case InputKind::v:
+                return InputUnit::M3PerKg;
+            default:
+                return InputUnit::Celsius;
+            }
+        };
+        const auto layout = Layout({{InputKind::P, InputUnit::Bar},
+                                    {solver.second, unitOf(solver.second)},
+                                    {solver.first, unitOf(solver.first)}});
+        ASSERT_TRUE(layout) << solver.name;
+        EXPECT_EQ(layout->solver, &solver);
+        EXPECT_EQ(layout->inputs[0].kind, solver.first);
+        EXPECT_EQ(layout->inputs[1].kind, solver.second);
+        EXPECT_EQ(layout->inputs[2].kind, InputKind::P);
+    }
+}
+
+// The dew point and the humidity ratio both give only the water content: no state.
+TEST(StateInput, DewPointWithHumidityRatioIsRefused) {
+    const std::string error = LayoutError({{InputKind::Tdp, InputUnit::Celsius},
+                                           {InputKind::W, InputUnit::KgPerKg},
+                                           {InputKind::P, InputUnit::Bar}});
+    EXPECT_NE(error.find("Tdp and W both give only the water content of the air"), std::string::npos)
+        << error;
+    EXPECT_NE(error.find("do not fix the state"), std::string::npos) << error;
 }
 
 TEST(StateInput, UnitSystemFollowsUnitsAndMixingIsAnError) {
@@ -166,7 +208,7 @@ TEST(StateInput, UnitSystemFollowsUnitsAndMixingIsAnError) {
 
 TEST(StateInput, MissingDuplicateAndSurplusInputs) {
     EXPECT_NE(LayoutError({{InputKind::Tdb, InputUnit::Celsius}, {InputKind::P, InputUnit::Bar}})
-                  .find("one of RH, Twb, Tdp, W"),
+                  .find("one more of Tdb, Twb, Tdp, RH, W, h, s, v"),
               std::string::npos);
     EXPECT_NE(LayoutError({{InputKind::RH, InputUnit::Percent}, {InputKind::P, InputUnit::Bar}}).find("Tdb"),
               std::string::npos);
@@ -183,7 +225,7 @@ TEST(StateInput, MissingDuplicateAndSurplusInputs) {
                            {InputKind::RH, InputUnit::Percent},
                            {InputKind::Twb, InputUnit::Celsius},
                            {InputKind::P, InputUnit::Bar}})
-                  .find("RH and Twb are both given"),
+                  .find("Tdb, RH and Twb are all given: give exactly two of"),
               std::string::npos);
 }
 
@@ -196,8 +238,15 @@ TEST(StateInput, ConvertsAsTheInputPageDoes) {
     EXPECT_EQ(x[0], 20.0 + 273.15);
     EXPECT_EQ(x[1], 15.0 + 273.15);
     EXPECT_EQ(x[2], 1.0 / 10.0);
-    // -100 °C reaches the solver as the double sum, one unit in the last place below 173.15 K.
-    EXPECT_LT(ToSolverUnits(*si, {-100.0, 0.0, 1.0})[0], 173.15);
+    // The bounds as written reach the solver as the bounds: −100 °C as 173.15 K (the double sum
+    // −100 + 273.15 lies one unit in the last place below it), 200 °C as 473.15 K.
+    EXPECT_EQ(ToSolverUnits(*si, {-100.0, -100.0, 1.0})[0], 173.15);
+    EXPECT_EQ(ToSolverUnits(*si, {-100.0, -100.0, 1.0})[1], 173.15);
+    EXPECT_EQ(ToSolverUnits(*si, {200.0, 0.0, 50.0})[0], 473.15);
+    EXPECT_EQ(ToSolverUnits(*si, {20.0, 0.0, 50.0})[2], 5.0);
+    EXPECT_EQ(ToSolverUnits(*si, {20.0, 0.0, 0.00001})[2], 0.000001);
+    // Only a few units in the last place: a value really outside stays outside.
+    EXPECT_LT(ToSolverUnits(*si, {-100.000001, 0.0, 1.0})[0], 173.15);
 
     const auto kelvin = Layout({{InputKind::Tdb, InputUnit::Kelvin},
                                 {InputKind::RH, InputUnit::Percent},
@@ -205,40 +254,77 @@ TEST(StateInput, ConvertsAsTheInputPageDoes) {
     EXPECT_EQ(ToSolverUnits(*kelvin, {293.15, 50.0, 0.101325}),
               (std::array<double, 3>{293.15, 50.0, 0.101325}));
 
-    // English values go to the solver unconverted: it converts them itself.
+    // English values are converted as the solvers convert them; 392 °F, which converts one unit
+    // in the last place above 473.15 K, reaches the solver as 473.15 K.
     const auto english = Layout({{InputKind::Tdb, InputUnit::Fahrenheit},
                                  {InputKind::Tdp, InputUnit::Fahrenheit},
                                  {InputKind::P, InputUnit::Psi}});
-    EXPECT_EQ(ToSolverUnits(*english, {68.0, 50.0, 14.7}), (std::array<double, 3>{68.0, 50.0, 14.7}));
+    EXPECT_EQ(ToSolverUnits(*english, {68.0, 50.0, 14.7}),
+              (std::array<double, 3>{units::FahrenheitToKelvin(68.0), units::FahrenheitToKelvin(50.0),
+                                     units::PsiToMPa(14.7)}));
+    EXPECT_GT(units::FahrenheitToKelvin(392.0), 473.15);
+    EXPECT_EQ(ToSolverUnits(*english, {392.0, -148.0, 14.7})[0], 473.15);
+    EXPECT_EQ(ToSolverUnits(*english, {392.0, -148.0, 14.7})[1], 173.15);
+    const auto properties = Layout({{InputKind::h, InputUnit::BtuPerLb},
+                                    {InputKind::v, InputUnit::Ft3PerLb},
+                                    {InputKind::P, InputUnit::Psi}});
+    ASSERT_TRUE(properties);
+    EXPECT_EQ(ToSolverUnits(*properties, {20.0, 13.5, 14.7}),
+              (std::array<double, 3>{20.0 * 2.326, 13.5 * 0.062428, units::PsiToMPa(14.7)}));
 }
 
 TEST(StateInput, ErrorMessagesUseThePageTextsAndNameTheInput) {
+    MoistAirCalculator calculator;
     const auto layout = Layout({{InputKind::Tdb, InputUnit::Celsius},
                                 {InputKind::Twb, InputUnit::Celsius},
                                 {InputKind::P, InputUnit::Bar}});
     ASSERT_TRUE(layout);
-    const std::string first = InputErrorMessage(*layout, {250.0, 20.0, 1.0}, 1);
+    const std::string first = InputErrorMessage(calculator, *layout, {250.0, 20.0, 1.0}, 1);
     EXPECT_EQ(first.rfind("The first argument is out of the range! Tdb = 250 °C", 0), 0u) << first;
     EXPECT_NE(first.find("-100 to 200 °C"), std::string::npos);
-    const std::string second = InputErrorMessage(*layout, {20.0, 25.0, 1.0}, 2);
+    const std::string second = InputErrorMessage(calculator, *layout, {20.0, 25.0, 1.0}, 2);
     EXPECT_EQ(second.rfind("The second argument is out of the range! Twb = 25 °C", 0), 0u) << second;
     EXPECT_NE(second.find("at most Tdb"), std::string::npos);
-    const std::string third = InputErrorMessage(*layout, {20.0, 15.0, 60.0}, 3);
+    const std::string third = InputErrorMessage(calculator, *layout, {20.0, 15.0, 60.0}, 3);
     EXPECT_EQ(third.rfind("The third argument is out of the range! P = 60 bar", 0), 0u) << third;
     EXPECT_NE(third.find("0.00001 to 50 bar"), std::string::npos);
 
-    // A bound as written that falls just outside after conversion is explained.
-    EXPECT_NE(InputErrorMessage(*layout, {-100.0, -110.0, 1.0}, 1)
-                  .find("converts to 173.14999999999998 K, just outside"),
+    // Just outside a bound as written is outside; the bound itself is inside (it is converted onto it).
+    EXPECT_NE(InputErrorMessage(calculator, *layout, {-100.5, -110.0, 1.0}, 1).find("-100 to 200 °C"),
               std::string::npos);
-    EXPECT_EQ(first.find("just outside"), std::string::npos);
-    EXPECT_EQ(second.find("just outside"), std::string::npos);
 
     const auto rh = Layout({{InputKind::Tdb, InputUnit::Kelvin},
                             {InputKind::RH, InputUnit::Percent},
                             {InputKind::P, InputUnit::MPa}});
-    EXPECT_NE(InputErrorMessage(*rh, {300.0, 120.0, 0.1}, 2).find("RH = 120%: the valid range is 0 to 100 %"),
+    EXPECT_NE(InputErrorMessage(calculator, *rh, {300.0, 120.0, 0.1}, 2)
+                  .find("RH = 120%: the valid range is 0 to 100 %"),
               std::string::npos);
+    // h, s and v: the range the domain reaches at the pressure, in the input's unit.
+    const auto wh = Layout({{InputKind::W, InputUnit::LbPerLb},
+                            {InputKind::h, InputUnit::BtuPerLb},
+                            {InputKind::P, InputUnit::Psi}});
+    ASSERT_TRUE(wh);
+    const std::string h = InputErrorMessage(calculator, *wh, {0.01, 1e12, 14.7}, 2);
+    EXPECT_EQ(h.rfind("The second argument is out of the range! h = 1e+12 Btu/lb: the valid range is ", 0),
+              0u)
+        << h;
+    EXPECT_NE(h.find("Btu/lb at this pressure"), std::string::npos) << h;
+    // A pair that no state has, each input within its range: both are named.
+    const std::string pair = InputErrorMessage(calculator, *wh, {0.01, 5.0, 14.7}, 2);
+    EXPECT_EQ(
+        pair,
+        "The second argument is out of the range! h = 5 Btu/lb: no state of moist air has both W = 0.01 "
+        "lb/lb and h = 5 Btu/lb at P = 14.7 psi")
+        << pair;
+    const auto twb = Layout({{InputKind::Twb, InputUnit::Celsius},
+                             {InputKind::RH, InputUnit::Percent},
+                             {InputKind::P, InputUnit::Bar}});
+    ASSERT_TRUE(twb);
+    const std::string boiling = InputErrorMessage(calculator, *twb, {120.0, 50.0, 1.01325}, 1);
+    EXPECT_NE(boiling.find("Twb = 120 °C (the wet-bulb temperature): no state of moist air"),
+              std::string::npos)
+        << boiling;
+    EXPECT_NE(boiling.find("at most 99.97"), std::string::npos) << boiling;
 }
 
 TEST(BatchInput, SplitsCsvFields) {
@@ -254,18 +340,33 @@ TEST(BatchInput, HeaderNamesInputsWithUnits) {
     std::string error;
     const auto header = ParseBatchHeader("P[bar],Tdb[C],RH[%]", false, error);
     ASSERT_TRUE(header) << error;
-    EXPECT_EQ(header->layout.combination, Combination::TdbRHP);
+    EXPECT_EQ(std::string(header->layout.solver->name), "TdbRHP");
     EXPECT_EQ(header->columnCount, 3u);
     EXPECT_EQ(header->columnOf, (std::array<std::size_t, 3>{1, 2, 0}));
 
     const auto english = ParseBatchHeader("\xEF\xBB\xBFTdb[F], Twb [F] ,P[psi]\r", false, error);
     ASSERT_TRUE(english) << error;
     EXPECT_EQ(english->layout.system, UnitSystem::English);
-    EXPECT_EQ(english->layout.combination, Combination::TdbTwbP);
+    EXPECT_EQ(std::string(english->layout.solver->name), "TdbTwbP");
 
     const auto w = ParseBatchHeader("Tdb[K],W,P[MPa]", false, error);
     ASSERT_TRUE(w) << error;
-    EXPECT_EQ(w->layout.combination, Combination::TdbWP);
+    EXPECT_EQ(std::string(w->layout.solver->name), "TdbWP");
+
+    // Every pair, with the units of h, s and v in brackets.
+    for (const auto& [text, solver, system] :
+         {std::tuple{"Twb[C],h[kJ/kg],P[bar]", "TwbHP", UnitSystem::SI},
+          std::tuple{"RH[%],v[ft3/lb],P[psi]", "RHVP", UnitSystem::English},
+          std::tuple{"s[kJ/kgK],h[kJ/kg],P[MPa]", "HSP", UnitSystem::SI},
+          std::tuple{"P[psi],s[Btu/lbF],W", "WSP", UnitSystem::English},
+          std::tuple{"Tdp[F],v[ft3/lb],P[psi]", "TdpVP", UnitSystem::English}}) {
+        const auto parsed = ParseBatchHeader(text, false, error);
+        ASSERT_TRUE(parsed) << text << ": " << error;
+        EXPECT_EQ(std::string(parsed->layout.solver->name), solver) << text;
+        EXPECT_EQ(parsed->layout.system, system) << text;
+    }
+    EXPECT_FALSE(ParseBatchHeader("Tdp[C],W,P[bar]", false, error));
+    EXPECT_NE(error.find("only the water content"), std::string::npos) << error;
 
     struct Bad {
         const char* header;
@@ -293,7 +394,7 @@ TEST(BatchInput, PointListHeaderTakesTdbRHP) {
         "Ha [kJ/(kg dry air)],Hm [kJ/(kg dry air)],Sa [kJ/(kg dry air·K)],Sm [kJ/(kg dry air·K)]",
         false, error);
     ASSERT_TRUE(header) << error;
-    EXPECT_EQ(header->layout.combination, Combination::TdbRHP);
+    EXPECT_EQ(std::string(header->layout.solver->name), "TdbRHP");
     EXPECT_EQ(header->layout.system, UnitSystem::SI);
     EXPECT_EQ(header->columnCount, 16u);
     EXPECT_EQ(header->columnOf, (std::array<std::size_t, 3>{2, 7, 5}));
@@ -308,7 +409,7 @@ TEST(BatchInput, PointListHeaderTakesTdbRHP) {
     const auto w = ParseBatchHeader(
         "point,Tdb [°F],W [(lb moisture)/(lb dry air)],P [psi],Hm [Btu/(lb dry air)]", false, error);
     ASSERT_TRUE(w) << error;
-    EXPECT_EQ(w->layout.combination, Combination::TdbWP);
+    EXPECT_EQ(std::string(w->layout.solver->name), "TdbWP");
     EXPECT_EQ(w->layout.system, UnitSystem::English);
 }
 

@@ -6,6 +6,8 @@
 #include "cli/BatchInput.h"
 #include "cli/NumberText.h"
 #include "engine/MoistAirCalculator.h"
+#include "engine/SolverTable.h"
+#include "engine/UnitConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -64,25 +66,15 @@ std::vector<std::string> RawTexts(const MoistAirProperties& r) {
     return texts;
 }
 
+// The combination by a letter of the cases below: r (Tdb, RH), b (Tdb, Twb), d (Tdb, Tdp), w
+// (Tdb, W), as entries of the solver table.
 MoistAirProperties Solve(char combination, double x1, double x2, double x3, bool english,
                          int* codeOut = nullptr) {
     MoistAirCalculator calculator;
     MoistAirProperties r;
     int code = 0;
-    switch (combination) {
-    case 'r':
-        calculator.CalcTdbRHP(x1, x2, x3, r, code, english);
-        break;
-    case 'b':
-        calculator.CalcTdbTwbP(x1, x2, x3, r, code, english);
-        break;
-    case 'd':
-        calculator.CalcTdbTdpP(x1, x2, x3, r, code, english);
-        break;
-    default:
-        calculator.CalcTdbWP(x1, x2, x3, r, code, english);
-        break;
-    }
+    const int entry = combination == 'r' ? 1 : combination == 'b' ? 2 : combination == 'd' ? 3 : 4;
+    (calculator.*SolverOfEntry(entry)->solve)(x1, x2, x3, r, code, english);
     if (codeOut != nullptr)
         *codeOut = code;
     return r;
@@ -147,15 +139,20 @@ TEST(TavrelCalc, BadCommandLinesAreUsageErrors) {
     const Case cases[] = {
         {{}, "no inputs"},
         {{"Tdb=20C", "RH=50%"}, "missing input: P"},
-        {{"Tdb=20C", "P=1bar"}, "one of RH, Twb, Tdp, W"},
+        {{"Tdb=20C", "P=1bar"}, "one more of Tdb, Twb, Tdp, RH, W, h, s, v"},
+        {{"Tdp=10C", "W=0.005", "P=1bar"}, "Tdp and W both give only the water content of the air"},
+        {{"Tdb=20C", "h=40kJ", "P=1bar"},
+         "h: unknown unit \"kJ\"; give one of kJ/kg (SI) or Btu/lb (English)"},
+        {{"h=40kJ/kg", "v=0.85m3/kg", "P=14.7psi"}, "units of two systems"},
         {{"Tdb=20", "RH=50%", "P=1bar"}, "Tdb: the unit is missing; give one of C, K (SI) or F (English)"},
         {{"Tdb=20C", "RH=50", "P=1bar"}, "RH: the unit is missing"},
         {{"Tdb=20C", "RH=50%", "P=1atm"}, "unknown unit \"atm\"; give one of bar, MPa (SI) or psi (English)"},
-        {{"Tbd=20C", "RH=50%", "P=1bar"}, "unknown input \"Tbd\"; the inputs are Tdb, RH, Twb, Tdp, W, P"},
+        {{"Tbd=20C", "RH=50%", "P=1bar"},
+         "unknown input \"Tbd\"; the inputs are Tdb, Twb, Tdp, RH, W, h, s, v, P"},
         {{"Tdb=twentyC", "RH=50%", "P=1bar"}, "is not a number"},
         {{"Tdb=20,5C", "RH=50%", "P=1bar"}, "unknown unit \",5C\""},
         {{"Tdb20C", "RH=50%", "P=1bar"}, "is not an input"},
-        {{"Tdb=20C", "RH=50%", "Twb=15C", "P=1bar"}, "RH and Twb are both given"},
+        {{"Tdb=20C", "RH=50%", "Twb=15C", "P=1bar"}, "Tdb, RH and Twb are all given: give exactly two"},
         {{"Tdb=20C", "Tdb=21C", "RH=50%", "P=1bar"}, "Tdb is given twice"},
         {{"Tdb=68F", "RH=50%", "P=1bar"}, "units of two systems"},
         {{"--english", "Tdb=20C", "RH=50%", "P=1bar"}, "--english takes English units"},
@@ -185,9 +182,17 @@ TEST(TavrelCalc, OutOfRangeInputsFailWithThePageTexts) {
     };
     const Case cases[] = {
         {{"Tdb=250C", "RH=50%", "P=1bar"}, "The first argument is out of the range! Tdb = 250 °C"},
-        // -100 °C becomes one unit in the last place less than 173.15 K, as in the window.
-        {{"Tdb=-100C", "RH=50%", "P=1bar"}, "The first argument is out of the range!"},
-        {{"Tdb=392F", "RH=50%", "P=14.7psi"}, "The first argument is out of the range! Tdb = 392 °F"},
+        {{"Tdb=-100.5C", "RH=50%", "P=1bar"}, "The first argument is out of the range! Tdb = -100.5 °C"},
+        {{"Tdb=392.1F", "RH=50%", "P=14.7psi"}, "The first argument is out of the range! Tdb = 392.1 °F"},
+        {{"Tdb=20C", "h=500kJ/kg", "P=1bar"},
+         "The second argument is out of the range! h = 500 kJ/kg: no state of moist air has both Tdb = 20 °C "
+         "and "
+         "h = 500 kJ/kg at P = 1 bar"},
+        {{"Twb=20C", "Tdp=25C", "P=1bar"}, "no state of moist air has both Twb = 20 °C and Tdp = 25 °C"},
+        {{"Tdp=10C", "RH=0%", "P=1bar"}, "(dry air has no dew point)"},
+        {{"h=1e7kJ/kg", "s=1kJ/kgK", "P=50bar"},
+         "The first argument is out of the range! h = 1e+07 kJ/kg: the valid range is -135.547 to 1113.64 "
+         "kJ/kg at this pressure"},
         {{"Tdb=20C", "Twb=25C", "P=1bar"}, "The second argument is out of the range! Twb = 25 °C"},
         {{"Tdb=20C", "RH=101%", "P=1bar"}, "The second argument is out of the range! RH = 101%"},
         {{"Tdb=20C", "W=1.01", "P=1bar"}, "The second argument is out of the range! W = 1.01 kg/kg"},
@@ -200,7 +205,11 @@ TEST(TavrelCalc, OutOfRangeInputsFailWithThePageTexts) {
         EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
     }
-    // The bounds that survive conversion are accepted.
+    // The bounds as written are accepted: a converted value within a few units in the last place
+    // of a bound is that bound (−100 + 273.15 lies one below 173.15 K, 392 °F one above 473.15 K).
+    EXPECT_EQ(Calc({"Tdb=-100C", "RH=50%", "P=1bar"}).status, 0);
+    EXPECT_EQ(Calc({"Tdb=392F", "RH=50%", "P=700psi"}).status, 0);
+    EXPECT_EQ(Calc({"Twb=-100C", "RH=50%", "P=0.00001bar"}).status, 0);
     EXPECT_EQ(Calc({"Tdb=173.15K", "RH=50%", "P=0.000001MPa"}).status, 0);
     EXPECT_EQ(Calc({"Tdb=200C", "RH=50%", "P=50bar"}).status, 0);
     EXPECT_EQ(Calc({"Tdb=-148F", "RH=50%", "P=14.7psi"}).status, 0);
@@ -238,8 +247,126 @@ TEST(TavrelCalc, HelpDocumentsTheShapes) {
     EXPECT_EQ(r.status, 0);
     for (const char* text :
          {"Tdb=20C RH=50% P=1.01325bar", "--batch", "Tdb[K],Twb[K],P[MPa]", "Tdb[F],RH[%],P[psi]", "--list",
-          "--append", "--raw", "--digits", "RANGE", "N/A", "null", "Exit status"})
+          "--append", "--raw", "--digits", "RANGE", "N/A", "null", "Exit status", "Twb[C],h[kJ/kg],P[bar]",
+          "RH[%],v[ft3/lb],P[psi]", "kJ/kgK", "Btu/lbF", "ft3/lb", "except Tdp with W"})
         EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    // Every pair of the solver table, with the ranges of h, s and v at the standard atmosphere.
+    for (const SolverInfo& solver : kSolvers) {
+        const std::string pair = std::to_string(solver.entry) + ". " + InputInfo(solver.first).symbol + ", " +
+                                 InputInfo(solver.second).symbol;
+        EXPECT_NE(r.out.find(pair), std::string::npos) << pair;
+    }
+    for (const char* text : {"    h  -100.635 to ", "    s  -0.458798 to ", "    v  0.488603 to "})
+        EXPECT_NE(r.out.find(text), std::string::npos) << text;
+    // The old advice to avoid -100 °C is gone: it is accepted.
+    EXPECT_EQ(r.out.find("use 173.15K"), std::string::npos);
+}
+
+// Every pair one state at a time and in batch, in SI and English: the record of the solver for
+// the inputs as the page converts them, bit for bit.
+TEST(TavrelCalc, EveryPairOneStateAndBatch) {
+    MoistAirCalculator calculator;
+    MoistAirProperties si;
+    int code = 0;
+    ASSERT_TRUE(calculator.CalcTdbRHP(303.15, 40, 0.101325, si, code, false));
+    MoistAirProperties english = si;
+    calculator.ConvertSIToEnglish(english);
+    const auto valueOf = [](const MoistAirProperties& r, InputQuantity q) {
+        switch (q) {
+        case InputQuantity::Tdb:
+            return r.Tdb;
+        case InputQuantity::Twb:
+            return r.Twb;
+        case InputQuantity::Tdp:
+            return r.Tdp;
+        case InputQuantity::RH:
+            return r.RH * 100;
+        case InputQuantity::W:
+            return r.W;
+        case InputQuantity::h:
+            return r.Hm;
+        case InputQuantity::s:
+            return r.Sm;
+        default:
+            return r.Vm;
+        }
+    };
+    const auto unitOf = [](InputQuantity q, bool inEnglish) -> std::string {
+        switch (q) {
+        case InputQuantity::RH:
+            return "%";
+        case InputQuantity::W:
+            return "";
+        case InputQuantity::h:
+            return inEnglish ? "Btu/lb" : "kJ/kg";
+        case InputQuantity::s:
+            return inEnglish ? "Btu/lbF" : "kJ/kgK";
+        case InputQuantity::v:
+            return inEnglish ? "ft3/lb" : "m3/kg";
+        default:
+            return inEnglish ? "F" : "K";
+        }
+    };
+    for (bool inEnglish : {false, true}) {
+        const MoistAirProperties& made = inEnglish ? english : si;
+        const std::string p = inEnglish ? FormatNumber(english.P, 17) + "psi" : "0.101325MPa";
+        for (const SolverInfo& solver : kSolvers) {
+            SCOPED_TRACE(testing::Message() << solver.name << (inEnglish ? " English" : " SI"));
+            const std::string a = FormatNumber(valueOf(made, solver.first), 17);
+            const std::string b = FormatNumber(valueOf(made, solver.second), 17);
+            const std::string nameA = InputInfo(solver.first).symbol;
+            const std::string nameB = InputInfo(solver.second).symbol;
+            // The solver on the parsed values, in SI, converted as the command line converts.
+            MoistAirProperties expected;
+            int c = 0;
+            const double x1 = *ParseNumber(a), x2 = *ParseNumber(b);
+            const double px = inEnglish ? units::PsiToMPa(english.P) : 0.101325;
+            const auto toSI = [&](InputQuantity q, double x) {
+                if (!inEnglish)
+                    return x;
+                switch (q) {
+                case InputQuantity::Tdb:
+                case InputQuantity::Twb:
+                case InputQuantity::Tdp:
+                    return units::FahrenheitToKelvin(x);
+                case InputQuantity::h:
+                    return x * units::kBtuPerLbToKJPerKg;
+                case InputQuantity::s:
+                    return x * units::kBtuPerLbFToKJPerKgK;
+                case InputQuantity::v:
+                    return x * units::kFt3PerLbToM3PerKg;
+                default:
+                    return x;
+                }
+            };
+            ASSERT_TRUE((calculator.*solver.solve)(
+                toSI(solver.first, x1), toSI(solver.second, x2),
+                inEnglish ? units::PsiToMPa(*ParseNumber(FormatNumber(english.P, 17))) : px, expected, c,
+                false));
+            if (inEnglish)
+                calculator.ConvertSIToEnglish(expected);
+            // One state, the second input first.
+            const RunResult one = Calc({nameB + "=" + b + unitOf(solver.second, inEnglish),
+                                        nameA + "=" + a + unitOf(solver.first, inEnglish), "P=" + p, "--raw",
+                                        "--digits", "17", "--format", "csv"});
+            ASSERT_EQ(one.status, 0) << one.err;
+            EXPECT_EQ(CsvValues(one.out), RawTexts(expected));
+            // Batch, with the units in the header.
+            const std::string header = nameA + "[" + unitOf(solver.first, inEnglish) + "]," + nameB + "[" +
+                                       unitOf(solver.second, inEnglish) + "],P[" +
+                                       (inEnglish ? "psi" : "MPa") + "]";
+            const std::string row =
+                a + "," + b + "," + (inEnglish ? FormatNumber(english.P, 17) : "0.101325");
+            const RunResult batch = Calc({"--batch", "--raw", "--digits", "17"}, header + "\n" + row + "\n");
+            ASSERT_EQ(batch.status, 0) << batch.err << header;
+            const auto lines = Lines(batch.out);
+            ASSERT_EQ(lines.size(), 2u);
+            std::string joined;
+            for (const std::string& t : RawTexts(expected))
+                joined += t + ",";
+            EXPECT_EQ(lines[1], joined) << header;
+        }
+    }
 }
 
 namespace {

@@ -30,6 +30,7 @@
 #include "engine/MoistAir.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/MoistAirProperties.h"
+#include "engine/SolverTable.h"
 #include "engine/Substance.h"
 #include "engine/WaterSubstance.h"
 
@@ -357,19 +358,10 @@ Solver SolverByName(const std::string& n) {
     return Solver::WP;
 }
 
+// The four in the order of their entries in the solver table.
 bool RunSolver(MoistAirCalculator& calc, Solver s, double a, double b, double p, MoistAirProperties& r,
                int& code, bool english) {
-    switch (s) {
-    case Solver::RHP:
-        return calc.CalcTdbRHP(a, b, p, r, code, english);
-    case Solver::TwbP:
-        return calc.CalcTdbTwbP(a, b, p, r, code, english);
-    case Solver::TdpP:
-        return calc.CalcTdbTdpP(a, b, p, r, code, english);
-    case Solver::WP:
-        return calc.CalcTdbWP(a, b, p, r, code, english);
-    }
-    return false;
+    return (calc.*SolverOfEntry(static_cast<int>(s) + 1)->solve)(a, b, p, r, code, english);
 }
 
 // Magnitude of the terms of a record property (1-based index), for values that cancel to zero.

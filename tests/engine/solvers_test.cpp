@@ -4,6 +4,7 @@
 
 #include "engine/MoistAirCalculator.h"
 #include "engine/MoistAirProperties.h"
+#include "engine/SolverTable.h"
 #include "engine/UnitConversion.h"
 
 #include <gtest/gtest.h>
@@ -17,33 +18,18 @@ constexpr double kAtm = 0.101325; // MPa
 
 enum class Solver { TdbRHP, TdbTwbP, TdbTdpP, TdbWP };
 
-const char* Name(Solver s) {
-    switch (s) {
-    case Solver::TdbRHP:
-        return "CalcTdbRHP";
-    case Solver::TdbTwbP:
-        return "CalcTdbTwbP";
-    case Solver::TdbTdpP:
-        return "CalcTdbTdpP";
-    case Solver::TdbWP:
-        return "CalcTdbWP";
-    }
-    return "";
+// The four by their entries of the solver table.
+const SolverInfo& Info(Solver s) {
+    return *SolverOfEntry(static_cast<int>(s) + 1);
+}
+
+std::string Name(Solver s) {
+    return std::string("Calc") + Info(s).name;
 }
 
 bool Solve(MoistAirCalculator& c, Solver s, double a, double b, double p, MoistAirProperties& r, int& code,
            bool english = false) {
-    switch (s) {
-    case Solver::TdbRHP:
-        return c.CalcTdbRHP(a, b, p, r, code, english);
-    case Solver::TdbTwbP:
-        return c.CalcTdbTwbP(a, b, p, r, code, english);
-    case Solver::TdbTdpP:
-        return c.CalcTdbTdpP(a, b, p, r, code, english);
-    case Solver::TdbWP:
-        return c.CalcTdbWP(a, b, p, r, code, english);
-    }
-    return false;
+    return (c.*Info(s).solve)(a, b, p, r, code, english);
 }
 
 // Indices of the properties that depend on the humidity (besides Twb, Tdp, Pwb, Pdp and RH).

@@ -4,12 +4,16 @@
 #include "engine/MoistAir.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/MoistAirProperties.h"
+#include "engine/SolverTable.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -41,27 +45,13 @@ TEST(SolverInvariant, AnyInputGivesFiniteValuesOrSentinels) {
         for (double a : temperatures)
             for (double b : seconds)
                 for (double p : pressures) {
-                    for (int solver = 0; solver < 4; ++solver) {
+                    for (const SolverInfo& solver : kSolvers) {
                         MoistAirProperties r;
                         r.Fill(123.0);
                         int code = 0;
-                        bool ok = false;
-                        switch (solver) {
-                        case 0:
-                            ok = calc.CalcTdbRHP(a, b, p, r, code, english);
-                            break;
-                        case 1:
-                            ok = calc.CalcTdbTwbP(a, b, p, r, code, english);
-                            break;
-                        case 2:
-                            ok = calc.CalcTdbTdpP(a, b, p, r, code, english);
-                            break;
-                        case 3:
-                            ok = calc.CalcTdbWP(a, b, p, r, code, english);
-                            break;
-                        }
-                        SCOPED_TRACE(testing::Message() << "solver " << solver << " (" << a << ", " << b
-                                                        << ", " << p << ") english=" << english);
+                        const bool ok = (calc.*solver.solve)(a, b, p, r, code, english);
+                        SCOPED_TRACE(testing::Message() << solver.name << " (" << a << ", " << b << ", " << p
+                                                        << ") english=" << english);
                         EXPECT_TRUE(FiniteOrSentinel(r));
                         if (ok) {
                             EXPECT_TRUE(code == 0 || code == CALC_POINT_OUT_OF_RANGE) << code;
@@ -71,6 +61,74 @@ TEST(SolverInvariant, AnyInputGivesFiniteValuesOrSentinels) {
                         }
                     }
                 }
+}
+
+// Random inputs into every solver: raw bit patterns (NaN payloads, subnormals, infinities) and
+// values drawn across and around each input's range, in SI and English units. Every call returns
+// finite values or sentinels; a solved state has Tdb in the domain and RH in 0…1.
+TEST(SolverInvariant, RandomInputsEverySolver) {
+    std::mt19937_64 random(20261218);
+    const auto anyDouble = [&] {
+        const std::uint64_t bits = random();
+        double d = 0.0;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    };
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    // A value around the range of a quantity in the solver's SI units (h, s, v over what the
+    // domain can reach and somewhat beyond).
+    const auto around = [&](InputQuantity q) {
+        switch (q) {
+        case InputQuantity::Tdb:
+        case InputQuantity::Twb:
+        case InputQuantity::Tdp:
+            return uniform(160.0, 490.0);
+        case InputQuantity::RH:
+            return uniform(-5.0, 105.0);
+        case InputQuantity::W:
+            return random() % 4 == 0 ? uniform(-0.01, 1.1) : uniform(0.0, 0.05);
+        case InputQuantity::h:
+            return uniform(-200.0, 3000.0);
+        case InputQuantity::s:
+            return uniform(-2.0, 10.0);
+        case InputQuantity::v:
+            return uniform(0.0, 5.0) * (random() % 3 == 0 ? 1e4 : 1.0);
+        default:
+            return std::pow(10.0, uniform(-7.0, 1.0));
+        }
+    };
+    MoistAirCalculator calc;
+    int solved = 0;
+    for (const SolverInfo& solver : kSolvers) {
+        for (int i = 0; i < 1000; ++i) {
+            const int kind = static_cast<int>(random() % 8);
+            const double a = kind == 0 ? anyDouble() : around(solver.first);
+            const double b = kind == 1 ? anyDouble() : around(solver.second);
+            const double p = kind == 2 ? anyDouble() : around(InputQuantity::P);
+            const bool english = kind == 3;
+            MoistAirProperties r;
+            r.Fill(123.0);
+            int code = 0;
+            const bool ok = (calc.*solver.solve)(a, b, p, r, code, english);
+            SCOPED_TRACE(testing::Message()
+                         << solver.name << " (" << a << ", " << b << ", " << p << ") english=" << english);
+            ASSERT_TRUE(FiniteOrSentinel(r));
+            if (!ok) {
+                ASSERT_TRUE(code >= 1 && code <= 3) << code;
+                ASSERT_EQ(r, MoistAirProperties{});
+                continue;
+            }
+            ASSERT_TRUE(code == 0 || code == CALC_POINT_OUT_OF_RANGE) << code;
+            ASSERT_TRUE(r.RH == NOT_COMPUTED || IsFractionInRange(r.RH)) << r.RH;
+            if (code == 0 && !english) {
+                ASSERT_TRUE(IsTemperatureInRange(r.Tdb)) << r.Tdb;
+                ++solved;
+            }
+        }
+    }
+    EXPECT_GT(solved, 1000);
 }
 
 // Just below the boiling point at P the formulations give out one after the other; every solver
@@ -95,20 +153,7 @@ TEST(SolverInvariant, NearTheBoilingPoint) {
                 for (double b : seconds) {
                     MoistAirProperties r;
                     int code = 0;
-                    switch (solver) {
-                    case 0:
-                        calc.CalcTdbRHP(tdb, b, p, r, code, false);
-                        break;
-                    case 1:
-                        calc.CalcTdbTwbP(tdb, b, p, r, code, false);
-                        break;
-                    case 2:
-                        calc.CalcTdbTdpP(tdb, b, p, r, code, false);
-                        break;
-                    case 3:
-                        calc.CalcTdbWP(tdb, b, p, r, code, false);
-                        break;
-                    }
+                    (calc.*SolverOfEntry(solver + 1)->solve)(tdb, b, p, r, code, false);
                     EXPECT_TRUE(FiniteOrSentinel(r)) << "solver " << solver << " b=" << b;
                     EXPECT_TRUE(r.RH == NOT_COMPUTED || IsFractionInRange(r.RH)) << solver << " " << r.RH;
                     for (double t : {r.Twb, r.Tdp})
@@ -118,6 +163,65 @@ TEST(SolverInvariant, NearTheBoilingPoint) {
             }
         }
     }
+}
+
+// The pairs of states just below the boiling point, where the formulations give out: each solver
+// gets the state's own values and values a little off them; it returns finite values or
+// sentinels, a relative humidity in 0…1, and for a solved state a Tdb in the domain.
+TEST(SolverInvariant, NearTheBoilingPointEveryPair) {
+    MoistAirCalculator calc;
+    const auto input = [](const MoistAirProperties& r, InputQuantity q) {
+        switch (q) {
+        case InputQuantity::Tdb:
+            return r.Tdb;
+        case InputQuantity::Twb:
+            return r.Twb;
+        case InputQuantity::Tdp:
+            return r.Tdp;
+        case InputQuantity::RH:
+            return r.RH * 100;
+        case InputQuantity::W:
+            return r.W;
+        case InputQuantity::h:
+            return r.Hm;
+        case InputQuantity::s:
+            return r.Sm;
+        default:
+            return r.Vm;
+        }
+    };
+    int solved = 0;
+    for (double p : {0.001, kAtm, 1.0, 5.0}) {
+        const double top = calc.HighestTdb(p);
+        for (double below : {0.0, 1e-6, 1e-3, 0.5})
+            for (double rh : {0.0, 30.0, 99.9, 100.0}) {
+                MoistAirProperties made;
+                int code = 0;
+                calc.CalcTdbRHP(top - below, rh, p, made, code, false);
+                if (code != 0)
+                    continue;
+                for (const SolverInfo& solver : kSolvers) {
+                    const double a = input(made, solver.first);
+                    const double b = input(made, solver.second);
+                    if (a == NOT_COMPUTED || b == NOT_COMPUTED || !std::isfinite(a * b))
+                        continue;
+                    for (double factor : {1.0, 1.0 + 1e-9, 1.0 - 1e-6, 1.01}) {
+                        MoistAirProperties r;
+                        code = 0;
+                        const bool ok = (calc.*solver.solve)(a, b * factor, p, r, code, false);
+                        SCOPED_TRACE(testing::Message() << solver.name << " P=" << p << " top-" << below
+                                                        << " RH=" << rh << " factor " << factor);
+                        EXPECT_TRUE(FiniteOrSentinel(r));
+                        EXPECT_TRUE(r.RH == NOT_COMPUTED || IsFractionInRange(r.RH)) << r.RH;
+                        if (ok && code == 0) {
+                            EXPECT_TRUE(IsTemperatureInRange(r.Tdb) && r.Tdb <= top) << r.Tdb;
+                            ++solved;
+                        }
+                    }
+                }
+            }
+    }
+    EXPECT_GT(solved, 100);
 }
 
 // The solvers' iterations are inverse to one another: the wet bulb, dew point and humidity ratio
