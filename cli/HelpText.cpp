@@ -103,13 +103,17 @@ One state
 
   The pairs, in the order of the program's function list (first input, second input, P):
 @PAIRS@
-  Notes on a few pairs: (Twb, h) nearly coincide on the chart (h changes by about hc(Twb) per
-  unit of W along a wet-bulb line), so h fixes W only coarsely near 0 °C; (Twb, s) and (h, s)
-  barely fix the state, since s changes little along a wet-bulb line and has a maximum near
-  its dry end: where two states fit, the one from 0 °C up and then the lower dry-bulb
-  temperature is taken, and near that maximum there may be none. Just below 0 °C the
-  enhancement factor changes from ice to liquid water (by up to 0.4 % at 50 bar), so a pair can
-  fit a state just below 0 °C and one at or above it: the one at or above is taken.
+  Notes on a few pairs. (Twb, h): along a wet-bulb line h changes only by hc(Twb) per unit of
+  W (hc, the enthalpy of the water, is about 4.2 kJ/kg per K above 0 °C), so the two lines nearly
+  coincide on the chart: at Twb 20 °C and 1.01325 bar h spans only 56.3 to 57.5 kJ/kg from dry to
+  saturated air, and near Twb 0 °C h hardly fixes the state. (Twb, s) and (h, s): s changes
+  little along a wet-bulb line or a line of constant h, least near saturation (at h 38.6 kJ/kg
+  and 1.01325 bar about 0.00025 kJ/kgK per K of Tdb near 20 °C, nothing at saturation); give s
+  to all its digits. Below 0 °C s has a maximum near the dry end of a wet-bulb line, so two
+  states can fit: the rule is the state at or above 0 °C first, then the lower dry-bulb
+  temperature; near the maximum a pair may fit none. Just below 0 °C the enhancement factor
+  changes from ice to liquid water (by up to 0.4 % at 50 bar), so a pair can fit a state just
+  below 0 °C and one at or above it: the one at or above is taken.
 
   Unit system: SI unless --english is given or an input is in an English unit (F, psi, lb/lb,
   Btu/lb, Btu/lbF, ft3/lb); the results come in the same system. All inputs of a state must be
@@ -128,11 +132,13 @@ Output
                      shows them); English is always °F and psi
   RH, W and the other fractions are plain numbers (RH as a fraction 0 to 1).
   A property that could not be determined (outside the range of a formulation, or a state whose
-  saturation pressure at Tdb exceeds P) reads RANGE in the table, is an empty field in CSV and
+  saturation pressure at Tdb exceeds P), or a stored value that is not a finite number, reads
+  RANGE in the table, is an empty field in CSV and
   null in JSON. Only one condensed phase exists at Tdb: the table shows N/A for the saturated ice
   properties (Vi, Di, Hi, Si) from 0 °C (32 °F) up and for the saturated water properties (Vw, Dw,
   Hw, Sw) below; CSV, JSON and --raw give the record's own number there, 0 (not evaluated).
-  Numbers are always written and read with a '.' decimal point, whatever the locale.
+  Numbers are always written with a '.' decimal point, whatever the locale, and read so too
+  (a batch input separated by ';' may also use the decimal comma).
 
 Batch
   --batch reads states as CSV from standard input and writes one CSV line (or with --format json
@@ -144,20 +150,37 @@ Batch
   (°C and bar in SI, K and MPa with --raw). A row that fails (a missing or non-numeric value,
   an input out of range) keeps its place with empty values and its message in the error field
   (JSON: "error"), and the run goes on; the first failures are also reported on standard error.
+  A header separated by ';' instead of ',' takes ';' between fields and accepts the decimal comma
+  in its rows. A point list as --list --format csv or the window's export writes it (one unit
+  system) is read as well: each point's state is taken from its Tdb, RH (a fraction,
+  "RH [dimensionless]") and P; its other columns are passed over.
   A state whose saturation pressure at Tdb exceeds P is not a failure: its row has empty fields
-  for the properties that depend on the humidity. Blank lines are skipped. The input is read in chunks of 4096 lines and computed on every CPU
-  the process may use (--threads N to choose), so memory stays small for inputs of any length.
+  for the properties that depend on the humidity. Every line after the header is a row: there is
+  one output row per input row, in order, and a blank line is a failed row ("the line is blank").
+  Lines end with LF, CR LF or CR. A line longer than 65536 bytes is a failed row; messages quote at
+  most 40 characters of a bad field, and bytes that are not UTF-8 show as U+FFFD, so the output is
+  always valid UTF-8 (and JSON). The input is read in chunks of at most 4096 lines and 4 MiB and
+  computed on every CPU the process may use (--threads N to choose), so memory stays small for
+  inputs of any length.
   Progress is shown on standard error when it is a terminal and the run takes more than a second.
 
 Point files (.tvr, as the program's window saves them)
   --list FILE       lists both lists of the file, SI points then English points, each point's 14
                     stored values (Tdb Twb Tdp P W RH Va Vm Da Dm Ha Hm Sa Sm) in the formats above
-                    (CSV: list,point,Tdb,...,Sm; JSON: {"SI": {"units", "points"}, "English": ...})
+                    (JSON: {"SI": {"units", "points"}, "English": ...}). CSV is the format of the
+                    window's File > Export Points: per list a header "list,point,Tdb [°C],...",
+                    one line per point, an empty line between the SI and the English section;
+                    empty fields for values not computed.
   --append FILE     computes the state (or with --batch the states of standard input) and appends
                     each successful one as an SI or English point, by the unit system of the inputs,
-                    to FILE, which is created if it does not exist. The file is written to a
-                    temporary file beside it and then renamed over it, so a failed write leaves the
-                    old file as it was. Rows that fail are reported and not appended.
+                    to FILE, which is created if it does not exist (through a symbolic link: the
+                    file it names). The file is written to a temporary file beside it,
+                    ".FILE.tavrel-save-XXXXXX", and then renamed over it, so a failed or
+                    interrupted write leaves the old file as it was; the temporary file is removed
+                    on failure and on SIGINT, SIGTERM and SIGHUP, and one that a killed run left
+                    is removed by the next save of FILE. FILE is locked (flock) from reading to
+                    renaming, so appends that run at the same time all land. Rows that fail are
+                    reported and not appended.
 
 Processes
   --process computes an air-conditioning process at the pressure of its entering state A and
@@ -209,7 +232,9 @@ Exit status
   0  every state was computed (a state whose saturation pressure exceeds P included: its record
      is printed with RANGE values and a note on standard error)
   1  a state or a batch row was rejected, a process has no solution, or a point file could not
-     be read or written ("Unexpected file format." for a file that is not a point file)
+     be read or written ("Unexpected file format." for a file that is not a point file, "Failed to
+     open document." for a folder, FIFO or device), or the output could not be written ("cannot
+     write the output: <reason>")
   2  the command line or the batch header is wrong
 
 Examples

@@ -90,15 +90,17 @@ bool IsAbsentPhase(const MoistAirProperties& r, int index, UnitSystem system) {
 std::string TableCellText(const MoistAirProperties& r, int index, UnitSystem system,
                           const OutputOptions& options) {
     const double v = r[index];
-    if (v == NOT_COMPUTED)
+    // A value that is not a finite number (a file may hold NaN or infinities) is no result either.
+    if (v == NOT_COMPUTED || !std::isfinite(v))
         return "RANGE";
     if (!options.raw && IsAbsentPhase(r, index, system))
         return "N/A";
     return FormatNumber(ShownValue(r, index, system, options.raw), options.digits);
 }
 
-std::string CsvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos)
+std::string CsvField(std::string_view text, char separator) {
+    const char special[] = {separator, '"', '\r', '\n', '\0'};
+    if (text.find_first_of(special) == std::string_view::npos)
         return std::string(text);
     std::string quoted = "\"";
     for (char c : text) {
@@ -226,6 +228,61 @@ void AppendBatchRow(std::string& out, long line, const MoistAirProperties* r, st
     out += '\n';
 }
 
+std::string PointListCsvHeader(UnitSystem system, bool raw, char separator) {
+    std::string header = "list";
+    header += separator;
+    header += "point";
+    for (int index : kMainPropertyIndices) {
+        header += separator;
+        std::string column = kProperties[static_cast<std::size_t>(index - 1)].symbol;
+        column += " [";
+        column += PropertyUnit(index, system, raw);
+        column += ']';
+        header += CsvField(column, separator);
+    }
+    return header;
+}
+
+void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
+                        std::span<const MoistAirProperties* const> englishPoints,
+                        const PointListCsvStyle& style) {
+    const char separator = style.decimalComma ? ';' : ',';
+    std::string text;
+    if (style.byteOrderMark)
+        text += "\xEF\xBB\xBF";
+    bool firstSection = true;
+    for (const UnitSystem system : {UnitSystem::SI, UnitSystem::English}) {
+        const bool english = system == UnitSystem::English;
+        if (!(english ? style.english : style.si))
+            continue;
+        if (!firstSection)
+            text += '\n';
+        firstSection = false;
+        text += PointListCsvHeader(system, style.raw, separator);
+        text += '\n';
+        std::size_t n = 0;
+        for (const MoistAirProperties* point : english ? englishPoints : siPoints) {
+            const MoistAirProperties& r = *point;
+            text += UnitSystemName(system);
+            text += separator;
+            text += std::to_string(++n);
+            for (int index : kMainPropertyIndices) {
+                text += separator;
+                const std::size_t start = text.size();
+                AppendCsvNumber(text, ShownValue(r, index, system, style.raw), style.digits);
+                if (style.decimalComma)
+                    std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '.', ',');
+            }
+            text += '\n';
+            if (text.size() > 65536) {
+                out << text;
+                text.clear();
+            }
+        }
+    }
+    out << text;
+}
+
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
                      std::span<const MoistAirProperties* const> englishPoints, const OutputOptions& options) {
     struct List {
@@ -265,30 +322,10 @@ void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* cons
         break;
     }
     case OutputFormat::Csv: {
-        std::string text = "list,point";
-        for (int index : kMainPropertyIndices) {
-            text += ',';
-            text += kProperties[static_cast<std::size_t>(index - 1)].symbol;
-        }
-        text += '\n';
-        for (const List& list : lists) {
-            std::size_t n = 0;
-            for (const MoistAirProperties* point : list.points) {
-                const MoistAirProperties& r = *point;
-                text += list.name;
-                text += ',' + std::to_string(++n);
-                for (int index : kMainPropertyIndices) {
-                    text += ',';
-                    AppendCsvNumber(text, ShownValue(r, index, list.system, options.raw), options.digits);
-                }
-                text += '\n';
-                if (text.size() > 65536) {
-                    out << text;
-                    text.clear();
-                }
-            }
-        }
-        out << text;
+        PointListCsvStyle style;
+        style.digits = options.digits;
+        style.raw = options.raw;
+        WritePointListsCsv(out, siPoints, englishPoints, style);
         break;
     }
     case OutputFormat::Json: {

@@ -1,7 +1,8 @@
 // The ways tavrel-calc writes records: an aligned table for people, CSV and JSON for programs.
 //
-// NOT_COMPUTED (a property the calculation could not determine) reads "RANGE" in a table, is an
-// empty field in CSV and null in JSON. Unless raw, SI temperatures are shown in °C and SI pressures
+// NOT_COMPUTED (a property the calculation could not determine) and a value that is not a finite
+// number (NaN or an infinity, which a point file may hold) read "RANGE" in a table, are an empty
+// field in CSV and null in JSON. Unless raw, SI temperatures are shown in °C and SI pressures
 // in bar, as the program's property table shows them, and the table writes "N/A" for the condensed
 // phase (ice below 0 °C, liquid water from 0 °C) that does not exist at the dry-bulb temperature;
 // CSV and JSON carry the record's own number there (0: that phase is not evaluated). With raw every
@@ -39,8 +40,9 @@ bool IsAbsentPhase(const MoistAirProperties& r, int index, UnitSystem system);
 std::string TableCellText(const MoistAirProperties& r, int index, UnitSystem system,
                           const OutputOptions& options);
 
-/// A text as a CSV field: quoted (with doubled quotes) when it holds a comma, quote or line break.
-std::string CsvField(std::string_view text);
+/// A text as a CSV field: quoted (with doubled quotes) when it holds the separator, a quote or a
+/// line break.
+std::string CsvField(std::string_view text, char separator = ',');
 /// A text as a JSON string literal, quotes included.
 std::string JsonString(std::string_view text);
 
@@ -56,6 +58,27 @@ std::string BatchCsvHeader();
 /// Appends one batch row (record null for a failed row) with its line feed, CSV or JSON.
 void AppendBatchRow(std::string& out, long line, const MoistAirProperties* r, std::string_view error,
                     UnitSystem system, const OutputOptions& options);
+
+/// How point lists are written as CSV (the --list output and the window's File > Export Points).
+/// Each list written is a section: a header line "list,point,Tdb [°C],…" with each of the 14 main
+/// properties and its unit, then one line per point; sections are separated by an empty line.
+/// A value that was not computed is an empty field.
+struct PointListCsvStyle {
+    int digits = kDefaultDigits; ///< significant digits, 1…17
+    bool raw = false;            ///< SI values in K and MPa instead of °C and bar
+    bool decimalComma = false;   ///< ',' as the decimal point and ';' between fields
+    bool byteOrderMark = false;  ///< start with the UTF-8 byte-order mark
+    bool si = true;              ///< write the SI list
+    bool english = true;         ///< write the English list
+};
+
+/// The header line of a list's section (without line feed).
+std::string PointListCsvHeader(UnitSystem system, bool raw, char separator);
+
+/// The chosen point lists as CSV.
+void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
+                        std::span<const MoistAirProperties* const> englishPoints,
+                        const PointListCsvStyle& style);
 
 /// Both point lists of a point file: each point's 14 stored values.
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,

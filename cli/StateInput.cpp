@@ -1,5 +1,6 @@
 #include "cli/StateInput.h"
 
+#include "cli/BatchInput.h"
 #include "cli/NumberText.h"
 #include "engine/UnitConversion.h"
 
@@ -47,8 +48,11 @@ constexpr UnitSpelling kTemperatureSpellings[] = {
     {"K", InputUnit::Kelvin},        {"F", InputUnit::Fahrenheit}, {"°F", InputUnit::Fahrenheit},
     {"degF", InputUnit::Fahrenheit},
 };
-constexpr UnitSpelling kRHSpellings[] = {{"%", InputUnit::Percent}};
-constexpr UnitSpelling kWSpellings[] = {{"kg/kg", InputUnit::KgPerKg}, {"lb/lb", InputUnit::LbPerLb}};
+constexpr UnitSpelling kRHSpellings[] = {{"%", InputUnit::Percent}, {"dimensionless", InputUnit::Fraction}};
+constexpr UnitSpelling kWSpellings[] = {{"kg/kg", InputUnit::KgPerKg},
+                                        {"lb/lb", InputUnit::LbPerLb},
+                                        {"(kg moisture)/(kg dry air)", InputUnit::KgPerKg},
+                                        {"(lb moisture)/(lb dry air)", InputUnit::LbPerLb}};
 constexpr UnitSpelling kPressureSpellings[] = {
     {"bar", InputUnit::Bar}, {"MPa", InputUnit::MPa}, {"psi", InputUnit::Psi}};
 constexpr UnitSpelling kEnthalpySpellings[] = {{"kJ/kg", InputUnit::KJPerKg},
@@ -103,25 +107,11 @@ double FromSolverUnit(InputUnit unit, double x) {
         return x * units::kKJPerKgKToBtuPerLbF;
     case InputUnit::Ft3PerLb:
         return x * units::kM3PerKgToFt3PerLb;
+    case InputUnit::Fraction:
+        return x / 100.0;
     default:
         return x;
     }
-}
-
-// A converted value within a few units in the last place of a bound is the bound.
-constexpr int kBoundUlps = 4;
-double SnapToBound(double x, double lo, double hi) {
-    for (double bound : {lo, hi}) {
-        double near = bound;
-        for (int i = 0; i < kBoundUlps; ++i) {
-            if (x == near)
-                return bound;
-            near = std::nextafter(near, x);
-        }
-        if (x == near)
-            return bound;
-    }
-    return x;
 }
 
 } // namespace
@@ -181,6 +171,8 @@ const char* InputUnitText(InputUnit unit) {
         return "m3/kg";
     case InputUnit::Ft3PerLb:
         return "ft3/lb";
+    case InputUnit::Fraction:
+        return "dimensionless";
     }
     return "";
 }
@@ -199,7 +191,7 @@ const char* InputUnitSpelling(InputUnit unit) {
 std::string ValidUnitsText(InputKind kind) {
     switch (kind) {
     case InputKind::RH:
-        return "% (percent)";
+        return "% (percent) or dimensionless (a fraction 0 to 1)";
     case InputKind::W:
         return "kg/kg (SI), lb/lb (English) or none";
     case InputKind::P:
@@ -242,6 +234,7 @@ std::optional<UnitSystem> SystemOfUnit(InputUnit unit) {
         return UnitSystem::English;
     case InputUnit::Percent:
     case InputUnit::Ratio:
+    case InputUnit::Fraction:
         return std::nullopt;
     default:
         return UnitSystem::SI;
@@ -359,15 +352,18 @@ std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<
         case InputUnit::Ft3PerLb:
             x *= units::kFt3PerLbToM3PerKg;
             break;
+        case InputUnit::Fraction:
+            x *= 100.0; // the solvers take RH in percent
+            break;
         default:
             // K, MPa, kJ/kg, kJ/(kg·K), m³/kg are the solver's SI units; RH stays in percent and W
             // in kg/kg.
             break;
         }
-        // The documented bounds as written reach the solver as the bounds themselves.
+        // The bounds as users write them (-100 °C, 392 °F) reach the solver as the bounds themselves.
         const InputQuantityInfo& info = InputInfo(layout.inputs[i].kind);
         if (info.kind == QuantityKind::Temperature || info.kind == QuantityKind::Pressure)
-            x = SnapToBound(x, info.lo, info.hi);
+            x = units::SnapToBound(x, info.lo, info.hi);
     }
     return converted;
 }
@@ -415,8 +411,10 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
         std::string unit = InputUnitText(input.unit);
         if (input.unit == InputUnit::Ratio)
             unit = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
+        if (input.unit == InputUnit::Fraction)
+            unit.clear();
         return std::string(InputName(input.kind)) + " = " + FormatShortest(values[i]) +
-               (unit == "%" ? "" : " ") + unit;
+               (unit == "%" || unit.empty() ? "" : " ") + unit;
     };
     const std::size_t i = static_cast<std::size_t>(code - 1);
     const InputColumn& input = layout.inputs[i];
@@ -492,6 +490,11 @@ std::optional<InputLayout> ParseStateInputs(const std::vector<std::string>& inpu
         }
         double value = 0.0;
         std::string_view unitText;
+        if (!SplitNumberAndUnit(text, value, unitText) && StartsWithOutOfRangeNumber(text)) {
+            error = std::string(InputName(*kind)) + ": \"" + Excerpt(Trim(text)) +
+                    "\" is out of range (too large or too small for a number)";
+            return std::nullopt;
+        }
         if (!SplitNumberAndUnit(text, value, unitText)) {
             error = std::string(InputName(*kind)) + ": \"" + std::string(Trim(text)) +
                     "\" is not a number with a unit, e.g. " + InputName(*kind) + "=" +

@@ -19,6 +19,7 @@ using InputKind = InputQuantity;
 
 /// The units inputs can be given in.
 /// Ratio is a humidity ratio written without a unit: the same number in kg/kg and lb/lb.
+/// Fraction is a relative humidity as a fraction 0…1 ("dimensionless", as point lists write it).
 enum class InputUnit {
     Celsius,
     Kelvin,
@@ -36,6 +37,7 @@ enum class InputUnit {
     BtuPerLbF, ///< s, English
     M3PerKg,   ///< v, SI
     Ft3PerLb,  ///< v, English
+    Fraction,  ///< RH as a fraction
 };
 
 /// One input: what it is and the unit its numbers are in.
@@ -80,7 +82,8 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
                                            std::string& error);
 
 /// The three values in the solver's SI units: temperatures in K (°C + 273.15, °F converted as the
-/// solvers convert it), pressure in MPa (bar / 10, psi converted), RH in percent, W as given, h,
+/// solvers convert it), pressure in MPa (bar / 10, psi converted), RH in percent (a fraction times
+/// 100), W as given, h,
 /// s and v in kJ/kg, kJ/(kg·K), m³/kg. A converted value within a few units in the last place of
 /// a bound of its range is that bound: −100 °C reaches the solver as 173.15 K, 392 °F as 473.15 K.
 std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<double, 3>& values);

@@ -4,6 +4,8 @@
 #include "engine/MoistAirProperties.h"
 #include "platform/core/CObject.h"
 
+#include <string>
+
 class CMoistAirPropObject : public CObject {
 public:
     /// Serialised class name and schema number: both are part of the point-file format.
@@ -23,4 +25,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     MoistAirProperties m_properties;
+    /// Which inputs made the point ("function (Tdb, RH, P): Tdb = 20 °C, …"), for as long as the
+    /// document is open. Not stored in a point file: a point read from one has none.
+    std::string m_inputs;
 };

@@ -45,6 +45,45 @@ int CTavrelDoc::AddProcess(CProcessRecord process) {
     return process.number;
 }
 
+CTavrelDoc::OwnedPoints CTavrelDoc::TakePoints(bool english, std::span<const std::size_t> positions) {
+    OwnedPoints owned;
+    owned.reserve(positions.size()); // before anything is taken: may throw, list unchanged
+    for (CMoistAirPropObject* point : Points(english).RemoveAt(positions))
+        owned.emplace_back(point);
+    if (!owned.empty())
+        SetModifiedFlag(true);
+    return owned;
+}
+
+CTavrelDoc::OwnedPoints CTavrelDoc::TakeAllPoints(bool english) {
+    std::vector<std::size_t> all(Points(english).GetCount());
+    for (std::size_t i = 0; i < all.size(); ++i)
+        all[i] = i;
+    return TakePoints(english, all);
+}
+
+void CTavrelDoc::PutPoints(bool english, std::span<const std::size_t> positions, OwnedPoints& points) {
+    std::vector<CMoistAirPropObject*> raw;
+    raw.reserve(points.size());
+    for (const auto& point : points)
+        raw.push_back(point.get());
+    Points(english).InsertAt(positions, raw);
+    for (auto& point : points)
+        point.release(); // the list owns them now
+    points.clear();
+    if (!raw.empty())
+        SetModifiedFlag(true);
+}
+
+std::optional<CProcessRecord> CTavrelDoc::TakeLastProcess() {
+    if (m_processes.empty())
+        return std::nullopt;
+    CProcessRecord last = m_processes.back();
+    m_processes.pop_back();
+    SetModifiedFlag(true);
+    return last;
+}
+
 void CTavrelDoc::Serialize(CArchive& ar) {
     m_siPoints.Serialize(ar);
     m_englishPoints.Serialize(ar);

@@ -7,13 +7,19 @@
 #include "platform/core/CDocument.h"
 #include "platform/core/CTypedPtrList.h"
 
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 // View update hints.
 inline constexpr long HINT_ENGLISH_POINT_ADDED = 122; ///< m_currentPoint holds the new English point
 inline constexpr long HINT_SI_POINT_ADDED = 123;      ///< m_currentPoint holds the new SI point
 inline constexpr long HINT_CLEAR_SELECTION = 124;     ///< every view clears its grid selection
-inline constexpr long HINT_PROCESS_ADDED = 125;       ///< the last of m_processes is new
+inline constexpr long HINT_PROCESS_ADDED = 126;       ///< the last of m_processes is new
+inline constexpr long HINT_PROCESSES_CHANGED = 127;   ///< processes were taken back: list them anew
+inline constexpr long HINT_POINTS_CHANGED = 125;      ///< points were removed or put back: list them anew
 
 using CPointList = CTypedPtrList<CMoistAirPropObject>;
 
@@ -42,6 +48,25 @@ public:
     /// Appends a process, numbering it, and marks the document modified. The caller announces
     /// HINT_PROCESS_ADDED. Returns the process's number.
     int AddProcess(CProcessRecord process);
+    /// Takes the newest process back (undo of AddProcess) and marks the document modified. The
+    /// caller announces HINT_PROCESSES_CHANGED. Returns it; nothing when there is none.
+    std::optional<CProcessRecord> TakeLastProcess();
+
+    /// The SI or the English list.
+    CPointList& Points(bool english) { return english ? m_englishPoints : m_siPoints; }
+    const CPointList& Points(bool english) const { return english ? m_englishPoints : m_siPoints; }
+
+    using OwnedPoints = std::vector<std::unique_ptr<CMoistAirPropObject>>;
+    /// Takes the points at the 0-based positions (ascending, distinct) out of a list and hands
+    /// them to the caller, in that order; marks the document modified. The caller announces
+    /// HINT_POINTS_CHANGED.
+    OwnedPoints TakePoints(bool english, std::span<const std::size_t> positions);
+    /// Takes every point of a list out.
+    OwnedPoints TakeAllPoints(bool english);
+    /// Puts points back so that points[k] ends up at positions[k] (ascending): the inverse of
+    /// TakePoints. Appending is putting at GetCount(), GetCount() + 1, …. Marks the document
+    /// modified; if memory runs out the list is unchanged and the points stay with the caller.
+    void PutPoints(bool english, std::span<const std::size_t> positions, OwnedPoints& points);
 
     void Serialize(CArchive& ar) override;
     void DeleteContents() override;

@@ -1,4 +1,5 @@
-// Dry air as a real gas: ideal-gas enthalpy and entropy with the virial corrections of Baa and Caaa.
+// Dry air as a real gas (Hyland & Wexler 1983, the dry-air and moist-air paper): ideal-gas enthalpy
+// and entropy with the virial corrections of Baa and Caaa.
 #include "engine/DryAir.h"
 
 #include "engine/HylandWexlerCoefficients.h"
@@ -69,6 +70,8 @@ double DryAir::Volume(double tK, double pMPa) const {
         return NOT_COMPUTED;
     const double p = 1e6 * pMPa;
     const double vStart = kDryAirGasConstant * tK / p * molarMassFactor;
+    // Residual in cm³/mol; molar volumes are at least about 260 cm³/mol (173.15 K, 5 MPa), so
+    // 0.001 cm³/mol is below 4e-6 of the volume everywhere.
     const double v =
         SolveVirialVolume(tK, p, InverseSeries(kBaa, tK), InverseSeries(kCaaa, tK), vStart, 0.001);
     return FiniteOrNotComputed(v / molarMassFactor);

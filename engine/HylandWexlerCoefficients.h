@@ -1,6 +1,12 @@
 // Coefficient tables of the Hyland & Wexler (1983) formulations for water substance and moist air
-// (ASHRAE RP-216). Each table is deduced from its initialiser (std::to_array), and its size is
-// checked, so a coefficient lost in transcription fails to compile instead of becoming a zero.
+// (ASHRAE research project RP-216), from the two papers of ASHRAE Transactions 89(2A):
+//   [H2O] R. W. Hyland, A. Wexler, "Formulations for the thermodynamic properties of the saturated
+//         phases of H2O from 173.15 K to 473.15 K";
+//   [AIR] R. W. Hyland, A. Wexler, "Formulations for the thermodynamic properties of dry air from
+//         173.15 K to 473.15 K, and of saturated moist air from 173.15 K to 372.15 K, at pressures
+//         to 5 MPa".
+// Each table is deduced from its initialiser (std::to_array), and its size is checked, so a
+// coefficient lost in transcription fails to compile instead of becoming a zero.
 // Index i is the power of T (or of 1/T for the virial series) unless stated otherwise.
 #pragma once
 
@@ -25,7 +31,8 @@ inline constexpr double kWaterVaporGasConstant = 0.46152;
 // Ratio of the molar masses of water and dry air used in humidity ratios.
 inline constexpr double kHumidityRatioFactor = 0.62198;
 
-// --- Saturation pressure, ln p in Pa (ASHRAE Handbook—Fundamentals, Psychrometrics, eqs. 5, 6) ---
+// --- Saturation pressure, ln p in Pa: [H2O]; the same equations and coefficients are eqs. 5 and 6
+// of the ASHRAE Handbook—Fundamentals, chapter Psychrometrics ---
 // Over ice: ln p = C1/T + Σ kIcePolynomial[i]·T^i + C7·ln T, with kIcePolynomial = C2…C6.
 inline constexpr double kIceC1 = -5.6745359e3;
 inline constexpr auto kIcePolynomial =
@@ -39,7 +46,8 @@ inline constexpr auto kWaterPolynomial =
 inline constexpr double kWaterC13 = 6.5459673;
 static_assert(kWaterPolynomial.size() == 4);
 
-// --- Virial coefficients: Σ a[i]/T^i; B in cm³/mol, C in cm⁶/mol² ---
+// --- Virial coefficients: Σ a[i]/T^i; B in cm³/mol, C in cm⁶/mol². Dry air (Baa, Caaa) and the
+// air-water interaction coefficients (Baw, Caaw, Caww): [AIR] ---
 inline constexpr auto kBaa = std::to_array({34.9568, -6687.72, -2101410.0, 92474600.0});
 inline constexpr auto kCaaa = std::to_array({1259.75, -190905.0, 63246700.0});
 inline constexpr auto kBaw = std::to_array({32.366097, -14113.8, -1244535.0, 0.0, -2348789000.0});
@@ -51,7 +59,7 @@ static_assert(kBaa.size() == 4 && kCaaa.size() == 3 && kBaw.size() == 5 && kCaaw
 static_assert(kCawwExponent.size() == 4);
 inline constexpr double kCawwScale = -1e6;
 
-// Pressure-series coefficients of water vapour: B′ = b0 − b1·exp(bT/T) in 1/Pa,
+// Pressure-series coefficients of water vapour, [H2O]: B′ = b0 − b1·exp(bT/T) in 1/Pa,
 // C′ = c0 − c1·exp(cT/T) in 1/Pa². The derivative factors are the products bT·b1 and cT·c1.
 inline constexpr double kBPrime0 = 7e-9;
 inline constexpr double kBPrime1 = 1.47184e-9;
@@ -62,7 +70,8 @@ inline constexpr double kCPrime1 = 3.35297e-18;
 inline constexpr double kCPrimeT = 3645.09;
 inline constexpr double kCPrimeDT = 1.22218774173e-14;
 
-// --- Condensed phase ---
+// --- Condensed phase: volumes [H2O]; the compressibilities as [AIR] uses them in the enhancement
+// factor ---
 // Specific volume of saturated liquid water, m³/kg: (n0 + n1·T) / Σ d[i]·T^i.
 inline constexpr auto kWaterVolumeNumerator = std::to_array({-3.424442728, 0.01619785});
 inline constexpr auto kWaterVolumeDenominator =
@@ -84,7 +93,7 @@ static_assert(kWaterCompressibilityLow.size() == 6 && kWaterCompressibilityHigh.
 inline constexpr auto kIceCompressibility = std::to_array({8.875, 0.0165});
 static_assert(kIceCompressibility.size() == 2);
 
-// --- Ideal-gas properties ---
+// --- Ideal-gas properties: [AIR] ---
 // Dry air (the dry-air object): molar enthalpy J/mol; molar entropy at 101325 Pa J/(mol·K)
 // without its 28.709015·ln T term.
 inline constexpr auto kDryAirEnthalpy =
@@ -113,7 +122,7 @@ inline constexpr double kMoistVaporEntropyLog = 32.284652;
 inline constexpr double kMoistVaporEntropyOffset = -63.31449;
 static_assert(kMoistVaporEnthalpy.size() == 6 && kMoistVaporEntropy.size() == 6);
 
-// --- Saturated phases of water substance (kJ/kg, kJ/(kg·K)) ---
+// --- Saturated phases of water substance (kJ/kg, kJ/(kg·K)): [H2O] ---
 inline constexpr auto kIceEnthalpy = std::to_array({-647.595, 0.274292, 0.002910583, 1.083437e-6});
 inline constexpr double kIceEnthalpyPressure = 1.07e-6;
 inline constexpr auto kIceEntropy = std::to_array({-4.470727, 0.00582109, 1.625155e-6});

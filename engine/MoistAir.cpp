@@ -1,5 +1,6 @@
-// Moist air as a real-gas mixture of dry air and water vapour (Hyland & Wexler 1983): mole
-// fractions at saturation, mixture virial coefficients, volume, enthalpy, entropy and humidity ratio.
+// Moist air as a real-gas mixture of dry air and water vapour: Hyland & Wexler (1983), the dry-air
+// and moist-air paper ([AIR] in HylandWexlerCoefficients.h). Mole fractions at saturation, mixture
+// virial coefficients, volume, enthalpy, entropy and humidity ratio.
 // The inverse iterations live in MoistAirIterations.cpp.
 #include "engine/MoistAir.h"
 
@@ -35,6 +36,7 @@ double MolarVolumeWith(MoistAir& air, double tK, double rh, double pMPa, const V
     air.Bm = MixtureB(air.xa, air.xw, v.baa, v.baw, v.bww);
     air.Cm = MixtureC(air.xa, air.xw, v.caaa, v.caaw, v.caww, v.cwww);
     const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
+    // Residual in cm³/mol: 1e-6 cm³/mol is below 4e-9 of any molar volume of the domain.
     return FiniteOrNotComputed(SolveVirialVolume(tK, p, air.Bm, air.Cm, vStart, 1e-6));
 }
 

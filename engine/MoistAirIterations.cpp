@@ -48,15 +48,27 @@ constexpr double kWetScanStep = 10.0;
 constexpr double kRHScanStep = 0.1;
 
 // Scale factors and tolerances of the root finder per iteration. The tolerance applies to the
-// scaled residual and to the bracket width alike.
+// scaled residual and to the bracket width alike, so the scale sets how finely the residual is
+// resolved while the tolerance is also the resolution of the unknown itself.
+// Dew point, F in kg/kg: saturation humidity ratios fall to about 2e-10 kg/kg (173.15 K, 5 MPa);
+// the scale 1e8 and the tolerance 1e-8 resolve 1e-16 kg/kg, below 1e-6 of the smallest, and 1e-8 K.
 constexpr double kDewPointScale = 100000000.0;
 constexpr double kDewPointTolerance = 0.00000001;
+// Wet bulb, F an energy balance in kJ/kg: the scale 1e3 counts J/kg, and the tolerance 1e-6
+// resolves 1e-9 kJ/kg of enthalpies of 1 to 1000 kJ/kg, and the temperature to 1e-6 K.
 constexpr double kWetBulbScale = 1000.0;
 constexpr double kWetBulbTolerance = 0.000001;
+// RH from the wet bulb, F in K: the residual test (1e-9 K) is finer than the inner wet bulb's own
+// 1e-6 K, so the bracket width ends the search, at 1e-6 in RH (about 1e-5 K of wet bulb).
 constexpr double kRHFromWetBulbScale = 1000.0;
 constexpr double kRHFromWetBulbTolerance = 0.000001;
+// RH from the dew point, F in K: as above against the inner dew point's 1e-8 K, but 1e-7 in RH,
+// since the dew point moves far more steeply with RH in dry air (some 1500 K per unit RH at 1 %,
+// against about 15 K for the wet bulb).
 constexpr double kRHFromDewPointScale = 1000.0;
 constexpr double kRHFromDewPointTolerance = 0.0000001;
+// RH from the humidity ratio, F in kg/kg: the scale 1e8 as for the dew point, so that the
+// smallest humidity ratios are resolved (1e-14 kg/kg), and 1e-6 in RH.
 constexpr double kRHFromWScale = 100000000.0;
 constexpr double kRHFromWTolerance = 0.000001;
 
@@ -96,7 +108,9 @@ double CondensedEnthalpy(MoistAir& air, double tK) {
 }
 
 /// Left side of the adiabatic-saturation balance at the trial wet bulb T:
-/// G(T) = H(T, 1, P) − (Ws(T) − W0)·hc(T), kJ per kg dry air; NaN where a part is missing.
+/// G(T) = H(T, 1, P) − (Ws(T) − W0)·hc(T), kJ per kg dry air; NaN where a part is missing. The
+/// thermodynamic wet-bulb temperature is the T where G equals the air's own enthalpy (the
+/// definition of the ASHRAE Handbook—Fundamentals, Psychrometrics), with real-gas enthalpies here.
 double EnergyBalance(const SaturatedState& s, double w0) {
     if (!Usable(s.h) || !Usable(s.ws) || !Usable(s.hc))
         return kNaN;

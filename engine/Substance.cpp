@@ -96,7 +96,9 @@ double IceCompressibilityAt(double tK) {
     return Polynomial(kIceCompressibility, tK) * 1e-11;
 }
 
-// Solubility terms of oxygen and nitrogen in water; tau = 1000/T.
+// Solubility terms of oxygen and nitrogen in water, tau = 1000/T: the fits of D. M. Himmelblau,
+// "Solubilities of inert gases in water, 0 °C to near the critical point of water" (1960), in the
+// form Hyland & Wexler (1983) use for Henry's law in the enhancement factor.
 double HenryO2At(double tK) {
     const double tau = 1000.0 / tK;
     const double a = -0.0512 * tau - 0.1076;
@@ -127,6 +129,8 @@ double HenryConstantAt(double tK) {
 // The bound is a safeguard for states at the edge, where f·ps approaches p and the dry-air
 // fraction vanishes: there the substitution need not settle, and a call must still return.
 constexpr int kMaxEnhancementPasses = 100;
+// f is a factor near 1 (1.004 at 20 °C and one atmosphere): a change below 1e-6 between passes
+// is far below the uncertainty of the formulation itself.
 constexpr double kEnhancementTolerance = 1e-6;
 
 } // namespace
@@ -179,6 +183,9 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
         k = HenryConstantAt(tK);
     }
 
+    // ln f of Hyland & Wexler (1983), the moist-air paper: the Poynting term of the condensed
+    // phase, Henry's law for the dissolved air, and the second and third virial terms of the
+    // mixture, solved for f by successive substitution of the mole fraction.
     const double rt = kR * tK;
     const double rt2 = rt * rt;
     const double p2 = p * p;

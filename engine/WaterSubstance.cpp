@@ -1,4 +1,6 @@
-// Saturation pressures and saturated ice, liquid water and vapour (Hyland & Wexler 1983).
+// Saturation pressures and saturated ice, liquid water and vapour: Hyland & Wexler (1983),
+// "Formulations for the thermodynamic properties of the saturated phases of H2O from 173.15 K to
+// 473.15 K" (coefficients in HylandWexlerCoefficients.h, [H2O]).
 // Reference state: saturated liquid water at the triple point, 273.16 K.
 #include "engine/WaterSubstance.h"
 

@@ -15,8 +15,10 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QSet>
+#include <QStyleOptionHeader>
 #include <QStyledItemDelegate>
 #include <algorithm>
 #include <cmath>
@@ -60,6 +62,9 @@ CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fix
     setWordWrap(false);
     setTextElideMode(Qt::ElideRight);
     setCornerButtonEnabled(false);
+    // Tab and Shift+Tab go to the next and previous control, as everywhere in a dialog; the arrow
+    // keys move from cell to cell.
+    setTabKeyNavigation(false);
     setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     setVerticalScrollMode(QAbstractItemView::ScrollPerItem);
 
@@ -78,6 +83,8 @@ CGridCtrl::CGridCtrl(QWidget* parent, int rows, int cols, int fixedRows, int fix
     verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
     horizontalHeader()->setDefaultSectionSize(m_defaultColumnWidth);
     horizontalHeader()->setStretchLastSection(false);
+
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, &CGridCtrl::OnSectionResized);
 
     SetEditable(true);
     ApplyResizeModes();
@@ -149,6 +156,11 @@ int CGridCtrl::GetFixedColumnCount() const {
 
 void CGridCtrl::DeleteAllItems() {
     m_model->Clear();
+    m_lastColumnBase = -1;
+    m_wantedWidth.clear();
+    m_valueWidth.clear();
+    m_widestText.clear();
+    m_userWidth.clear();
     for (int kind = 0; kind < 4; ++kind) {
         CGridModel fresh;
         m_model->Default(kind) = fresh.Default(kind);
@@ -198,6 +210,9 @@ bool CGridCtrl::SetItemText(int row, int col, const QString& text) {
         return false;
     }
     m_model->SetText(row, col, text);
+    if (m_autoWidths) {
+        TrackText(row, col, text);
+    }
     return true;
 }
 
@@ -211,6 +226,9 @@ bool CGridCtrl::SetItem(const GV_ITEM& item) {
     }
     if (item.mask & GVIF_TEXT) {
         m_model->SetText(item.row, item.col, item.strText);
+        if (m_autoWidths) {
+            TrackText(item.row, item.col, item.strText);
+        }
     }
     if (item.mask & GVIF_FORMAT) {
         SetItemFormat(item.row, item.col, item.nFormat);
@@ -258,6 +276,12 @@ bool CGridCtrl::SetItemFormat(int row, int col, unsigned format) {
     attributes.hasFormat = true;
     m_model->NotifyChanged(row, col);
     return true;
+}
+
+void CGridCtrl::SetItemToolTipNote(int row, int col, const QString& note) {
+    if (IsValid(row, col)) {
+        m_model->SetToolTipNote(row, col, note);
+    }
 }
 
 unsigned CGridCtrl::GetItemFormat(int row, int col) const {
@@ -440,6 +464,10 @@ bool CGridCtrl::SetColumnWidth(int col, int width) {
     if (col < 0 || col >= GetColumnCount() || width < 0) {
         return false;
     }
+    const QScopedValueRollback<bool> ours(m_settingWidth, true);
+    if (col == GetColumnCount() - 1 && !m_expanding) {
+        m_lastColumnBase = width;
+    }
     if (col < m_model->FixedCols()) {
         m_fixedColumnWidth = width;
         verticalHeader()->setFixedWidth(width);
@@ -501,6 +529,150 @@ int CGridCtrl::ColSize(int col) const {
     return GetColumnWidth(col);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Column widths that follow the texts
+
+void CGridCtrl::SetAutoColumnWidths(bool on) {
+    m_autoWidths = on;
+    if (on) {
+        MeasureFont();
+    }
+}
+
+void CGridCtrl::MeasureFont() {
+    const QFontMetrics metrics(font());
+    for (int ch = 0; ch < 128; ++ch) {
+        m_asciiAdvance[std::size_t(ch)] =
+            ch < 32 ? 0 : static_cast<unsigned char>(std::min(255, metrics.horizontalAdvance(QChar(ch))));
+    }
+    // The delegate's text margins on both sides, the grid line, and a pixel of air.
+    const int focusMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+    m_cellPadding = 2 * (focusMargin + 1) + 3;
+}
+
+int CGridCtrl::CellWidthFor(const QString& text) const {
+    if (!m_autoWidths) {
+        const int focusMargin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+        return QFontMetrics(font()).horizontalAdvance(text) + 2 * (focusMargin + 1) + 3;
+    }
+    int width = 0;
+    for (const QChar ch : text) {
+        if (ch.unicode() >= 128) {
+            // Outside ASCII the table does not serve: measure the whole text.
+            return QFontMetrics(font()).horizontalAdvance(text) + m_cellPadding;
+        }
+        width += m_asciiAdvance[ch.unicode()];
+    }
+    return width + m_cellPadding;
+}
+
+int CGridCtrl::HeaderWidthFor(const QString& text) const {
+    // As the header itself sizes a section: the style's size for the text, room for a sort
+    // indicator included, and a pixel of air.
+    QStyleOptionHeader option;
+    option.initFrom(horizontalHeader());
+    option.text = text;
+    option.fontMetrics = horizontalHeader()->fontMetrics();
+    option.sortIndicator = QStyleOptionHeader::SortDown;
+    const int styled =
+        style()->sizeFromContents(QStyle::CT_HeaderSection, &option, QSize(), horizontalHeader()).width();
+    const int headerMargin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, horizontalHeader());
+    return std::max(styled, option.fontMetrics.horizontalAdvance(text) + 2 * headerMargin + 8) + 1;
+}
+
+QString CGridCtrl::WidestText(int col) const {
+    return col >= 0 && std::size_t(col) < m_widestText.size() ? m_widestText[std::size_t(col)] : QString();
+}
+
+bool CGridCtrl::IsUserColumnWidth(int col) const {
+    return col >= 0 && std::size_t(col) < m_userWidth.size() && m_userWidth[std::size_t(col)];
+}
+
+void CGridCtrl::SetUserColumnWidth(int col, int width) {
+    if (col < 0 || col >= GetColumnCount() || width <= 0) {
+        return;
+    }
+    if (m_userWidth.size() < std::size_t(GetColumnCount())) {
+        m_userWidth.resize(std::size_t(GetColumnCount()), false);
+    }
+    m_userWidth[std::size_t(col)] = true;
+    SetColumnWidth(col, width);
+}
+
+void CGridCtrl::TrackText(int row, int col, const QString& text) {
+    const std::size_t c = std::size_t(col);
+    if (m_wantedWidth.size() <= c) {
+        const std::size_t cols = std::max<std::size_t>(c + 1, std::size_t(GetColumnCount()));
+        m_wantedWidth.resize(cols, 0);
+        m_valueWidth.resize(cols, 0);
+        m_widestText.resize(cols);
+        m_userWidth.resize(cols, false);
+    }
+    const bool fixedCol = col < m_model->FixedCols();
+    if (fixedCol && text.size() <= m_widestText[c].size()) {
+        return; // row numbers only widen when they gain a digit
+    }
+    int need = 0;
+    if (fixedCol) {
+        // Row numbers: the text and the header's margins.
+        const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, verticalHeader());
+        need = verticalHeader()->fontMetrics().horizontalAdvance(text) + 2 * margin + 4;
+    } else if (row < m_model->FixedRows()) {
+        // The header's own measure of the section (its text is in the model by now).
+        need =
+            std::max(HeaderWidthFor(text), horizontalHeader()->sectionSizeHint(col - m_model->FixedCols()));
+    } else {
+        need = CellWidthFor(text);
+    }
+    // The widest value is kept apart from the header: on paper a header may wrap, a value may not.
+    const bool header = !fixedCol && row < m_model->FixedRows();
+    if (!header && need > m_valueWidth[c]) {
+        m_valueWidth[c] = need;
+        m_widestText[c] = text;
+    }
+    if (need <= m_wantedWidth[c]) {
+        return;
+    }
+    m_wantedWidth[c] = need;
+    if (m_userWidth[c] || need <= GetColumnWidth(col)) {
+        return;
+    }
+    if (m_inPaint) {
+        // Rows written while they are painted: widen once the paint is over.
+        if (!m_applyQueued) {
+            m_applyQueued = true;
+            QMetaObject::invokeMethod(
+                this, [this] { ApplyWantedWidths(); }, Qt::QueuedConnection);
+        }
+        return;
+    }
+    SetColumnWidth(col, need);
+}
+
+void CGridCtrl::ApplyWantedWidths() {
+    m_applyQueued = false;
+    for (int col = 0; col < GetColumnCount() && std::size_t(col) < m_wantedWidth.size(); ++col) {
+        if (!m_userWidth[std::size_t(col)] && m_wantedWidth[std::size_t(col)] > GetColumnWidth(col)) {
+            SetColumnWidth(col, m_wantedWidth[std::size_t(col)]);
+        }
+    }
+}
+
+void CGridCtrl::OnSectionResized(int section, int, int newSize) {
+    if (m_settingWidth || newSize <= 0) {
+        return;
+    }
+    // A drag of the user's: that column keeps this width from now on.
+    const int col = section + m_model->FixedCols();
+    if (m_userWidth.size() < std::size_t(GetColumnCount())) {
+        m_userWidth.resize(std::size_t(GetColumnCount()), false);
+    }
+    if (std::size_t(col) < m_userWidth.size()) {
+        m_userWidth[std::size_t(col)] = true;
+    }
+    emit columnResizedByUser(col, newSize);
+}
+
 void CGridCtrl::SetDefaultColumnWidth(int width) {
     m_defaultColumnWidth = std::max(0, width);
     horizontalHeader()->setDefaultSectionSize(m_defaultColumnWidth);
@@ -526,14 +698,14 @@ void CGridCtrl::ExpandLastColumn() {
     if (cols <= m_model->FixedCols()) {
         return;
     }
-    int total = 0;
-    for (int c = m_model->FixedCols(); c < cols; ++c) {
-        total += GetColumnWidth(c);
+    const int base = m_lastColumnBase > 0 ? m_lastColumnBase : GetColumnWidth(cols - 1);
+    int others = 0;
+    for (int c = m_model->FixedCols(); c < cols - 1; ++c) {
+        others += GetColumnWidth(c);
     }
-    const int spare = viewport()->width() - total;
-    if (spare > 0) {
-        SetColumnWidth(cols - 1, GetColumnWidth(cols - 1) + spare);
-    }
+    const int spare = std::max(viewport()->width() - others - base, 0);
+    const QScopedValueRollback<bool> expanding(m_expanding, true);
+    SetColumnWidth(cols - 1, base + spare);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -730,6 +902,7 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
 }
 
 void CGridCtrl::paintEvent(QPaintEvent* event) {
+    const QScopedValueRollback<bool> painting(m_inPaint, true);
     QTableView::paintEvent(event);
 }
 
@@ -809,6 +982,39 @@ struct CGridCtrl::PrintState {
     QRect pageRect;
 };
 
+QString CGridCtrl::WidestPrintText(int col, const QFontMetrics& metrics) const {
+    if (m_autoWidths) {
+        return WidestText(col);
+    }
+    // Only small tables are looked through (the property table); big ones keep auto widths on.
+    constexpr int kScanRows = 2000;
+    QString widest;
+    if (GetRowCount() > kScanRows) {
+        return widest;
+    }
+    int widestWidth = 0;
+    for (int r = GetFixedRowCount(); r < GetRowCount(); ++r) {
+        const QString text = m_model->Text(r, col);
+        if (text.isEmpty()) {
+            continue;
+        }
+        const int w = metrics.horizontalAdvance(text);
+        if (w > widestWidth) {
+            widestWidth = w;
+            widest = text;
+        }
+    }
+    return widest;
+}
+
+namespace {
+/// `font` at `points` with its size in pixels of a `dpi` device, so that metrics need no device.
+QFont FontForDevice(QFont font, double points, int dpi) {
+    font.setPixelSize(std::max(1, int(std::lround(points * dpi / 72.0))));
+    return font;
+}
+} // namespace
+
 GridPrintPlan CGridCtrl::PlanPrintPages(const QSize& pageSize, int dpi) const {
     GridPrintPlan plan;
     const int rows = GetRowCount();
@@ -818,26 +1024,93 @@ GridPrintPlan CGridCtrl::PlanPrintPages(const QSize& pageSize, int dpi) const {
     if (rows <= 0 || cols <= 0 || pageSize.isEmpty() || dpi <= 0) {
         return plan;
     }
-    int fixedWidth = 0;
+    int screenFixedWidth = 0;
     for (int c = 0; c < fixedCols; ++c) {
-        fixedWidth += GetColumnWidth(c);
-    }
-    int fixedHeight = 0;
-    for (int r = 0; r < fixedRows; ++r) {
-        fixedHeight += GetRowHeight(r);
+        screenFixedWidth += GetColumnWidth(c);
     }
     if (m_wysiwygPrinting) {
         plan.scale = dpi / kScreenDpi;
     } else {
-        int total = fixedWidth;
+        int total = screenFixedWidth;
         for (int c = fixedCols; c < cols; ++c) {
             total += GetColumnWidth(c);
         }
         plan.scale = total > 0 ? double(pageSize.width()) / total : dpi / kScreenDpi;
     }
+    if (!m_wysiwygPrinting) {
+        const double fit = plan.scale * kScreenDpi / dpi;
+        plan.cellPointSize = std::max(4.0, 10.0 * std::min(1.0, fit));
+    }
+
+    // Widths on paper. A WYSIWYG table widens a column whose widest text would not fit; a table
+    // fitted to the paper keeps its widths and prints smaller instead, until every text fits.
+    const int margin = std::max(1, int(std::lround(3 * plan.scale)));
+    plan.colWidths.assign(std::size_t(cols), 0);
+    for (int c = 0; c < cols; ++c) {
+        plan.colWidths[std::size_t(c)] = int(std::lround(GetColumnWidth(c) * plan.scale));
+    }
+    {
+        const QFont base = PrinterFont();
+        const QFontMetrics metrics(FontForDevice(base, plan.cellPointSize, dpi));
+        int fixedPrintWidth = 0;
+        for (int c = 0; c < fixedCols; ++c) {
+            fixedPrintWidth += plan.colWidths[std::size_t(c)];
+        }
+        double shrink = 1.0;
+        for (int c = 0; c < cols; ++c) {
+            int& width = plan.colWidths[std::size_t(c)];
+            if (width <= 0) {
+                continue;
+            }
+            const QString widest = WidestPrintText(c, metrics);
+            if (widest.isEmpty()) {
+                continue;
+            }
+            const int need = metrics.horizontalAdvance(widest) + 2 * margin + 2;
+            if (need <= width) {
+                continue;
+            }
+            if (m_wysiwygPrinting) {
+                // Never wider than the paper leaves beside the fixed column.
+                width = std::max(width, std::min(need, pageSize.width() - fixedPrintWidth));
+            } else {
+                shrink = std::min(shrink, double(width - 2 * margin - 2) / (need - 2 * margin - 2));
+            }
+        }
+        if (shrink < 1.0) {
+            plan.cellPointSize = std::max(4.0, plan.cellPointSize * shrink);
+        }
+    }
+    // The fixed row: one line as on screen, or as many as the widest-wrapping header needs.
+    plan.headerHeight = 0;
+    for (int r = 0; r < fixedRows; ++r) {
+        plan.headerHeight += int(std::lround(GetRowHeight(r) * plan.scale));
+    }
+    if (fixedRows > 0) {
+        const QFontMetrics metrics(FontForDevice(PrinterFont(), plan.cellPointSize, dpi));
+        int lines = 1;
+        for (int c = fixedCols; c < cols; ++c) {
+            const int inner = plan.colWidths[std::size_t(c)] - 2 * margin;
+            const QString text = m_model->Text(0, c);
+            if (inner <= 0 || text.isEmpty() || metrics.horizontalAdvance(text) <= inner) {
+                continue;
+            }
+            const QRect wrapped =
+                metrics.boundingRect(QRect(0, 0, inner, 100000), Qt::TextWordWrap | Qt::AlignLeft, text);
+            lines = std::max(lines, (wrapped.height() + metrics.lineSpacing() - 1) / metrics.lineSpacing());
+        }
+        if (lines > 1) {
+            plan.headerHeight = std::max(plan.headerHeight, lines * metrics.lineSpacing() + 2 * margin);
+        }
+    }
+
+    int fixedWidth = 0;
+    for (int c = 0; c < fixedCols; ++c) {
+        fixedWidth += plan.colWidths[std::size_t(c)];
+    }
     const PrintBands bands = BandsFor(dpi);
-    const double bodyHeight = pageSize.height() - bands.header - bands.footer - fixedHeight * plan.scale;
-    const double bodyWidth = pageSize.width() - fixedWidth * plan.scale;
+    const double bodyHeight = pageSize.height() - bands.header - bands.footer - plan.headerHeight;
+    const double bodyWidth = pageSize.width() - fixedWidth;
 
     // Column groups: as many visible columns as fit across (at least one per page).
     std::vector<std::pair<int, int>> colGroups;
@@ -849,7 +1122,7 @@ GridPrintPlan CGridCtrl::PlanPrintPages(const QSize& pageSize, int dpi) const {
         int first = fixedCols;
         double used = 0;
         for (int c = fixedCols; c < cols; ++c) {
-            const double width = GetColumnWidth(c) * plan.scale;
+            const double width = plan.colWidths[std::size_t(c)];
             if (c > first && used + width > bodyWidth) {
                 colGroups.emplace_back(first, c - 1);
                 first = c;
@@ -910,10 +1183,7 @@ void CGridCtrl::OnBeginPrinting(QPainter* dc, CPrintInfo* pInfo) {
     m_print->bands = BandsFor(dpi);
     m_print->plan = PlanPrintPages(page.size(), dpi);
     m_print->cellFont = m_print->font;
-    if (!m_wysiwygPrinting) {
-        const double fit = m_print->plan.scale * kScreenDpi / dpi;
-        m_print->cellFont.setPointSizeF(std::max(4.0, 10.0 * std::min(1.0, fit)));
-    }
+    m_print->cellFont.setPointSizeF(m_print->plan.cellPointSize);
     if (pInfo) {
         pInfo->SetMaxPage(std::max<int>(1, int(m_print->plan.pages.size())));
     }
@@ -980,13 +1250,15 @@ void CGridCtrl::OnPrint(QPainter* dc, CPrintInfo* pInfo) {
                            std::max(1.0, scale));
         double y = page.top() + bands.header;
         for (int r : rows) {
-            const double height = GetRowHeight(r) * scale;
+            const double height = r < GetFixedRowCount() && GetFixedRowCount() == 1
+                                      ? double(plan.headerHeight)
+                                      : GetRowHeight(r) * scale;
             if (height <= 0) {
                 continue;
             }
             double x = page.left();
             for (int c : cols) {
-                const double width = GetColumnWidth(c) * scale;
+                const double width = plan.colWidths[std::size_t(c)];
                 if (width <= 0) {
                     continue;
                 }
@@ -1004,9 +1276,16 @@ void CGridCtrl::OnPrint(QPainter* dc, CPrintInfo* pInfo) {
                 }
                 dc->setPen(text);
                 const QRect inner = cell.adjusted(margin, 0, -margin, 0);
-                const QString elided = metrics.elidedText(GetItemText(r, c), Qt::ElideRight, inner.width());
-                dc->drawText(inner, int(AlignmentFromFormat(GetItemFormat(r, c))) | Qt::TextSingleLine,
-                             elided);
+                const QString cellText = GetItemText(r, c);
+                if (r < GetFixedRowCount() && metrics.horizontalAdvance(cellText) > inner.width()) {
+                    // A header too wide for its column on this paper goes onto two lines.
+                    dc->drawText(inner.adjusted(0, margin, 0, -margin),
+                                 Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap, cellText);
+                } else {
+                    const QString elided = metrics.elidedText(cellText, Qt::ElideRight, inner.width());
+                    dc->drawText(inner, int(AlignmentFromFormat(GetItemFormat(r, c))) | Qt::TextSingleLine,
+                                 elided);
+                }
                 dc->setPen(gridPen);
                 dc->drawRect(cellF);
                 x += width;

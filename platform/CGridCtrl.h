@@ -14,6 +14,7 @@
 
 #include <QString>
 #include <QTableView>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -97,6 +98,11 @@ struct GridPrintPlan {
     int rowGroups = 0;
     int colGroups = 0;
     double scale = 1.0; ///< device pixels per screen pixel
+    /// Device pixels of each grid column on paper: the screen width scaled, widened where the
+    /// column's widest text in the printer font needs more (WYSIWYG printing).
+    std::vector<int> colWidths;
+    int headerHeight = 0;        ///< device pixels of the fixed row (two lines for a header that wraps)
+    double cellPointSize = 10.0; ///< the cells' printer font size
 };
 
 class CGridCtrl : public QTableView {
@@ -130,6 +136,8 @@ public:
     /// Fills the fields named by item.mask for item.row/item.col.
     bool GetItem(GV_ITEM& item) const;
     bool SetItemFormat(int row, int col, unsigned format);
+    /// A note added to the cell's tooltip (empty: none).
+    void SetItemToolTipNote(int row, int col, const QString& note);
     unsigned GetItemFormat(int row, int col) const;
     bool SetItemState(int row, int col, unsigned state);
     unsigned GetItemState(int row, int col) const;
@@ -158,8 +166,26 @@ public:
     void SetColumnResize(bool allow = true);
     bool GetRowResize() const { return m_rowResize; }
     bool GetColumnResize() const { return m_columnResize; }
-    /// Widens the last column so that the columns fill the client width.
+    /// Widens the last column so that the columns fill the client width. The widening is measured
+    /// from the width the last column was given, so a grid that shrinks again gives the room back.
     void ExpandLastColumn();
+
+    // Column widths that follow the texts. With auto widths on, each non-fixed column widens to
+    // its header text and to every value written into it, as the texts are written (never by a
+    // pass over all rows), and never narrows by itself. A column the user has dragged keeps the
+    // user's width.
+    void SetAutoColumnWidths(bool on = true);
+    bool GetAutoColumnWidths() const { return m_autoWidths; }
+    /// Width a cell needs to show `text` whole, in pixels (grid line and margins included).
+    int CellWidthFor(const QString& text) const;
+    /// Width a header section needs to show `text` whole.
+    int HeaderWidthFor(const QString& text) const;
+    /// The widest value written into a column since auto widths were turned on (not its header),
+    /// for printing the column whole.
+    QString WidestText(int col) const;
+    /// Sets a width as the user's own: auto widths leave it alone.
+    void SetUserColumnWidth(int col, int width);
+    bool IsUserColumnWidth(int col) const;
 
     // Look and behaviour.
     void SetGridLineColor(const QColor& color);
@@ -218,6 +244,8 @@ public:
 signals:
     /// The grid received the keyboard focus.
     void focusGained();
+    /// The user dragged the border of column `col` (grid coordinates) to `width` pixels.
+    void columnResizedByUser(int col, int width);
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -237,6 +265,13 @@ private:
     QModelIndex ToIndex(int row, int col) const;
     int RowSize(int row) const; // 0 for hidden rows
     int ColSize(int col) const;
+    void TrackText(int row, int col, const QString& text);
+    void ApplyWantedWidths();
+    void MeasureFont();
+    void OnSectionResized(int section, int oldSize, int newSize);
+    /// The column's widest text: the tracked one, or for a small grid without auto widths the
+    /// widest of its cells in `metrics`.
+    QString WidestPrintText(int col, const QFontMetrics& metrics) const;
 
     std::unique_ptr<CGridModel> m_model;
     QColor m_gridLineColor;
@@ -252,6 +287,20 @@ private:
     int m_fixedColumnWidth = 0;
     struct PrintState;
     std::unique_ptr<PrintState> m_print;
+
+    // Auto widths: per grid column the width wanted, the widest text, and whether the user set it.
+    bool m_autoWidths = false;
+    bool m_settingWidth = false; // a resize of our own, not the user's
+    bool m_inPaint = false;
+    bool m_applyQueued = false;
+    int m_lastColumnBase = -1; // the last column's width before ExpandLastColumn widened it
+    bool m_expanding = false;
+    std::vector<int> m_wantedWidth; // header or widest value
+    std::vector<int> m_valueWidth;  // widest value alone
+    std::vector<QString> m_widestText;
+    std::vector<bool> m_userWidth;
+    std::array<unsigned char, 128> m_asciiAdvance{}; // cell font advances of ASCII characters
+    int m_cellPadding = 0;
 };
 
 /// Prints every page of `grid` (or the printer's page range) on `printer`: OnBeginPrinting,

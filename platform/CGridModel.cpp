@@ -123,7 +123,24 @@ void CGridModel::Clear() {
     std::vector<std::uint32_t>().swap(m_offsets);
     m_texts.Clear();
     m_attributes.clear();
+    m_toolTipNotes.clear();
     endResetModel();
+}
+
+void CGridModel::SetToolTipNote(int row, int col, const QString& note) {
+    const quint64 key = (quint64(quint32(row)) << 32) | quint32(col);
+    if (note.isEmpty()) {
+        m_toolTipNotes.remove(key);
+    } else {
+        m_toolTipNotes.insert(key, note);
+    }
+}
+
+QString CGridModel::ToolTipNote(int row, int col) const {
+    if (m_toolTipNotes.isEmpty()) {
+        return {};
+    }
+    return m_toolTipNotes.value((quint64(quint32(row)) << 32) | quint32(col));
 }
 
 std::string_view CGridModel::TextUtf8(int row, int col) const {
@@ -260,8 +277,14 @@ QVariant CGridModel::CellData(int row, int col, int role) const {
     case Qt::EditRole:
     case Qt::ToolTipRole: {
         QString text = Text(row, col);
-        if (role == Qt::ToolTipRole && text.isEmpty()) {
-            return {};
+        if (role == Qt::ToolTipRole) {
+            const QString note = ToolTipNote(row, col);
+            if (!note.isEmpty()) {
+                return text.isEmpty() ? note : text + QStringLiteral("\n\n") + note;
+            }
+            if (text.isEmpty()) {
+                return {};
+            }
         }
         return text;
     }
@@ -296,7 +319,12 @@ bool CGridModel::setData(const QModelIndex& index, const QVariant& value, int ro
     if (!editable || (State(row, col) & 0x0040)) { // GVIS_READONLY
         return false;
     }
-    SetText(row, col, value.toString());
+    const QString before = onCellEdited ? Text(row, col) : QString();
+    const QString after = value.toString();
+    SetText(row, col, after);
+    if (onCellEdited && before != after) {
+        onCellEdited(row, col, before, after);
+    }
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -52,6 +53,10 @@ public:
     void SetText(int row, int col, std::string_view utf8);
     void SetText(int row, int col, const QString& text);
     QString Text(int row, int col) const;
+    /// A note shown with the cell's text in its tooltip (empty: none). For the few cells that
+    /// explain themselves; stored apart from the cells.
+    void SetToolTipNote(int row, int col, const QString& note);
+    QString ToolTipNote(int row, int col) const;
     std::string_view TextUtf8(int row, int col) const;
 
     const Attributes* FindAttributes(int row, int col) const;
@@ -76,6 +81,9 @@ public:
     /// answers that signal by recounting the positions of all rows, which would make writing
     /// the row numbers of a big table cost its size each time; the grid repaints instead.
     std::function<void(int section)> onRowHeaderChanged;
+
+    /// Called after the user changed a cell's text in place (grid coordinates), when set.
+    std::function<void(int row, int col, const QString& before, const QString& after)> onCellEdited;
 
     /// Tells the views that the cells of the grid rectangle changed.
     void NotifyChanged(int row, int col);
@@ -115,4 +123,5 @@ private:
     TextArena m_texts;                    ///< the UTF-8 texts of the cells
     std::unordered_map<std::uint64_t, Attributes> m_attributes;
     DefaultCell m_defaults[4];
+    QHash<quint64, QString> m_toolTipNotes; // key: row << 32 | col
 };

@@ -79,8 +79,10 @@ void CHyperLink::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
 }
 
+// Space opens the link that has the focus. Enter stays with the dialog, which presses its default
+// button: a link the user has just opened is not opened again by the key that closes the box.
 void CHyperLink::keyPressEvent(QKeyEvent* event) {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Space) {
         GotoURL(m_url.isEmpty() ? text() : m_url);
         m_visited = true;
         UpdateLook();

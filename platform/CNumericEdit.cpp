@@ -1,32 +1,86 @@
 #include "platform/CNumericEdit.h"
 
+#include <QApplication>
 #include <QValidator>
 #include <algorithm>
 #include <charconv>
 #include <string>
 
-namespace {
-
 /// Accepts what a number may look like while it is typed: an optional minus sign, whole digits,
-/// an optional point and decimal places, each within its limit. Never depends on the locale.
+/// an optional point and decimal places, each within its limit. Never depends on the locale. A
+/// comma is taken as the decimal separator and shown as the point; blanks and line ends around a
+/// pasted number are dropped. Anything else that does not fit is refused as a whole (the edit
+/// then keeps its previous text), so a key or a paste never turns into a different number.
 class NumberValidator : public QValidator {
 public:
     NumberValidator(const CNumericEdit* edit, QObject* parent) : QValidator(parent), m_edit(edit) {}
-    State validate(QString& input, int&) const override {
-        return m_edit->IsTextValid(input) ? Acceptable : Invalid;
+    State validate(QString& input, int& pos) const override {
+        QString cleaned;
+        cleaned.reserve(input.size());
+        int newPos = pos;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar ch = input[i];
+            if (ch.isSpace()) {
+                if (i < pos)
+                    --newPos;
+                continue;
+            }
+            cleaned += ch == u',' ? QChar(u'.') : ch;
+        }
+        if (!m_edit->IsTextValid(cleaned)) {
+            m_edit->m_lastRefusal = m_edit->RefusalReason(cleaned);
+            return Invalid;
+        }
+        input = cleaned;
+        pos = std::max(0, newPos);
+        return Acceptable;
     }
 
 private:
     const CNumericEdit* m_edit;
 };
 
-} // namespace
-
 CNumericEdit::CNumericEdit(QWidget* parent, int maxWholeDigits, int maxDecimalPlaces)
     : QLineEdit(parent), m_maxWholeDigits(std::max(1, maxWholeDigits)),
       m_maxDecimalPlaces(std::max(0, maxDecimalPlaces)) {
     setValidator(new NumberValidator(this, this));
     setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(this, &QLineEdit::inputRejected, this, &CNumericEdit::OnRejected);
+}
+
+void CNumericEdit::OnRejected() {
+    QApplication::beep();
+    emit inputRefused(m_lastRefusal);
+}
+
+QString CNumericEdit::RefusalReason(const QString& text) const {
+    if (IsTextValid(text))
+        return {};
+    const qsizetype minus = text.indexOf(u'-');
+    if (minus >= 0 && !m_negativeAllowed)
+        return QStringLiteral("This input takes no negative numbers.");
+    if (minus > 0 || text.count(u'-') > 1)
+        return QStringLiteral("A minus sign goes only before the number.");
+    if (text.count(u'.') > 1)
+        return QStringLiteral("A number has only one decimal separator.");
+    if (text.contains(u'.') && m_maxDecimalPlaces == 0)
+        return QStringLiteral("This input takes whole numbers only.");
+    for (const QChar ch : text)
+        if (!(ch.isDigit() && ch.unicode() < 128) && ch != u'-' && ch != u'.')
+            return QStringLiteral("Only digits, one decimal point or comma and a leading minus sign "
+                                  "can be entered here.");
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype whole = (point < 0 ? text.size() : point) - (minus == 0 ? 1 : 0);
+    if (whole > m_maxWholeDigits)
+        return QStringLiteral("At most %1 digits before the decimal point.").arg(m_maxWholeDigits);
+    return QStringLiteral("At most %1 decimal places.").arg(m_maxDecimalPlaces);
+}
+
+bool CNumericEdit::HasNumber() const {
+    for (const QChar ch : text())
+        if (ch >= u'0' && ch <= u'9')
+            return true;
+    return false;
 }
 
 void CNumericEdit::SetMaxWholeDigits(int digits) {

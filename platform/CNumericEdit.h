@@ -1,5 +1,8 @@
 // An edit control for numbers: a limited count of whole digits and decimal places, negative
-// numbers allowed or not. The decimal separator is always the point, whatever the locale.
+// numbers allowed or not. The decimal separator is always the point, whatever the locale; a comma
+// typed or pasted (as users of decimal-comma locales type it) becomes the point. Whatever the edit
+// cannot take is refused whole, with a beep and the signal inputRefused, never cut into another
+// number.
 #pragma once
 
 #include <QLineEdit>
@@ -28,6 +31,12 @@ public:
 
     /// Whether `text` is acceptable as the whole content (also while typing: "", "-", "1.").
     bool IsTextValid(const QString& text) const;
+    /// Why `text` is not acceptable, in a short sentence for the status bar (empty when it is).
+    QString RefusalReason(const QString& text) const;
+    /// Whether the text holds a number: at least one digit ("-", "." and "-." hold none).
+    bool HasNumber() const;
+    /// The reason of the last refused key or paste.
+    QString LastRefusal() const { return m_lastRefusal; }
 
     // Window-text vocabulary of the program.
     QString GetWindowText() const { return text(); }
@@ -35,8 +44,16 @@ public:
     /// Selects characters start..end (end -1: to the end) like the framework's SetSel.
     void SetSel(int start, int end);
 
+signals:
+    /// A key or a paste was refused; `reason` says why (for the status bar).
+    void inputRefused(const QString& reason);
+
 private:
+    friend class NumberValidator;
     void UpdateValidator();
+    void OnRejected();
+
+    mutable QString m_lastRefusal; // written by the validator, which only gets a const edit
 
     int m_maxWholeDigits;
     int m_maxDecimalPlaces;

@@ -15,7 +15,7 @@
 class QButtonGroup;
 class QWidget;
 
-/// The font the dialogs are drawn in: the nearest sans-serif of the system to the designed
+/// The font the dialogs are drawn in: the nearest sans-serif of the system to the dialog font,
 /// "MS Sans Serif" 8 pt.
 QFont DialogFont(const res::DialogTemplate& dialog);
 

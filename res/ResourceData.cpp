@@ -47,13 +47,15 @@ constexpr DialogItem kMainPropertiesItems[] = {
 };
 
 // The input combinations; each text begins with a blank, as the list has always shown them.
+// Entries 22 to 27 complete the pairs of Tdb, Twb, Tdp, RH, W, h, s and v.
 constexpr const char* kFunctionEntries[] = {
     " function (Tdb, RH, P)", " function (Tdb, Twb, P)", " function (Tdb, Tdp, P)", " function (Tdb, W, P)",
-    " function (Tdb, h, P)",  " function (Tdb, s, P)",   " function (Tdb, v, p)",   " function (Twb, Tdp)",
+    " function (Tdb, h, P)",  " function (Tdb, s, P)",   " function (Tdb, v, P)",   " function (Twb, Tdp, P)",
     " function (Twb, RH, P)", " function (Twb, W, P)",   " function (Twb, h, P)",   " function (Twb, s, P)",
-    " function Twb, v, P)",   " function (Tdp,  RH, P)", " function (RH, W, P)",    " function (RH, h, P)",
+    " function (Twb, v, P)",  " function (Tdp, RH, P)",  " function (RH, W, P)",    " function (RH, h, P)",
     " function (RH, s, P)",   " function (RH, v, P)",    " function (W, h, P)",     " function (W, s, P)",
-    " function (W, v, P)",
+    " function (W, v, P)",    " function (Tdp, h, P)",   " function (Tdp, s, P)",   " function (Tdp, v, P)",
+    " function (h, s, P)",    " function (h, v, P)",     " function (s, v, P)",
 };
 constexpr DialogListData kMainPropertiesLists[] = {
     {IDC_FUNCTION, kFunctionEntries},
@@ -74,6 +76,9 @@ constexpr MenuItem kFileMenu[] = {
     {MenuItem::Command, "&Save\tCtrl+S", ID_FILE_SAVE, {}},
     {MenuItem::Command, "Save &As...", ID_FILE_SAVE_AS, {}},
     kSeparator,
+    {MenuItem::Command, "&Import States...", ID_FILE_IMPORT_STATES, {}},
+    {MenuItem::Command, "&Export Points...", ID_FILE_EXPORT_POINTS, {}},
+    kSeparator,
     {MenuItem::Command, "&Print...\tCtrl+P", ID_FILE_PRINT, {}},
     {MenuItem::Command, "Print Pre&view", ID_FILE_PRINT_PREVIEW, {}},
     {MenuItem::Command, "P&rint Setup...", ID_FILE_PRINT_SETUP, {}},
@@ -85,7 +90,14 @@ constexpr MenuItem kFileMenu[] = {
     {MenuItem::Command, "E&xit", ID_APP_EXIT, {}},
 };
 constexpr MenuItem kEditMenu[] = {
+    {MenuItem::Command, "&Undo\tCtrl+Z", ID_EDIT_UNDO, {}},
+    {MenuItem::Command, "&Redo\tCtrl+Y", ID_EDIT_REDO, {}},
+    kSeparator,
     {MenuItem::Command, "&Copy\tCtrl+C", ID_EDIT_COPY, {}},
+    kSeparator,
+    {MenuItem::Command, "&Delete Point(s)\tDel", ID_EDIT_CLEAR, {}},
+    {MenuItem::Command, "C&lear Points...", ID_EDIT_CLEAR_ALL, {}},
+    {MenuItem::Command, "R&ecall Point", ID_EDIT_RECALL_POINT, {}},
 };
 constexpr MenuItem kViewMenu[] = {
     {MenuItem::Command, "&Toolbar", ID_VIEW_TOOLBAR, {}},
@@ -124,13 +136,14 @@ constexpr MenuItem kMainMenu[] = {
 // ---------------------------------------------------------------------------------------------
 // Accelerator table 130.
 constexpr Accelerator kMainAccelerators[] = {
-    {'N', AccelCtrl, ID_FILE_NEW},    {'O', AccelCtrl, ID_FILE_OPEN},
-    {'S', AccelCtrl, ID_FILE_SAVE},   {'P', AccelCtrl, ID_FILE_PRINT},
-    {'C', AccelCtrl, ID_EDIT_COPY},   {VK_INSERT, AccelCtrl, ID_EDIT_COPY},
-    {'Z', AccelCtrl, ID_EDIT_UNDO},   {VK_BACK, AccelAlt, ID_EDIT_UNDO},
-    {'X', AccelCtrl, ID_EDIT_CUT},    {VK_DELETE, AccelShift, ID_EDIT_CUT},
-    {'V', AccelCtrl, ID_EDIT_PASTE},  {VK_INSERT, AccelShift, ID_EDIT_PASTE},
-    {VK_F6, AccelNone, ID_NEXT_PANE}, {VK_F6, AccelShift, ID_PREV_PANE},
+    {'N', AccelCtrl, ID_FILE_NEW},          {'O', AccelCtrl, ID_FILE_OPEN},
+    {'S', AccelCtrl, ID_FILE_SAVE},         {'P', AccelCtrl, ID_FILE_PRINT},
+    {'C', AccelCtrl, ID_EDIT_COPY},         {VK_INSERT, AccelCtrl, ID_EDIT_COPY},
+    {'Z', AccelCtrl, ID_EDIT_UNDO},         {VK_BACK, AccelAlt, ID_EDIT_UNDO},
+    {'Y', AccelCtrl, ID_EDIT_REDO},         {'X', AccelCtrl, ID_EDIT_CUT},
+    {VK_DELETE, AccelShift, ID_EDIT_CUT},   {'V', AccelCtrl, ID_EDIT_PASTE},
+    {VK_INSERT, AccelShift, ID_EDIT_PASTE}, {VK_F6, AccelNone, ID_NEXT_PANE},
+    {VK_F6, AccelShift, ID_PREV_PANE},
 };
 
 // Toolbar 130; 0 is a separator.
@@ -159,6 +172,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_LABEL_TWB, "Temperature [Twb]"},
     {IDS_LABEL_TDP, "Temperature [Tdp]"},
     {IDS_LABEL_W, "Humidity Ratio [W]:"},
+    {IDS_LABEL_H, "Enthalpy [h]:"},
+    {IDS_LABEL_S, "Entropy [s]:"},
+    {IDS_LABEL_V, "Specific Volume [v]:"},
     {ID_HELP_NEWS, "Open the Tavrel news page\nTavrel News"},
     {ID_PROCESS_MIX, "Mix two streams of air: the mixed state and flow\nMixing"},
     {ID_PROCESS_SENSIBLE, "Heat or cool air at constant humidity ratio\nSensible Heating/Cooling"},
@@ -184,6 +200,15 @@ constexpr StringEntry kStrings[] = {
     {ID_FILE_MRU_FILE3, "Open this document"},
     {ID_FILE_MRU_FILE4, "Open this document"},
     {ID_EDIT_COPY, "Copy the selection and put it on the Clipboard\nCopy"},
+    {ID_EDIT_UNDO, "Undo the last action\nUndo"},
+    {ID_EDIT_REDO, "Redo the previously undone action\nRedo"},
+    {ID_EDIT_CLEAR, "Delete the points of the selected rows\nDelete Point(s)"},
+    {ID_EDIT_CLEAR_ALL, "Delete every point of the current list, after a question\nClear Points"},
+    {ID_EDIT_RECALL_POINT,
+     "Put the selected point into the input page as the function (Tdb, RH, P)\nRecall Point as (Tdb, RH, P)"},
+    {ID_FILE_EXPORT_POINTS,
+     "Write the points of the current list or of both lists to a CSV file\nExport Points"},
+    {ID_FILE_IMPORT_STATES, "Calculate the states of a CSV file and add them as points\nImport States"},
     {ID_APP_ABOUT, "Display program information, version number and copyright\nAbout"},
     {ID_APP_EXIT, "Quit the application; prompts to save documents\nExit"},
     {ID_NEXT_PANE, "Switch to the next window pane\nNext Pane"},
@@ -204,6 +229,7 @@ constexpr StringEntry kStrings[] = {
     {AFX_IDS_PRINTPAGENUM, "Page %u"},
     {AFX_IDS_PRINTTITLE, "Printing"},
     {AFX_IDS_UNTITLED, "Untitled"},
+    {IDP_FILE_CHANGED_ON_DISK, "The file %1 has been changed by another program.\nOverwrite it?"},
 };
 
 } // namespace

@@ -64,7 +64,7 @@ struct DialogTemplate {
     int id;
     const char* caption;
     int cx, cy;           ///< size in dialog units
-    const char* fontName; ///< the designed font ("MS Sans Serif")
+    const char* fontName; ///< the dialog font ("MS Sans Serif")
     int fontPointSize;    ///< its size in points (8)
     std::span<const DialogItem> items;
     std::span<const DialogListData> listData;

@@ -44,6 +44,9 @@ inline constexpr int IDS_LABEL_RH = 32775;  ///< "Relative Humidity [RH]:"
 inline constexpr int IDS_LABEL_TWB = 32776; ///< "Temperature [Twb]"
 inline constexpr int IDS_LABEL_TDP = 32777; ///< "Temperature [Tdp]"
 inline constexpr int IDS_LABEL_W = 32778;   ///< "Humidity Ratio [W]:"
+inline constexpr int IDS_LABEL_H = 32779;   ///< "Enthalpy [h]:"
+inline constexpr int IDS_LABEL_S = 32780;   ///< "Entropy [s]:"
+inline constexpr int IDS_LABEL_V = 32781;   ///< "Specific Volume [v]:"
 
 // Framework strings.
 inline constexpr int AFX_IDS_APP_TITLE = 57344;             ///< "Tavrel"
@@ -59,6 +62,8 @@ inline constexpr int AFX_IDS_PRINTONPORT = 61707;           ///< "on %1" (progre
 inline constexpr int AFX_IDS_PRINTPAGENUM = 61708;          ///< "Page %u"
 inline constexpr int AFX_IDS_PRINTTITLE = 61709;            ///< "Printing"
 inline constexpr int AFX_IDS_UNTITLED = 61710;              ///< "Untitled"
+/// "The file %1 has been changed by another program.\nOverwrite it?" (Save of a file changed on disk)
+inline constexpr int IDP_FILE_CHANGED_ON_DISK = 61711;
 
 // Commands of menu 130, the toolbar and the accelerator table.
 inline constexpr int ID_FILE_NEW = 57600;
@@ -75,10 +80,13 @@ inline constexpr int ID_FILE_MRU_FILE1 = 57616;
 inline constexpr int ID_FILE_MRU_FILE2 = 57617;
 inline constexpr int ID_FILE_MRU_FILE3 = 57618;
 inline constexpr int ID_FILE_MRU_FILE4 = 57619;
+inline constexpr int ID_EDIT_CLEAR = 57632;     ///< Edit > Delete Point(s) (and the Delete key in the tables)
+inline constexpr int ID_EDIT_CLEAR_ALL = 57633; ///< Edit > Clear Points
 inline constexpr int ID_EDIT_COPY = 57634;
 inline constexpr int ID_EDIT_CUT = 57635;
 inline constexpr int ID_EDIT_PASTE = 57637;
 inline constexpr int ID_EDIT_UNDO = 57643;
+inline constexpr int ID_EDIT_REDO = 57644;
 inline constexpr int ID_APP_ABOUT = 57664;
 inline constexpr int ID_APP_EXIT = 57665;
 inline constexpr int ID_HELP = 57670;
@@ -97,6 +105,9 @@ inline constexpr int ID_PROCESS_COIL = 32802;
 inline constexpr int ID_PROCESS_EVAPORATIVE = 32803;
 inline constexpr int ID_PROCESS_STEAM = 32804;
 inline constexpr int ID_PROCESS_LOAD = 32805;
+inline constexpr int ID_EDIT_RECALL_POINT = 32785;  ///< a point's state back into the input page
+inline constexpr int ID_FILE_EXPORT_POINTS = 32786; ///< the points to a CSV file
+inline constexpr int ID_FILE_IMPORT_STATES = 32787; ///< states of a CSV file calculated as points
 // The chart view's commands.
 inline constexpr int ID_VIEW_CHART = 32900;         ///< show or hide the chart view
 inline constexpr int ID_VIEW_CHART_MOLLIER = 32901; ///< the h–x orientation (W right, Tdb up)

@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth poppler-utils
   clang libclang-rt-14-dev clang-format
+  python3
 )
 
 missing=()

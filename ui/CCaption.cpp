@@ -50,7 +50,7 @@ void CCaption::paintEvent(QPaintEvent*) {
     if (!m_icon.isNull()) {
         const int cx = style()->pixelMetric(QStyle::PM_SmallIconSize);
         const int cy = cx;
-        // In edge coordinates (bottom exclusive), as the layout of the bar was designed.
+        // The layout of the bar is in edge coordinates (bottom exclusive).
         const int left = r.left();
         const int top = r.top();
         const int bottom = r.top() + r.height();

@@ -1,8 +1,10 @@
 #include "ui/CMainFrame.h"
 
+#include "cli/Output.h"
 #include "doc/CTavrelDoc.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CHyperLink.h"
+#include "platform/MessageBox.h"
 #include "res/Images.h"
 #include "res/ResourceData.h"
 #include "res/Strings.h"
@@ -10,28 +12,66 @@
 #include "ui/CCaptionSplWnd.h"
 #include "ui/CCaptionView.h"
 #include "ui/CChartView.h"
+#include "ui/CExportPointsDlg.h"
 #include "ui/CFakeBar.h"
+#include "ui/CImportReportDlg.h"
+#include "ui/CPointHistory.h"
 #include "ui/CProcessDialog.h"
 #include "ui/CSplWnd.h"
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
+#include "ui/StateImport.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QToolBar>
+#include <QUndoStack>
+#include <QUrl>
 #include <QVBoxLayout>
 
+#include <sstream>
+
 namespace {
+
+CMainFrame::CsvFileHook g_csvFileHook;
+CMainFrame::DialogHook g_dialogHook;
+CMainFrame::ProgressHook g_progressHook;
+
+// An input of the window whose own typing can be undone or redone (Ctrl+Z there means that).
+QLineEdit* FocusedTextInput(const QWidget* frame) {
+    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+    return edit != nullptr && edit->window() == frame && !edit->isReadOnly() ? edit : nullptr;
+}
+
+// The menu text of Undo or Redo with what it would undo or redo: "&Undo Delete Points\tCtrl+Z".
+std::string UndoMenuText(const char* verb, const QString& what, const char* keys) {
+    QString text = QString::fromLatin1(verb);
+    if (!what.isEmpty())
+        text += QLatin1Char(' ') + what;
+    return (text + QLatin1Char('\t') + QString::fromLatin1(keys)).toStdString();
+}
 
 // Indicators of the status bar, left to right after the message pane.
 constexpr int kIndicatorIds[] = {ID_INDICATOR_CAPS, ID_INDICATOR_NUM, ID_INDICATOR_SCRL};
@@ -46,6 +86,14 @@ QSize DefaultFrameSize() {
                  std::max(available.height() * 3 / 4, CMainFrame::kMinTrackHeight));
 }
 
+// The output pane's height as the user last dragged it, in the profile.
+constexpr const char* kOutputPaneEntry = "Settings/OutputPaneHeight";
+
+QSettings FrameProfile() {
+    return QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                     QString::fromLatin1(CTavrelApp::kProfileApp));
+}
+
 } // namespace
 
 CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
@@ -54,6 +102,7 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
     setWindowIcon(res::LoadIcon(IDR_MAINFRAME));
     setMinimumSize(kMinTrackWidth, kMinTrackHeight);
     resize(DefaultFrameSize());
+    setAcceptDrops(true); // point files and CSV files (eventFilter)
 
     // Commands go to the active view, the document, the frame, then the application.
     m_commands = new CCommandBinder(
@@ -91,6 +140,37 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
         ui->Enable(true);
         ui->SetCheck(statusBar()->isVisibleTo(this) ? 1 : 0);
     });
+
+    m_history = new CPointHistory(m_doc, this);
+    OnCommand(ID_EDIT_UNDO, &CMainFrame::OnEditUndo);
+    OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI* ui) {
+        const QLineEdit* edit = FocusedTextInput(this);
+        const bool text = edit != nullptr && edit->isUndoAvailable();
+        ui->Enable(text || m_history->Stack().canUndo());
+        ui->SetText(UndoMenuText("&Undo", text ? QString() : m_history->Stack().undoText(), "Ctrl+Z"));
+    });
+    OnCommand(ID_EDIT_REDO, &CMainFrame::OnEditRedo);
+    OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) {
+        const QLineEdit* edit = FocusedTextInput(this);
+        const bool text = edit != nullptr && edit->isRedoAvailable();
+        ui->Enable(text || m_history->Stack().canRedo());
+        ui->SetText(UndoMenuText("&Redo", text ? QString() : m_history->Stack().redoText(), "Ctrl+Y"));
+    });
+    // The points of the output pane's current tab.
+    OnCommand(ID_EDIT_CLEAR, [this] { m_outputView->OnDeletePoints(); });
+    OnUpdateCommand(ID_EDIT_CLEAR, [this](CCmdUI* ui) { ui->Enable(m_outputView->HasSelectedPoints()); });
+    OnCommand(ID_EDIT_CLEAR_ALL, [this] { m_outputView->OnClearPoints(); });
+    OnUpdateCommand(ID_EDIT_CLEAR_ALL, [this](CCmdUI* ui) {
+        ui->Enable(!m_doc.Points(m_outputView->CurrentListIsEnglish()).IsEmpty());
+    });
+    OnCommand(ID_EDIT_RECALL_POINT, [this] { m_outputView->OnRecallPoint(); });
+    OnUpdateCommand(ID_EDIT_RECALL_POINT,
+                    [this](CCmdUI* ui) { ui->Enable(m_outputView->PointToRecall().has_value()); });
+    OnCommand(ID_FILE_EXPORT_POINTS, &CMainFrame::OnFileExportPoints);
+    OnUpdateCommand(ID_FILE_EXPORT_POINTS, [this](CCmdUI* ui) {
+        ui->Enable(!m_doc.m_siPoints.IsEmpty() || !m_doc.m_englishPoints.IsEmpty());
+    });
+    OnCommand(ID_FILE_IMPORT_STATES, &CMainFrame::OnFileImportStates);
 
     CreateClient();
     CreateChart();
@@ -158,14 +238,22 @@ void CMainFrame::CreateClient() {
     m_outputView->m_processUnitsEnglish = [this] { return !m_inputView->MainPage().m_isSI; };
     setCentralWidget(client);
 
-    // Row 0 keeps the height the client area has now; the output pane gets what the window gains
-    // beyond it (when it is shown maximised).
+    // The output pane keeps a height of its own while the window is resized: room for several
+    // rows at first, the height the user dragged it to later (remembered in the profile). The
+    // input area gets the rest; each keeps a usable minimum at the smallest window.
     const int barHeights = menuBar()->sizeHint().height() + m_wndFakeBar->sizeHint().height() +
                            QToolBar().sizeHint().height() + QStatusBar().sizeHint().height();
     const int clientHeight = std::max(height() - barHeights, kMinPaneHeight);
-    m_wndSplitter->SetRowInfo(0, clientHeight, kMinPaneHeight);
-    m_wndSplitter->SetRowInfo(1, kOutputPaneIdealHeight, kMinPaneHeight);
+    m_outputPaneHeight = FrameProfile().value(QString::fromLatin1(kOutputPaneEntry), 0).toInt();
+    m_outputPaneChosen = m_outputPaneHeight > 0;
+    if (!m_outputPaneChosen) {
+        m_outputPaneHeight = m_outputView->HeightForRows(kOutputRowsShown);
+    }
+    m_wndSplitter->SetRowInfo(0, clientHeight, kMinInputPaneHeight);
+    m_wndSplitter->SetRowInfo(1, kOutputPaneIdealHeight, m_outputView->HeightForRows(kMinOutputRows));
+    KeepOutputPaneHeight();
     m_wndSplitter->RecalcLayout();
+    connect(m_wndSplitter, &CSplWnd::rowsDragged, this, &CMainFrame::OnSplitterDragged);
 
     SetActiveView(m_inputView);
 }
@@ -263,6 +351,48 @@ void CMainFrame::ShowChart(bool activate) {
     if (activate) {
         SetActiveView(m_chartView);
         m_chartView->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void CMainFrame::KeepOutputPaneHeight() {
+    if (m_wndSplitter == nullptr || m_wndSplitter->m_nHiddenRow != -1 || m_wndSplitter->GetRowCount() != 2) {
+        return;
+    }
+    // The splitter's own frame: a border around each pane and the bar between them.
+    const int overhead = 2 * (2 * CSplWnd::kBorder) + CSplWnd::kBar;
+    const int room = m_wndSplitter->height() - overhead;
+    // Until the user chooses, the output pane takes at most half of a small window: the input
+    // area is where the work is done.
+    const int output = m_outputPaneChosen ? m_outputPaneHeight : std::min(m_outputPaneHeight, room / 2);
+    const int inputHeight = room - output;
+    m_wndSplitter->SetRowInfo(0, std::max(inputHeight, kMinInputPaneHeight), kMinInputPaneHeight);
+}
+
+void CMainFrame::OnSplitterDragged() {
+    if (m_wndSplitter->m_nHiddenRow != -1 || m_wndSplitter->GetRowCount() != 2) {
+        return;
+    }
+    int height = 0;
+    int min = 0;
+    m_wndSplitter->GetRowInfo(1, height, min);
+    m_outputPaneHeight = std::max(height, min);
+    m_outputPaneChosen = true;
+    FrameProfile().setValue(QString::fromLatin1(kOutputPaneEntry), m_outputPaneHeight);
+}
+
+// Without a window manager nobody gives the keyboard back to this window when a modal dialog
+// closes: until the user clicks into it, keys go nowhere. Take it back, and with it the control
+// that had the focus.
+void CMainFrame::ReturnFocusAfterModal() {
+    m_focusReturnQueued = false;
+    if (QApplication::activeModalWidget() != nullptr || !isVisible() || isMinimized()) {
+        return;
+    }
+    if (QApplication::activeWindow() == nullptr || QApplication::activeWindow() == this) {
+        activateWindow();
+        if (QWidget* focus = focusWidget(); focus != nullptr && QApplication::focusWidget() != focus) {
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+        }
     }
 }
 
@@ -427,6 +557,209 @@ bool CMainFrame::IsCommandEnabled(int id) const {
     return m_commands->Router().IsEnabled(id);
 }
 
+void CMainFrame::OnEditUndo() {
+    if (QLineEdit* edit = FocusedTextInput(this); edit != nullptr && edit->isUndoAvailable()) {
+        edit->undo();
+        return;
+    }
+    m_history->Stack().undo();
+}
+
+void CMainFrame::OnEditRedo() {
+    if (QLineEdit* edit = FocusedTextInput(this); edit != nullptr && edit->isRedoAvailable()) {
+        edit->redo();
+        return;
+    }
+    m_history->Stack().redo();
+}
+
+// ---- CSV export and import ------------------------------------------------------------------
+
+CMainFrame::CsvFileHook CMainFrame::SetCsvFileHook(CsvFileHook hook) {
+    return std::exchange(g_csvFileHook, std::move(hook));
+}
+CMainFrame::DialogHook CMainFrame::SetDialogHook(DialogHook hook) {
+    return std::exchange(g_dialogHook, std::move(hook));
+}
+CMainFrame::ProgressHook CMainFrame::SetProgressHook(ProgressHook hook) {
+    return std::exchange(g_progressHook, std::move(hook));
+}
+
+int CMainFrame::RunDialog(QDialog* dialog) {
+    return g_dialogHook ? g_dialogHook(dialog) : dialog->exec();
+}
+
+QString CMainFrame::PromptCsvFile(bool open, const QString& proposed) {
+    if (g_csvFileHook) {
+        return g_csvFileHook(open, proposed);
+    }
+    QFileDialog dialog(this);
+    dialog.setWindowTitle(open ? QStringLiteral("Import States") : QStringLiteral("Export Points"));
+    dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setNameFilters({QStringLiteral("CSV Files (*.csv)"), QStringLiteral("All Files (*)")});
+    dialog.setDefaultSuffix(QStringLiteral("csv"));
+    if (!proposed.isEmpty()) {
+        dialog.selectFile(proposed);
+    }
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void CMainFrame::OnFileExportPoints() {
+    const bool english = m_outputView->CurrentListIsEnglish();
+    CExportPointsDlg dialog(
+        english ? QStringLiteral("English Unit results") : QStringLiteral("SI Unit results"), this);
+    if (RunDialog(&dialog) != QDialog::Accepted) {
+        return;
+    }
+    const cli::PointListCsvStyle style = dialog.Style(english);
+    QString title = QString::fromStdString(m_doc.GetTitle());
+    if (title.isEmpty()) {
+        title = LoadString(AFX_IDS_UNTITLED);
+    }
+    const QString path = PromptCsvFile(false, QFileInfo(title).completeBaseName() + QStringLiteral(".csv"));
+    if (!path.isEmpty()) {
+        ExportPointsFile(path, style);
+    }
+}
+
+bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvStyle& style) {
+    std::vector<const MoistAirProperties*> si;
+    std::vector<const MoistAirProperties*> english;
+    si.reserve(m_doc.m_siPoints.GetCount());
+    for (const CMoistAirPropObject* point : m_doc.m_siPoints) {
+        si.push_back(&point->m_properties);
+    }
+    english.reserve(m_doc.m_englishPoints.GetCount());
+    for (const CMoistAirPropObject* point : m_doc.m_englishPoints) {
+        english.push_back(&point->m_properties);
+    }
+    std::ostringstream csv;
+    cli::WritePointListsCsv(csv, si, english, style);
+    const std::string text = csv.str();
+    // Written beside the target and renamed over it when complete: a failed export leaves an
+    // existing file as it was.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+        AfxMessageBox(QStringLiteral("The points could not be written to %1: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    return true;
+}
+
+void CMainFrame::OnFileImportStates() {
+    const QString path = PromptCsvFile(true, QString());
+    if (!path.isEmpty()) {
+        ImportStatesFile(path);
+    }
+}
+
+bool CMainFrame::ImportStatesFile(const QString& path) {
+    const QString name = QFileInfo(path).fileName();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        AfxMessageBox(QStringLiteral("%1 could not be read: %2")
+                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    file.close();
+
+    // The progress dialog shows itself only when the import takes longer than half a second.
+    QProgressDialog progress(QStringLiteral("Calculating the states of %1...").arg(name),
+                             QStringLiteral("Cancel"), 0, 1000, this);
+    progress.setWindowTitle(QStringLiteral("Import States"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    progress.setAutoReset(false);
+    progress.setAutoClose(false);
+    progress.setValue(0);
+    ImportProgress report = [&progress](double fraction) {
+        progress.setValue(static_cast<int>(fraction * 1000.0));
+        QCoreApplication::processEvents();
+        return !progress.wasCanceled();
+    };
+    if (g_progressHook) {
+        report = g_progressHook;
+    }
+    StateImport import = ImportStates(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                      name.toStdString(), report);
+    progress.close();
+
+    if (import.cancelled) {
+        return false; // nothing is added
+    }
+    if (!import.error.empty()) {
+        AfxMessageBox(QStringLiteral("The states of %1 could not be imported: %2")
+                          .arg(name, QString::fromStdString(import.error)),
+                      MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    const std::size_t good = import.si.size() + import.english.size();
+    if (!import.failures.empty()) {
+        CImportReportDlg failures(import, name, this);
+        if (RunDialog(&failures) != QDialog::Accepted || good == 0) {
+            return false;
+        }
+    } else if (good == 0) {
+        AfxMessageBox(QStringLiteral("%1 holds no states to import.").arg(name), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const bool onlyEnglish = import.si.empty();
+    CPointHistory::ImportPoints(m_doc, std::move(import.si), std::move(import.english));
+    m_outputView->m_tabs.SetCurTab(onlyEnglish ? 1 : 0);
+    return true;
+}
+
+// ---- Drag and drop --------------------------------------------------------------------------
+
+QString CMainFrame::DroppedFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().size() != 1) {
+        return {};
+    }
+    const QUrl url = mime->urls().constFirst();
+    if (!url.isLocalFile()) {
+        return {};
+    }
+    const QString path = url.toLocalFile();
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    return suffix == QLatin1String("tvr") || suffix == QLatin1String("csv") ? path : QString();
+}
+
+bool CMainFrame::OpenDroppedFile(const QString& path) {
+    if (QFileInfo(path).suffix().toLower() == QLatin1String("csv")) {
+        return ImportStatesFile(path);
+    }
+    if (m_app != nullptr) {
+        return m_app->OpenDocumentFile(path); // asks "Save changes to %1?" first
+    }
+    return m_doc.OpenDocumentFile(QFileInfo(path).absoluteFilePath().toStdString());
+}
+
+// A point file or CSV file dragged over any part of the window is taken by the window, before an
+// input or a table could take its name as text.
+bool CMainFrame::HandleFileDrag(QEvent* event) {
+    auto* drop = static_cast<QDropEvent*>(event); // DragEnter and DragMove derive from it
+    const QString path = DroppedFile(drop->mimeData());
+    if (path.isEmpty()) {
+        return false;
+    }
+    drop->setDropAction(Qt::CopyAction);
+    drop->accept();
+    if (event->type() == QEvent::Drop) {
+        // Opened once the drag has ended: the save question and the import's dialogs are modal.
+        QTimer::singleShot(0, this, [this, path] { OpenDroppedFile(path); });
+    }
+    return true;
+}
+
 void CMainFrame::OnViewOutputPane() {
     if (m_wndSplitter->m_nHiddenRow == -1) {
         m_wndSplitter->HideRow(1); // the input view takes over if the pane was active (eventFilter)
@@ -558,6 +891,22 @@ void CMainFrame::TrackKeyStates(const QKeyEvent* event) {
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::DragEnter || event->type() == QEvent::DragMove ||
+        event->type() == QEvent::Drop) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr && widget->window() == this && HandleFileDrag(event)) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::Resize && watched == m_wndSplitter) {
+        KeepOutputPaneHeight(); // before the splitter lays its panes out for the new size
+    } else if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
+        const auto* widget = static_cast<QWidget*>(watched);
+        if (widget->isWindow() && widget->isModal() && !m_focusReturnQueued) {
+            m_focusReturnQueued = true;
+            QTimer::singleShot(0, this, &CMainFrame::ReturnFocusAfterModal);
+        }
+    }
     if (event->type() == QEvent::Hide && watched == m_outputView && m_outputView != nullptr &&
         m_wndSplitter->m_nHiddenRow != -1 && m_activeView == m_outputView) {
         // The output pane was hidden (the toggle or its own close button, whose click made it the

@@ -10,6 +10,7 @@
 #include <QPointer>
 
 #include <array>
+#include <functional>
 
 class CCaptionSplWnd;
 class CCaptionView;
@@ -20,8 +21,14 @@ class CSplWnd;
 class CTavrelApp;
 class CTavrelDoc;
 class CTavrelOutputView;
+class CPointHistory;
 class CTavrelView;
 class CView;
+class QDialog;
+class QMimeData;
+namespace cli {
+struct PointListCsvStyle;
+}
 class QAction;
 class QDockWidget;
 class QLabel;
@@ -40,6 +47,16 @@ public:
     static constexpr int kMinPaneHeight = 10;
     /// Width the chart's dock gets at least when it is shown (pixels).
     static constexpr int kChartDockWidth = 480;
+    /// Result rows the output pane shows until the user drags its bar (a few past the newest).
+    static constexpr int kOutputRowsShown = 9;
+    /// Rows each pane keeps at the smallest window: the input area its caption and inputs, the
+    /// output pane its caption, tabs, header and two rows.
+    static constexpr int kMinInputPaneHeight = 150;
+    static constexpr int kMinOutputRows = 2;
+
+    /// Height the output pane keeps while the window is resized (the user's, from the profile,
+    /// once the bar has been dragged).
+    int OutputPaneHeight() const { return m_outputPaneHeight; }
 
     /// Builds the frame, its bars, splitters and views over `doc` (not owned). `app` routes the
     /// commands that need neither document nor view (may be null in tests of the frame alone).
@@ -81,8 +98,37 @@ public:
     bool Execute(int id);
     bool IsCommandEnabled(int id) const;
 
+    /// The undo history of the document's points.
+    CPointHistory* History() const { return m_history; }
+
     /// Frame commands.
     void OnViewOutputPane();
+    /// Edit > Undo and Redo: the text of a focused input that can undo its typing, else the
+    /// points' history.
+    void OnEditUndo();
+    void OnEditRedo();
+    /// File > Export Points: the dialog, a file name, the CSV.
+    void OnFileExportPoints();
+    /// File > Import States: a file name, then ImportStatesFile.
+    void OnFileImportStates();
+    /// Imports the states of a CSV file as points (progress with Cancel, failed rows listed, the
+    /// good ones added after confirming, as one undoable step). Returns whether points were added.
+    bool ImportStatesFile(const QString& path);
+    /// Writes the points as CSV (replacing the file only when complete); a failure is reported.
+    bool ExportPointsFile(const QString& path, const cli::PointListCsvStyle& style);
+    /// The point file (.tvr) or CSV file (.csv) a drag brings, or an empty string.
+    static QString DroppedFile(const QMimeData* mime);
+    /// A dropped file: a point file is opened (after the save question), a CSV file imported.
+    bool OpenDroppedFile(const QString& path);
+
+    // Hooks for tests: the CSV file dialog, the modal dialogs of export and import, and the
+    // import's progress (in place of the progress dialog). Each returns the previous hook.
+    using CsvFileHook = std::function<QString(bool open, const QString& proposed)>;
+    static CsvFileHook SetCsvFileHook(CsvFileHook hook);
+    using DialogHook = std::function<int(QDialog* dialog)>;
+    static DialogHook SetDialogHook(DialogHook hook);
+    using ProgressHook = std::function<bool(double fraction)>;
+    static ProgressHook SetProgressHook(ProgressHook hook);
     /// Shows or hides the chart view (a shown chart becomes the active view).
     void OnViewChart();
     /// Shows the chart view; with `activate` it becomes the active view and takes the focus.
@@ -120,7 +166,13 @@ private:
     void OnFocusChanged(QWidget* old, QWidget* now);
     CView* ViewOf(QWidget* widget) const;
     void TrackKeyStates(const QKeyEvent* event);
+    void KeepOutputPaneHeight();
+    void OnSplitterDragged();
+    void ReturnFocusAfterModal();
     void SetIndicator(int index, bool on);
+    QString PromptCsvFile(bool open, const QString& proposed);
+    int RunDialog(QDialog* dialog);
+    bool HandleFileDrag(QEvent* event);
 
     CTavrelDoc& m_doc;
     CTavrelApp* m_app;
@@ -138,6 +190,7 @@ private:
     CTavrelView* m_inputView = nullptr;
     CTavrelOutputView* m_outputView = nullptr;
     CView* m_activeView = nullptr;
+    CPointHistory* m_history = nullptr;
     CChartView* m_chartView = nullptr;
     QDockWidget* m_chartDock = nullptr;
 
@@ -146,4 +199,7 @@ private:
     std::vector<std::pair<int, QAction*>> m_menuActions;
     std::vector<std::pair<int, QAction*>> m_toolbarActions;
     bool m_quitOnClose = false;
+    int m_outputPaneHeight = 0;
+    bool m_outputPaneChosen = false; // dragged by the user (now or in an earlier session)
+    bool m_focusReturnQueued = false;
 };

@@ -1,6 +1,8 @@
 #include "ui/CPageMainProperties.h"
 
 #include "doc/CTavrelDoc.h"
+#include "engine/StandardAtmosphere.h"
+#include "engine/UnitConversion.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CHyperLink.h"
@@ -8,13 +10,17 @@
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
 #include "res/resource.h"
+#include "ui/CPointHistory.h"
 #include "ui/CPropertyView.h"
 #include "ui/CSxGroupBox.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
+#include <QMainWindow>
 #include <QSignalBlocker>
+#include <QStatusBar>
 #include <new>
 
 #ifndef TAVREL_HOME_PAGE
@@ -29,9 +35,11 @@ constexpr int kInitialWholeDigits = 9;
 constexpr int kInitialDecimalPlaces = 4;
 constexpr int kWholeDigits = 5;
 constexpr int kDecimalPlaces = 15;
-constexpr int kFunctionCount = 4; // list entries with a calculation function
 
 constexpr int kInputIds[] = {IDC_INPUT1, IDC_INPUT2, IDC_PRESSURE};
+
+// How long a status-bar note stays (ms): long enough to be read, short enough not to linger.
+constexpr int kStatusNoteMs = 8000;
 
 } // namespace
 
@@ -77,6 +85,8 @@ bool CPageMainProperties::OnInitDialog() {
             edit->SetMaxWholeDigits(kWholeDigits);
             edit->SetMaxDecimalPlaces(kDecimalPlaces);
             edit->SetNegativeAllowed(which != 3); // no negative pressure
+            // A refused key or paste beeps and says why, so nothing typed is lost unnoticed.
+            connect(edit, &CNumericEdit::inputRefused, this, &CPageMainProperties::ShowStatusNote);
         }
     }
 
@@ -111,10 +121,34 @@ bool CPageMainProperties::OnInitDialog() {
         si->setChecked(true);
     FillPressureUnits();
 
+    // One function object per entry of the list, in its order.
     m_functions.push_back(std::make_unique<ImplementFuncTdbRHP>(this));
     m_functions.push_back(std::make_unique<ImplementFuncTdbTwbP>(this));
     m_functions.push_back(std::make_unique<ImplementFuncTdbTdpP>(this));
     m_functions.push_back(std::make_unique<ImplementFuncTdbWP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbTdpP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbRHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbWP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpRHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHWP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncWHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncWSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncWVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncHSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncHVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncSVP>(this));
     m_currentFunction = m_functions.front().get();
     m_currentIndex = 0;
     // Not Activate: the labels keep the template's texts until a function is picked.
@@ -128,7 +162,42 @@ bool CPageMainProperties::OnInitDialog() {
         connect(functions, &QComboBox::currentIndexChanged, this, &CPageMainProperties::OnSelchangeFunction);
     if (auto* calculate = GetDlgItemAs<QAbstractButton>(IDC_CALCULATE))
         connect(calculate, &QAbstractButton::clicked, this, &CPageMainProperties::OnCalculate);
+    if (auto* pressureUnits = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT)) {
+        pressureUnits->setToolTip(AltitudeToolTip());
+        // An altitude may be below sea level; a pressure is never negative.
+        connect(pressureUnits, &QComboBox::currentIndexChanged, this, [this] {
+            if (CNumericEdit* edit = Input(3))
+                edit->SetNegativeAllowed(PressureIsAltitude());
+        });
+    }
+    // The inputs' tooltips give their ranges in the units selected, those of h, s and v at the
+    // pressure typed.
+    const auto updateToolTips = [this] {
+        if (m_currentFunction)
+            m_currentFunction->UpdateToolTips();
+    };
+    if (CNumericEdit* pressure = Input(3))
+        connect(pressure, &QLineEdit::textChanged, this, updateToolTips);
+    for (int id : {IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT})
+        if (auto* combo = GetDlgItemAs<QComboBox>(id))
+            connect(combo, &QComboBox::currentIndexChanged, this, updateToolTips);
     return true;
+}
+
+QString CPageMainProperties::AltitudeToolTip() {
+    return QStringLiteral(
+        "With \"m (altitude)\" or \"ft (altitude)\" the third input is the altitude above sea "
+        "level,\nand the pressure is that of the standard atmosphere there (ASHRAE Handbook):\n"
+        "p = 101.325 (1 \u2212 2.25577e-5 Z)^5.2559 kPa, Z in m, valid from \u2212500 m to "
+        "11,000 m\n(\u22121,640 ft to 36,089 ft).");
+}
+
+bool CPageMainProperties::PressureIsAltitude() const {
+    const auto* combo = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
+    if (!combo)
+        return false;
+    const QString unit = combo->currentText();
+    return unit == AltitudeMetresUnit() || unit == AltitudeFeetUnit();
 }
 
 void CPageMainProperties::FillPressureUnits() {
@@ -141,6 +210,10 @@ void CPageMainProperties::FillPressureUnits() {
         combo->insertItem(1, QStringLiteral("MPa"));
     } else {
         combo->insertItem(0, QStringLiteral("psi"));
+    }
+    for (const QString& altitude : {AltitudeMetresUnit(), AltitudeFeetUnit()}) {
+        combo->addItem(altitude);
+        combo->setItemData(combo->count() - 1, AltitudeToolTip(), Qt::ToolTipRole);
     }
     combo->setCurrentIndex(0);
 }
@@ -208,27 +281,33 @@ void CPageMainProperties::OnSelchangeFunction() {
         m_currentIndex = index;
         m_currentFunction = m_functions[static_cast<std::size_t>(index)].get();
         m_currentFunction->Activate();
-        return;
     }
-    // An input combination without a calculation yet: say so and stay with the current one.
-    const QString entry = index >= 0 ? functions->itemText(index) : QString();
-    {
-        const QSignalBlocker blocker(functions);
-        functions->setCurrentIndex(m_currentIndex);
-    }
-    AfxMessageBox(QStringLiteral("The%1 is not available yet.").arg(entry), MB_OK | MB_ICONINFORMATION);
 }
 
 bool CPageMainProperties::CheckInputs() {
     for (int which = 1; which <= 3; ++which) {
         CNumericEdit* edit = Input(which);
-        if (edit && edit->text().isEmpty()) {
+        // A lone sign or point is no number: it would be read as 0.
+        if (edit && !edit->HasNumber()) {
             AfxMessageBox(QStringLiteral("Enter input data!"), MB_OK | MB_ICONSTOP);
             edit->setFocus(Qt::OtherFocusReason);
             return false;
         }
     }
     return true;
+}
+
+QString CPageMainProperties::SaturationAboveP() {
+    return QStringLiteral("The saturation pressure at Tdb exceeds P: the humidity-dependent properties "
+                          "are not computed.");
+}
+
+void CPageMainProperties::ShowStatusNote(const QString& text) {
+    if (text.isEmpty())
+        return;
+    if (auto* frame = qobject_cast<QMainWindow*>(window()))
+        if (auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+            bar->showMessage(text, kStatusNoteMs);
 }
 
 void CPageMainProperties::OnCalculate() {
@@ -242,6 +321,13 @@ void CPageMainProperties::OnCalculate() {
         else
             m_englishRecord = work;
         ShowResult();
+        // The state is stored, but its humidity-dependent properties read RANGE: say why.
+        if (m_currentFunction->LastResult() == CALC_POINT_OUT_OF_RANGE)
+            ShowStatusNote(SaturationAboveP());
+        else if (auto* frame = qobject_cast<QMainWindow*>(window()))
+            if (auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
+                if (bar->currentMessage() == SaturationAboveP())
+                    bar->clearMessage(); // the note belonged to the previous state
         return;
     }
     static const char* const kMessages[] = {
@@ -250,7 +336,18 @@ void CPageMainProperties::OnCalculate() {
         "The third argument is out of the range!",
     };
     if (result >= 1 && result <= 3) {
-        AfxMessageBox(QString::fromLatin1(kMessages[result - 1]), MB_OK | MB_ICONEXCLAMATION);
+        // The page's text, then the input's name and valid range in the units selected (for an
+        // altitude, its range in metres or feet).
+        QString message = QString::fromLatin1(kMessages[result - 1]) + QLatin1Char('\n');
+        if (result == 3 && PressureIsAltitude()) {
+            const bool feet = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT)->currentText() == AltitudeFeetUnit();
+            message += feet ? QStringLiteral("The altitude must lie between \u22121,640 ft and 36,089 ft "
+                                             "(\u2212500 m to 11,000 m).")
+                            : QStringLiteral("The altitude must lie between \u2212500 m and 11,000 m.");
+        } else {
+            message += m_currentFunction->RangeNote(result);
+        }
+        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
         if (CNumericEdit* edit = Input(result)) {
             edit->setFocus(Qt::OtherFocusReason);
             edit->SetSel(0, -1);
@@ -279,20 +376,12 @@ void CPageMainProperties::ShowResult() {
             m_gridHandler.FillValuesEnglish(grid, m_englishRecord, TVGridDisplayHandler::kValueColumn);
     }
     if (doc) {
+        // Appended, handed over and listed as one step of the undo history.
         const MoistAirProperties& point = m_isSI ? m_siRecord : m_englishRecord;
-        bool added = false;
         try {
-            if (m_isSI)
-                doc->AddSIPoint(point);
-            else
-                doc->AddEnglishPoint(point);
-            added = true;
+            CPointHistory::AddPoint(*doc, !m_isSI, point, InputsText().toStdString());
         } catch (const std::bad_alloc&) {
             AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONSTOP);
-        }
-        if (added) {
-            doc->m_currentPoint = point;
-            doc->UpdateAllViews(nullptr, m_isSI ? HINT_SI_POINT_ADDED : HINT_ENGLISH_POINT_ADDED);
         }
     }
     if (grid)
@@ -327,6 +416,78 @@ void CPageMainProperties::ResetInputs() {
             grid->SetItemText(row, TVGridDisplayHandler::kValueColumn, QString());
         grid->Redraw();
     }
+}
+
+QString CPageMainProperties::InputsText() const {
+    const auto* functions = GetDlgItemAs<QComboBox>(IDC_FUNCTION);
+    QString text = functions ? functions->currentText().trimmed() : QString();
+    static constexpr int kUnitIds[] = {IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT};
+    for (int which = 1; which <= 3; ++which) {
+        const CNumericEdit* edit = Input(which);
+        const auto* unit = GetDlgItemAs<QComboBox>(kUnitIds[which - 1]);
+        text += which == 1 ? QStringLiteral(": ") : QStringLiteral(", ");
+        text += edit ? edit->text() : QString();
+        if (unit && !unit->currentText().isEmpty()) {
+            const QString u = unit->currentText();
+            text += (u == QStringLiteral("%") ? QString() : QStringLiteral(" ")) + u;
+        }
+    }
+    return text;
+}
+
+namespace {
+// A recalled value as the inputs take it: plain decimals, no exponent, no trailing zeros.
+QString InputText(double value) {
+    QString text = QString::number(value, 'f', 12);
+    if (text.contains(u'.')) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(u'.'))
+            text.chop(1);
+    }
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+} // namespace
+
+bool CPageMainProperties::RecallPoint(const MoistAirProperties& record, bool english) {
+    if (!IsComputed(record.Tdb) || !IsComputed(record.RH) || !IsComputed(record.P)) {
+        AfxMessageBox(
+            QStringLiteral("This point cannot be recalled as (Tdb, RH, P): one of the three was not "
+                           "computed."),
+            MB_OK | MB_ICONEXCLAMATION);
+        return false;
+    }
+    auto* si = GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI);
+    auto* englishButton = GetDlgItemAs<QAbstractButton>(IDC_UNITS_ENGLISH);
+    if (english) {
+        if (englishButton)
+            englishButton->setChecked(true);
+        OnUnitsEnglish();
+    } else {
+        if (si)
+            si->setChecked(true);
+        OnUnitsSI();
+    }
+    if (auto* functions = GetDlgItemAs<QComboBox>(IDC_FUNCTION)) {
+        const QSignalBlocker blocker(functions);
+        functions->setCurrentIndex(0);
+    }
+    OnSelchangeFunction(); // function (Tdb, RH, P): its labels, °C or °F and %
+    if (auto* pressureUnits = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT))
+        pressureUnits->setCurrentIndex(0); // bar or psi
+    const double tdb = english ? record.Tdb : record.Tdb - units::kZeroCelsiusK;
+    const double p = english ? record.P : record.P * units::kBarPerMPa;
+    const double values[] = {tdb, record.RH * 100.0, p};
+    for (int which = 1; which <= 3; ++which)
+        if (CNumericEdit* edit = Input(which))
+            edit->setText(InputText(values[which - 1]));
+    if (CNumericEdit* first = Input(1)) {
+        first->setFocus(Qt::OtherFocusReason);
+        first->SetSel(0, -1);
+    }
+    return true;
 }
 
 void CPageMainProperties::FitResultGrid() {

@@ -35,10 +35,30 @@ public:
     void OnSelchangeFunction();
     void OnCalculate();
 
-    /// "Enter input data!" and the focus on the first empty input; false then.
+    /// "Enter input data!" and the focus on the first input without a number (empty, or a lone
+    /// "-", "." or "-."); false then.
     bool CheckInputs();
-    /// SI: "bar", "MPa"; English: "psi"; the first selected.
+    /// A short note in the status bar of the page's main window (none without one).
+    void ShowStatusNote(const QString& text);
+    /// The note shown when a calculated state has a saturation pressure at Tdb above P.
+    static QString SaturationAboveP();
+    /// SI: "bar", "MPa"; English: "psi"; then in both "m (altitude)" and "ft (altitude)"; the
+    /// first selected.
     void FillPressureUnits();
+    /// The pressure list's entries that take an altitude instead of a pressure.
+    static QString AltitudeMetresUnit() { return QStringLiteral("m (altitude)"); }
+    static QString AltitudeFeetUnit() { return QStringLiteral("ft (altitude)"); }
+    /// The selected pressure unit is an altitude (m or ft).
+    bool PressureIsAltitude() const;
+    /// The pressure unit list's tooltip: the standard-atmosphere formula and its range.
+    static QString AltitudeToolTip();
+
+    /// Puts a point's state into the inputs as the function (Tdb, RH, P), in the point's unit
+    /// system (Tdb in °C or °F, RH in %, P in bar or psi), ready for Calculate. False, with a
+    /// message, when the point lacks one of the three values.
+    bool RecallPoint(const MoistAirProperties& record, bool english);
+    /// The inputs as typed, for the point they make: "function (Tdb, RH, P): 20 °C, 50 %, 1 bar".
+    QString InputsText() const;
 
     CGridCtrl* ResultGrid() const;
     CNumericEdit* Input(int which) const; ///< 1, 2 or 3 (pressure)
@@ -62,7 +82,7 @@ public:
     MoistAirProperties m_siRecord;      ///< last result in SI units
     MoistAirProperties m_englishRecord; ///< last result in English units
     ImplementFunctionTV* m_currentFunction = nullptr;
-    std::vector<std::unique_ptr<ImplementFunctionTV>> m_functions; ///< entries 1 to 4 of the list
+    std::vector<std::unique_ptr<ImplementFunctionTV>> m_functions; ///< one per entry of the list
     MoistAirCalculator m_calculator;
     TVGridDisplayHandler m_gridHandler;
     QColor m_bandColours[2] = {QColor(255, 255, 220), QColor(220, 255, 255)};

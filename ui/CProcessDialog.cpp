@@ -2,6 +2,7 @@
 
 #include "doc/CTavrelDoc.h"
 #include "engine/UnitConversion.h"
+#include "ui/CPointHistory.h"
 #include "ui/ProcessTexts.h"
 
 #include <QComboBox>
@@ -499,22 +500,12 @@ bool CProcessDialog::Apply() {
     record.otherRow = RowB();
     record.input = m_input;
     record.result = m_result;
-    if (m_kind != ProcessKind::Load) {
-        // The leaving state becomes a point of the same list, announced as a calculated one is.
-        MoistAirProperties leaving = m_result.leaving;
-        if (record.english) {
-            m_calculator.ConvertSIToEnglish(leaving);
-            m_doc.AddEnglishPoint(leaving);
-            record.leavingRow = static_cast<int>(m_doc.m_englishPoints.GetCount());
-        } else {
-            m_doc.AddSIPoint(leaving);
-            record.leavingRow = static_cast<int>(m_doc.m_siPoints.GetCount());
-        }
-        m_doc.m_currentPoint = leaving;
-        m_doc.UpdateAllViews(nullptr, record.english ? HINT_ENGLISH_POINT_ADDED : HINT_SI_POINT_ADDED);
-    }
-    m_doc.AddProcess(record);
-    m_doc.UpdateAllViews(nullptr, HINT_PROCESS_ADDED);
+    // The leaving state becomes a point of the same list, and the process is kept: one step of
+    // the undo history.
+    MoistAirProperties leaving = m_result.leaving;
+    if (record.english)
+        m_calculator.ConvertSIToEnglish(leaving);
+    CPointHistory::AddProcess(m_doc, record, leaving);
     return true;
 }
 

@@ -108,12 +108,19 @@ void CSplWnd::GetColumnInfo(int col, int& cur, int& min) const {
     min = m_colInfo[col].minSize;
 }
 
-// Every row but the last gets its ideal size while there is room, the last one the rest.
+// Every row but the last gets its ideal size while there is room, the last one the rest. A row
+// leaves the rows after it their minimum sizes where it can, so that a pane the user enlarged
+// does not squeeze the others to nothing when the window shrinks.
 void CSplWnd::LayoutExtent(std::vector<RowColInfo>& info, int count, int extent) {
     int space = extent - 2 * kBorder - (count - 1) * (2 * kBorder + kBar);
     for (int i = 0; i < count; ++i) {
+        int later = 0;
+        for (int k = i + 1; k < count; ++k) {
+            later += info[k].minSize;
+        }
         const int avail = std::max(space, 0);
-        info[i].curSize = (i == count - 1) ? avail : std::min(info[i].idealSize, avail);
+        const int room = std::max(std::min(avail, std::max(avail - later, info[i].minSize)), 0);
+        info[i].curSize = (i == count - 1) ? avail : std::min(info[i].idealSize, room);
         space -= info[i].curSize;
     }
 }
@@ -277,7 +284,8 @@ void CSplWnd::mouseMoveEvent(QMouseEvent* event) {
         const int wanted = pos.y() - m_trackOffset - kBorder - rowTop;
         int limit = m_rowInfo[m_trackRow].curSize;
         if (m_trackRow + 1 < m_nRows) {
-            limit += m_rowInfo[m_trackRow + 1].curSize;
+            // The row below keeps at least its minimum height.
+            limit += std::max(m_rowInfo[m_trackRow + 1].curSize - m_rowInfo[m_trackRow + 1].minSize, 0);
         }
         const int low = std::min(m_rowInfo[m_trackRow].minSize, limit);
         const int newHeight = std::clamp(wanted, low, limit);
@@ -301,6 +309,7 @@ void CSplWnd::mouseReleaseEvent(QMouseEvent* event) {
     if (m_trackRow >= 0) {
         m_trackRow = -1;
         releaseMouse();
+        emit rowsDragged();
         return;
     }
     QWidget::mouseReleaseEvent(event);

@@ -52,6 +52,10 @@ public:
     /// Index the hidden row had; -1 while no row is hidden.
     int m_nHiddenRow = -1;
 
+signals:
+    /// The user let go of a bar after dragging it.
+    void rowsDragged();
+
 protected:
     /// Draws a pane border, a bar, a box or an intersection; with no painter it only invalidates.
     virtual void OnDrawSplitter(QPainter* dc, ESplitType type, const QRect& rect);

@@ -17,7 +17,7 @@ bool IsDefaultRequest(const QColor& c) {
     return !c.isValid() || (c.rgb() & 0xFFFFFFu) == 0u;
 }
 
-// The dialog's designed font: 8-point "MS Sans Serif", normal weight; where it is not installed
+// The dialog font: 8-point "MS Sans Serif", normal weight; where it is not installed
 // Qt picks the closest sans-serif face.
 QFont DefaultTitleFont() {
     QFont font(QStringLiteral("MS Sans Serif"));

@@ -11,6 +11,7 @@
 #include "res/resource.h"
 #include "ui/CChartView.h"
 #include "ui/CMainFrame.h"
+#include "ui/CPointHistory.h"
 #include "ui/CTavrelView.h"
 
 #include <QApplication>
@@ -149,7 +150,7 @@ bool CTavrelApp::InitInstance(const QStringList& arguments, bool show) {
     QApplication::setWindowIcon(res::LoadIcon(IDR_MAINFRAME));
 
     // The framework's help path: the executable's folder and name with ".HLP".
-    m_pszHelpFilePath = HelpFilePathFor(QCoreApplication::applicationFilePath());
+    m_helpFilePath = HelpFilePathFor(QCoreApplication::applicationFilePath());
 
     // The command line; its first document creates the main frame with its bars and views.
     if (!ProcessShellCommand(arguments)) {
@@ -411,11 +412,21 @@ bool CTavrelApp::DoFileSave() {
     if (m_doc.SaveNeedsName()) {
         return DoSaveAs();
     }
+    // Another program (another Tavrel, tavrel-calc --append, an editor) may have written the file
+    // since we read or saved it: its changes would be lost without a word.
+    if (m_doc.FileChangedOnDisk()) {
+        const QString text = LoadString(IDP_FILE_CHANGED_ON_DISK)
+                                 .arg(QDir::toNativeSeparators(QString::fromStdString(m_doc.GetPathName())));
+        if (AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            return false;
+        }
+    }
     if (!m_doc.SaveDocumentFile(m_doc.GetPathName())) {
         QString text = QString::fromStdString(m_doc.LastErrorMessage());
         AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
         return false;
     }
+    MarkSaved();
     return true;
 }
 
@@ -438,8 +449,16 @@ bool CTavrelApp::DoSaveAs() {
         AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
         return false;
     }
+    MarkSaved();
     AddToRecentFileList(path);
     return true;
+}
+
+void CTavrelApp::MarkSaved() {
+    // The saved state is the one Undo comes back to unmodified; the history itself stays.
+    if (CPointHistory* history = CPointHistory::Of(&m_doc)) {
+        history->MarkSaved();
+    }
 }
 
 QString CTavrelApp::PromptFileName(bool open, const QString& proposed) {
@@ -518,7 +537,7 @@ QString CTavrelApp::HtmlHelpPath(const QString& compiledHelpPath) {
 }
 
 QString CTavrelApp::HelpContentsPath() const {
-    return HtmlHelpPath(CompiledHelpPath(m_pszHelpFilePath));
+    return HtmlHelpPath(CompiledHelpPath(m_helpFilePath));
 }
 
 void CTavrelApp::OnHelp() {

@@ -108,9 +108,9 @@ public:
     /// Our help is HTML: "tavrel.chm" stands for "help/index.html" in the same folder; any other
     /// path goes to the viewer unchanged.
     static QString HtmlHelpPath(const QString& compiledHelpPath);
-    /// The path Help Contents shows, from m_pszHelpFilePath.
+    /// The path Help Contents shows, from m_helpFilePath.
     QString HelpContentsPath() const;
-    QString m_pszHelpFilePath;
+    QString m_helpFilePath;
 
     // ---- Image lists of the application icon -------------------------------------------------
     QList<QPixmap> m_largeImages; ///< 32 x 32
@@ -136,6 +136,7 @@ private:
     bool ProcessShellCommand(const QStringList& arguments);
     QString PromptFileName(bool open, const QString& proposed);
     void ReportDocError();
+    void MarkSaved();
 
     CTavrelDoc m_doc;
     std::unique_ptr<CMainFrame> m_pMainWnd;

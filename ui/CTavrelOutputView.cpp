@@ -7,15 +7,25 @@
 #include "platform/Win32Types.h"
 #include "res/Images.h"
 #include "res/resource.h"
+#include "ui/CPointHistory.h"
 #include "ui/CSplWnd.h"
+#include "ui/CTavrelApp.h"
+#include "ui/CTavrelView.h"
 #include "ui/CellText.h"
 #include "ui/ProcessTexts.h"
 #include "ui/PropertyDisplayTexts.h"
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QScrollBar>
+#include <QSettings>
 #include <QSignalBlocker>
+#include <QTabBar>
+#include <QToolTip>
 
 #include <algorithm>
 #include <new>
@@ -26,6 +36,20 @@ namespace {
 constexpr unsigned kRowNumberFormat = DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
 constexpr int kRowNumberWidth = 30; // pixels
 const QColor kInactiveCaptionText(0, 0, 200);
+
+// Column widths the user dragged, per table, in the profile.
+constexpr const char* kColumnSection = "Output Columns";
+
+QSettings OutputProfile() {
+    return QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                     QString::fromLatin1(CTavrelApp::kProfileApp));
+}
+
+QString ColumnKey(bool english, int col) {
+    return QStringLiteral("%1/%2/Column%3")
+        .arg(QLatin1String(kColumnSection), english ? QStringLiteral("English") : QStringLiteral("SI"))
+        .arg(col);
+}
 
 // Rows a table has after `points` appends: 21, then ten more each time the last row is used.
 int RowsForPoints(int points) {
@@ -52,12 +76,43 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
 
     m_tabs.setParent(this);
     m_tabs.setObjectName(QStringLiteral("outputTabs"));
-    for (CGridCtrlEx* grid : {&m_gridSI, &m_gridEnglish, &m_gridProcesses}) {
+    m_gridProcesses.setFrameShape(QFrame::Box);
+    m_gridProcesses.setFrameShadow(QFrame::Plain);
+    m_gridProcesses.setFont(QApplication::font());
+    m_gridProcesses.installEventFilter(this);
+    for (CGridCtrlEx* grid : {&m_gridSI, &m_gridEnglish}) {
         grid->setFrameShape(QFrame::Box);
         grid->setFrameShadow(QFrame::Plain);
         grid->setFont(QApplication::font());
         grid->installEventFilter(this);
+        // Each column as wide as its header and its widest value, measured as rows are written.
+        grid->SetAutoColumnWidths(true);
+        const bool english = grid == &m_gridEnglish;
+        connect(grid, &CGridCtrl::columnResizedByUser, this,
+                [english](int col, int width) { OutputProfile().setValue(ColumnKey(english, col), width); });
+        // Scrolling by the user: the bar (dragged, clicked, its arrows) reports slider actions,
+        // which the program's own scrolling does not; the wheel and the keys are watched.
+        QElapsedTimer* scrolled = english ? &m_userScrolledEnglish : &m_userScrolledSI;
+        connect(grid->verticalScrollBar(), &QAbstractSlider::actionTriggered, this,
+                [scrolled](int) { scrolled->start(); });
+        grid->viewport()->installEventFilter(this); // the rows' tooltips, the user's scrolling
+        (english ? m_viewportEnglish : m_viewportSI) = grid->viewport();
+        // A double-click on a row, or on its number, recalls the point.
+        connect(grid, &QAbstractItemView::doubleClicked, this, [this, english](const QModelIndex& index) {
+            if (index.isValid()) {
+                RecallPoint(english, static_cast<std::size_t>(index.row()));
+            }
+        });
+        connect(grid->verticalHeader(), &QHeaderView::sectionDoubleClicked, this,
+                [this, english](int section) { RecallPoint(english, static_cast<std::size_t>(section)); });
     }
+    // In-place edits of the English table are steps of the undo history.
+    m_gridEnglish.Model()->onCellEdited = [this](int row, int col, const QString& before,
+                                                 const QString& after) {
+        if (CTavrelDoc* document = Document()) {
+            CPointHistory::CellEdited(*document, m_gridEnglish, row, col, before, after);
+        }
+    };
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
     m_tabs.AddTab(&m_gridProcesses, QStringLiteral("Processes"));
@@ -141,6 +196,8 @@ void CTavrelOutputView::InitGrid(CGridCtrlEx& grid, bool english) {
     // The SI table is read-only; the English table can be edited in place (only on screen).
     grid.SetEditable(english);
     grid.EnableDragAndDrop(english);
+    // A double-click recalls the point; the English cells are edited with F2 or by typing.
+    grid.setEditTriggers(grid.editTriggers() & ~QAbstractItemView::DoubleClicked);
     grid.EnableWysiwygPrinting(true);
     grid.GetDefaultCell(false, false).SetBackClr(RGB(255, 255, 255));
     try {
@@ -152,13 +209,20 @@ void CTavrelOutputView::InitGrid(CGridCtrlEx& grid, bool english) {
         AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
         return;
     }
-    NumberRows(grid, 1, grid.GetRowCount() - 1);
     grid.SetColumnWidth(0, kRowNumberWidth);
-    // The headers are wider than the columns: left-aligned, a clipped header still shows its symbol
-    // (the whole text is the header's tooltip).
+    NumberRows(grid, 1, grid.GetRowCount() - 1);
+    // Headers left-aligned; each column starts as wide as its header and widens with its values.
     for (int col = 1; col < kColumns; ++col) {
-        grid.SetItemText(0, col, HeaderText(col, english));
         grid.SetItemFormat(0, col, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+        grid.SetItemText(0, col, HeaderText(col, english));
+    }
+    // Widths the user dragged before, from the profile.
+    const QSettings profile = OutputProfile();
+    for (int col = 1; col < kColumns; ++col) {
+        const int width = profile.value(ColumnKey(english, col), 0).toInt();
+        if (width > 0) {
+            grid.SetUserColumnWidth(col, width);
+        }
     }
 }
 
@@ -344,10 +408,12 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
     case HINT_SI_POINT_ADDED:
         AppendSIRow();
         m_tabs.SetCurTab(0);
+        ShowNewestRow(m_gridSI, m_siRowCount);
         break;
     case HINT_ENGLISH_POINT_ADDED:
         AppendEnglishRow();
         m_tabs.SetCurTab(1);
+        ShowNewestRow(m_gridEnglish, m_englishRowCount);
         break;
     case HINT_CLEAR_SELECTION:
         m_gridSI.SetSelectedRange(-1, -1, -1, -1, false, true);
@@ -358,10 +424,169 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
         ReloadProcesses();
         m_tabs.SetCurTab(kProcessesTab);
         break;
+    case HINT_PROCESSES_CHANGED:
+        ReloadProcesses();
+        break;
+    case HINT_POINTS_CHANGED:
+        ReloadKeepingPlace();
+        break;
     default:
         break;
     }
     update();
+}
+
+// Points were removed or put back: the tables list them anew, the current tab and the scroll
+// positions staying where they were.
+void CTavrelOutputView::ReloadKeepingPlace() {
+    const int tab = m_tabs.GetCurTab();
+    const int siTop = m_gridSI.verticalScrollBar()->value();
+    const int englishTop = m_gridEnglish.verticalScrollBar()->value();
+    ResetGrids();
+    ReloadPoints();
+    m_tabs.SetCurTab(tab);
+    m_gridSI.verticalScrollBar()->setValue(siTop);
+    m_gridEnglish.verticalScrollBar()->setValue(englishTop);
+}
+
+std::vector<std::size_t> CTavrelOutputView::SelectedPoints() const {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return {};
+    const bool english = CurrentListIsEnglish();
+    const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    const int count = english ? m_englishRowCount : m_siRowCount;
+    std::vector<bool> selected(static_cast<std::size_t>(count), false);
+    for (const QItemSelectionRange& range : grid.selectionModel()->selection()) {
+        // Model rows are grid rows − 1: model row r lists point r.
+        for (int r = std::max(range.top(), 0); r <= std::min(range.bottom(), count - 1); ++r) {
+            selected[static_cast<std::size_t>(r)] = true;
+        }
+    }
+    std::vector<std::size_t> positions;
+    for (std::size_t i = 0; i < selected.size(); ++i) {
+        if (selected[i]) {
+            positions.push_back(i);
+        }
+    }
+    return positions;
+}
+
+bool CTavrelOutputView::HasSelectedPoints() const {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return false;
+    const bool english = CurrentListIsEnglish();
+    const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    const int count = english ? m_englishRowCount : m_siRowCount;
+    const QItemSelection selection = grid.selectionModel()->selection();
+    return std::any_of(selection.begin(), selection.end(),
+                       [count](const QItemSelectionRange& range) { return range.top() < count; });
+}
+
+void CTavrelOutputView::OnDeletePoints() {
+    CTavrelDoc* doc = Document();
+    std::vector<std::size_t> positions = SelectedPoints();
+    if (doc == nullptr || positions.empty()) {
+        return;
+    }
+    CPointHistory::DeletePoints(*doc, CurrentListIsEnglish(), std::move(positions));
+}
+
+bool CTavrelOutputView::OnClearPoints() {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return false;
+    CTavrelDoc* doc = Document();
+    const bool english = CurrentListIsEnglish();
+    if (doc == nullptr || doc->Points(english).IsEmpty()) {
+        return false;
+    }
+    const std::size_t count = doc->Points(english).GetCount();
+    const QString question =
+        QStringLiteral("Delete all %1 point%2 of the %3 list?\nEdit > Undo brings them back.")
+            .arg(count)
+            .arg(count == 1 ? QString() : QStringLiteral("s"))
+            .arg(english ? QStringLiteral("English Unit") : QStringLiteral("SI Unit"));
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        return false;
+    }
+    CPointHistory::ClearPoints(*doc, english);
+    return true;
+}
+
+std::optional<std::size_t> CTavrelOutputView::PointToRecall() const {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return std::nullopt;
+    const bool english = CurrentListIsEnglish();
+    const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
+    const int count = english ? m_englishRowCount : m_siRowCount;
+    const QModelIndex current = grid.currentIndex();
+    if (current.isValid() && current.row() < count && grid.selectionModel()->isSelected(current)) {
+        return static_cast<std::size_t>(current.row());
+    }
+    std::optional<std::size_t> first;
+    for (const QItemSelectionRange& range : grid.selectionModel()->selection()) {
+        if (range.top() < count && (!first || static_cast<std::size_t>(range.top()) < *first)) {
+            first = static_cast<std::size_t>(range.top());
+        }
+    }
+    return first;
+}
+
+void CTavrelOutputView::OnRecallPoint() {
+    if (const auto position = PointToRecall()) {
+        RecallPoint(CurrentListIsEnglish(), *position);
+    }
+}
+
+bool CTavrelOutputView::RecallPoint(bool english, std::size_t position) {
+    CTavrelDoc* doc = Document();
+    if (doc == nullptr || position >= doc->Points(english).GetCount()) {
+        return false;
+    }
+    const MoistAirProperties record = doc->Points(english).GetAt(position)->m_properties;
+    for (CView* view : doc->GetViews()) {
+        if (auto* input = dynamic_cast<CTavrelView*>(view)) {
+            return input->MainPage().RecallPoint(record, english);
+        }
+    }
+    return false;
+}
+
+QString CTavrelOutputView::PointToolTip(bool english, int row) const {
+    CTavrelDoc* doc = Document();
+    if (doc == nullptr || row < 1 || static_cast<std::size_t>(row) > doc->Points(english).GetCount()) {
+        return {};
+    }
+    const CMoistAirPropObject* point = doc->Points(english).GetAt(static_cast<std::size_t>(row - 1));
+    QString text =
+        point->m_inputs.empty()
+            ? QStringLiteral("Point %1 (its inputs are not known: it was read from a file)").arg(row)
+            : QStringLiteral("Point %1 from %2").arg(row).arg(QString::fromStdString(point->m_inputs));
+    text += QStringLiteral("\nDouble-click to recall it into the input page as (Tdb, RH, P).");
+    return text;
+}
+
+// The user sees the point just calculated: its row comes into view and is selected. A user who
+// has just scrolled the table to look at older rows keeps that view.
+void CTavrelOutputView::ShowNewestRow(CGridCtrlEx& grid, int row) {
+    const QElapsedTimer& scrolled = &grid == &m_gridEnglish ? m_userScrolledEnglish : m_userScrolledSI;
+    if (row < 1 || (scrolled.isValid() && scrolled.elapsed() < m_followHoldMs)) {
+        return;
+    }
+    grid.SetSelectedRange(row, 1, row, kColumns - 1);
+    // Vertically only: the columns the user scrolled to stay in view.
+    const int left = std::max(grid.columnAt(0), 0);
+    grid.scrollTo(grid.Model()->index(row - grid.GetFixedRowCount(), left), QAbstractItemView::EnsureVisible);
+}
+
+int CTavrelOutputView::HeightForRows(int rows) const {
+    const int header = m_gridSI.GetRowHeight(0);
+    const int row = m_gridSI.verticalHeader()->defaultSectionSize();
+    return kCaptionHeight + m_tabs.TabBar()->sizeHint().height() + header + rows * row +
+           2 * m_gridSI.frameWidth() + 2;
 }
 
 void CTavrelOutputView::OnDocumentNew() {
@@ -500,10 +725,37 @@ void CTavrelOutputView::focusInEvent(QFocusEvent* event) {
 }
 
 bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
+    // Pointers compared, never called: events still arrive while a grid is being destroyed.
+    const bool english = watched == &m_gridEnglish || watched == m_viewportEnglish;
+    const bool si = watched == &m_gridSI || watched == m_viewportSI;
+    if ((english || si) && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)) {
+        (english ? m_userScrolledEnglish : m_userScrolledSI).start();
+    }
     if (event->type() == QEvent::FocusIn &&
         (watched == &m_gridSI || watched == &m_gridEnglish || watched == &m_gridProcesses) &&
         MovedIntoPane(static_cast<QFocusEvent*>(event))) {
         OnSetFocus();
+    }
+    // The Delete key removes the selected rows' points (an English cell being edited has its own
+    // editor with the focus, which keeps the key).
+    if (event->type() == QEvent::KeyPress && (watched == &m_gridSI || watched == &m_gridEnglish)) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            OnDeletePoints();
+            return true;
+        }
+    }
+    // A row's tooltip tells the inputs that made its point.
+    if (event->type() == QEvent::ToolTip && (watched == m_viewportSI || watched == m_viewportEnglish)) {
+        CGridCtrlEx& grid = watched == m_viewportEnglish ? m_gridEnglish : m_gridSI;
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = grid.indexAt(help->pos());
+        const QString tip =
+            index.isValid() ? PointToolTip(watched == m_viewportEnglish, index.row() + 1) : QString();
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, grid.viewport());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -10,11 +10,13 @@
 #include "ui/CFlatButton.h"
 #include "ui/CGridCtrlEx.h"
 
+#include <QElapsedTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct MoistAirProperties;
@@ -68,6 +70,27 @@ public:
     void OnEditCopy();
     void OnUpdateEditCopy(CCmdUI* cmdUI);
 
+    // Working with the points of the current tab (Edit menu, Delete key, double-click).
+    /// True while the English table is the current tab.
+    bool CurrentListIsEnglish() const { return m_tabs.GetCurTab() == 1; }
+    /// 0-based positions in the current list of the points whose rows hold selected cells.
+    std::vector<std::size_t> SelectedPoints() const;
+    /// Whether a selected cell lies in a row of the current list that lists a point.
+    bool HasSelectedPoints() const;
+    /// Removes the points of the selected rows of the current tab (one undoable step).
+    void OnDeletePoints();
+    /// Empties the current list after asking (one undoable step). Returns whether it did.
+    bool OnClearPoints();
+    /// Puts the inputs of the point in the current cell's row (or the first selected row) into the
+    /// input page as (Tdb, RH, P).
+    void OnRecallPoint();
+    /// Recalls point `position` (0-based) of a list into the input page; false if there is none.
+    bool RecallPoint(bool english, std::size_t position);
+    /// The point to recall: the focus cell's row if it lists a point, else the first selected.
+    std::optional<std::size_t> PointToRecall() const;
+    /// What a row's tooltip says: the inputs that made the point (if known) and how to recall it.
+    QString PointToolTip(bool english, int row) const;
+
     /// A reload of more points than this writes its rows lazily.
     static constexpr int kEagerReloadRows = 10000;
     /// Rows written per idle step while rows are pending.
@@ -88,6 +111,13 @@ public:
 
     /// The header texts of column 1 … 14 ("Tdb [°C]", ...).
     static QString HeaderText(int column, bool english);
+
+    /// Height of the pane (pixels) that shows the caption, the tabs, the header and `rows` rows.
+    int HeightForRows(int rows) const;
+    /// A new point's row is scrolled into view and selected, unless the user scrolled that table
+    /// within this many milliseconds before (then the view stays where the user put it).
+    void SetFollowHold(int ms) { m_followHoldMs = ms; }
+    static constexpr int kDefaultFollowHoldMs = 5000;
 
     // The grids are declared before the work tab so that they outlive it: the tab control still
     // speaks to its windows while it is destroyed. The destructor takes them out of it first.
@@ -131,13 +161,21 @@ private:
         return &grid == &m_gridSI ? m_pendingSI : m_pendingEnglish;
     }
     void InitGrid(CGridCtrlEx& grid, bool english);
+    void ReloadKeepingPlace();
     void AppendRow(CGridCtrlEx& grid, int& count, const MoistAirProperties& record, bool english);
     bool GrowFor(CGridCtrlEx& grid, int points);
     void NumberRows(CGridCtrlEx& grid, int firstRow, int lastRow);
     static void SetResultCell(CGridCtrlEx& grid, int row, int col, double value);
 
     std::vector<int> m_processRows; ///< title row of each listed process, by number − 1
+    void ShowNewestRow(CGridCtrlEx& grid, int row);
+
     Pending m_pendingSI;
     Pending m_pendingEnglish;
     QTimer m_idleFill;
+    int m_followHoldMs = kDefaultFollowHoldMs;
+    QElapsedTimer m_userScrolledSI; // since the user last scrolled the table, not the program
+    QElapsedTimer m_userScrolledEnglish;
+    const QObject* m_viewportSI = nullptr; // the grids' viewports, watched for wheel and keys
+    const QObject* m_viewportEnglish = nullptr;
 };

@@ -1,8 +1,12 @@
 #include "ui/TVGridDisplayHandler.h"
 
+#include <cmath>
+
 #include "platform/CGridCtrl.h"
 #include "ui/CellText.h"
 #include "ui/PropertyDisplayTexts.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -51,11 +55,30 @@ void TVGridDisplayHandler::FillPropertyNames(CGridCtrl* grid, int col) {
 void TVGridDisplayHandler::FillUnitsSI(CGridCtrl* grid, int col) {
     for (int row = 1; row <= kPropertyCount; ++row)
         grid->SetItemText(row, col, Text(PropertyTexts(row).unitSI));
+    NoteReferenceState(grid, false);
 }
 
 void TVGridDisplayHandler::FillUnitsEnglish(CGridCtrl* grid, int col) {
     for (int row = 1; row <= kPropertyCount; ++row)
         grid->SetItemText(row, col, Text(PropertyTexts(row).unitEnglish));
+    NoteReferenceState(grid, true);
+}
+
+QString TVGridDisplayHandler::ReferenceStateNote() {
+    return QStringLiteral(
+        "In English units the enthalpies and entropies keep the SI reference state: zero for dry air "
+        "and for liquid water at 0 \u00b0C (32 \u00b0F). Charts and tables in IP units take dry air "
+        "at 0 \u00b0F instead, so they read higher: Hm at 68 \u00b0F and 50 % is 16.6 Btu/lb here "
+        "and about 24.3 Btu/lb on an IP chart.");
+}
+
+void TVGridDisplayHandler::NoteReferenceState(CGridCtrl* grid, bool english) {
+    // Rows 26 to 35: Ha, Hi, Hw, Hv, Hm, Sa, Si, Sw, Sv, Sm.
+    constexpr int kFirstEnthalpyRow = 26;
+    const QString note = english ? ReferenceStateNote() : QString();
+    for (int row = kFirstEnthalpyRow; row <= kPropertyCount; ++row)
+        for (int col = kNameColumn; col <= kUnitColumn; ++col)
+            grid->SetItemToolTipNote(row, col, note);
 }
 
 void TVGridDisplayHandler::FillConstantsSI(CGridCtrl* grid, int col) {
@@ -93,7 +116,7 @@ void TVGridDisplayHandler::FillValues(CGridCtrl* grid, const MoistAirProperties&
 void TVGridDisplayHandler::SetValueCell(CGridCtrl* grid, int row, int col, double value) {
     CGridCell cell = grid->GetCell(row, col);
     if (cell)
-        cell->SetTextClr(value == NOT_COMPUTED ? RangeColour() : ValueColour());
+        cell->SetTextClr(value == NOT_COMPUTED || !std::isfinite(value) ? RangeColour() : ValueColour());
     grid->SetItemText(row, col, CellText(value));
 }
 
@@ -105,8 +128,23 @@ void TVGridDisplayHandler::InitPropertyTable(CGridCtrl* grid) {
     for (int row = 0; row < kRows; ++row)
         for (int col = 0; col < kColumns; ++col)
             grid->SetItemState(row, col, grid->GetItemState(row, col) | GVIS_READONLY);
-    for (int col = 0; col < kColumns; ++col)
-        grid->SetColumnWidth(col, kColumnWidths[col]);
+    // Each column at least as wide as its longest text in either unit system, so no name, unit or
+    // constants line is cut, on screen or on paper.
+    for (int col = 0; col < kColumns; ++col) {
+        int width = kColumnWidths[col];
+        for (int row = 1; row <= kPropertyCount; ++row) {
+            const PropertyDisplayText& texts = PropertyTexts(row);
+            if (col == kNameColumn)
+                width = std::max(width, grid->CellWidthFor(Text(texts.name)));
+            if (col == kUnitColumn)
+                width = std::max({width, grid->CellWidthFor(Text(texts.unitSI)),
+                                  grid->CellWidthFor(Text(texts.unitEnglish))});
+        }
+        if (col == kConstantsColumn)
+            width = std::max(
+                width, grid->CellWidthFor(QStringLiteral("Molar mass of dry air: M = 28.9645 lbm/lbmol")));
+        grid->SetColumnWidth(col, width);
+    }
     grid->SetRowHeight(0, kHeaderRowHeight);
     grid->SetRowResize(false);
     for (int row = 1; row < kRows; ++row)

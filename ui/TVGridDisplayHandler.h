@@ -19,6 +19,11 @@ public:
     void FillPropertyNames(CGridCtrl* grid, int col);
     void FillUnitsSI(CGridCtrl* grid, int col);
     void FillUnitsEnglish(CGridCtrl* grid, int col);
+    /// English enthalpies and entropies keep the SI reference state: the rows of Ha … Sm say so in
+    /// their tooltips while the table shows English units.
+    void NoteReferenceState(CGridCtrl* grid, bool english);
+    /// The note of those rows.
+    static QString ReferenceStateNote();
     /// Rows 1 and 2 of `col`: the molar masses the calculation rests on.
     void FillConstantsSI(CGridCtrl* grid, int col);
     void FillConstantsEnglish(CGridCtrl* grid, int col);

@@ -8,6 +8,7 @@
 #include <cassert>
 #include <cstddef>
 #include <memory>
+#include <span>
 #include <vector>
 
 template <class T>
@@ -23,6 +24,47 @@ public:
     void AddTail(T* item) { m_items.push_back(item); }
     /// Forgets every pointer (the objects themselves are not deleted) and frees the array.
     void RemoveAll() { std::vector<T*>().swap(m_items); }
+
+    /// Inserts before the 0-based position (GetCount() appends).
+    void InsertAt(std::size_t index, T* item) {
+        assert(index <= m_items.size());
+        m_items.insert(m_items.begin() + static_cast<std::ptrdiff_t>(index), item);
+    }
+    /// Takes out the elements at the 0-based positions (ascending, distinct, in range) and returns
+    /// them in that order. One pass over the list, however many are taken.
+    std::vector<T*> RemoveAt(std::span<const std::size_t> positions) {
+        std::vector<T*> taken;
+        taken.reserve(positions.size());
+        std::size_t next = 0; // index into positions
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < m_items.size(); ++i) {
+            if (next < positions.size() && positions[next] == i) {
+                taken.push_back(m_items[i]);
+                ++next;
+            } else {
+                m_items[kept++] = m_items[i];
+            }
+        }
+        assert(next == positions.size());
+        m_items.resize(kept);
+        return taken;
+    }
+    /// The inverse of RemoveAt: puts items[k] back so that it ends up at positions[k] (ascending).
+    /// Strong guarantee: if memory runs out the list is unchanged.
+    void InsertAt(std::span<const std::size_t> positions, std::span<T* const> items) {
+        assert(positions.size() == items.size());
+        std::vector<T*> merged;
+        merged.reserve(m_items.size() + items.size());
+        std::size_t next = 0;
+        std::size_t old = 0;
+        while (merged.size() < m_items.size() + items.size()) {
+            if (next < positions.size() && positions[next] == merged.size())
+                merged.push_back(items[next++]);
+            else
+                merged.push_back(m_items[old++]);
+        }
+        m_items.swap(merged);
+    }
 
     T* GetHead() const {
         assert(!m_items.empty());

@@ -176,15 +176,24 @@ TEST(Output, PointListsInEveryFormat) {
     EXPECT_EQ(lines[6], "English points: 1");
     EXPECT_NE(lines[8].find("°F"), std::string::npos);
 
+    // CSV: one section per list, each with its header of symbols and units; raw SI in K and MPa.
     std::ostringstream csv;
     WritePointLists(csv, si, english, {OutputFormat::Csv, 6, true});
     const auto rows = Lines(csv.str());
-    ASSERT_EQ(rows.size(), 4u);
-    EXPECT_EQ(rows[0], "list,point,Tdb,Twb,Tdp,P,W,RH,Va,Vm,Da,Dm,Ha,Hm,Sa,Sm");
+    ASSERT_EQ(rows.size(), 6u);
+    EXPECT_EQ(rows[0], "list,point,Tdb [K],Twb [K],Tdp [K],P [MPa],W [(kg moisture)/(kg dry air)],"
+                       "RH [dimensionless],Va [m³/(kg dry air)],Vm [m³/(kg dry air)],Da [(kg dry air)/m³],"
+                       "Dm [(kg dry air)/m³],Ha [kJ/(kg dry air)],Hm [kJ/(kg dry air)],"
+                       "Sa [kJ/(kg dry air·K)],Sm [kJ/(kg dry air·K)]");
     EXPECT_EQ(rows[1].substr(0, 17), "SI,1,293.15,,3.5,");
-    EXPECT_EQ(rows[3].substr(0, 15), "English,1,68,,3");
-    for (const auto& row : rows)
-        EXPECT_EQ(SplitCsvLine(row).size(), 16u);
+    EXPECT_EQ(rows[3], "");
+    EXPECT_EQ(rows[4].rfind("list,point,Tdb [°F],Twb [°F]", 0), 0u) << rows[4];
+    EXPECT_EQ(rows[5].substr(0, 15), "English,1,68,,3");
+    for (const auto& row : rows) {
+        if (!row.empty()) {
+            EXPECT_EQ(SplitCsvLine(row).size(), 16u);
+        }
+    }
 
     for (const bool empty : {false, true}) {
         std::ostringstream json;

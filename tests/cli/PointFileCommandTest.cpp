@@ -103,10 +103,13 @@ TEST_F(PointFileCommand, AppendThenListRoundTrip) {
     r = Calc({"--list", file, "--format", "csv", "--raw", "--digits", "17"});
     ASSERT_EQ(r.status, 0) << r.err;
     const auto lines = Lines(r.out);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "list,point,Tdb,Twb,Tdp,P,W,RH,Va,Vm,Da,Dm,Ha,Hm,Sa,Sm");
+    // The SI section (header and three points), an empty line, the English section.
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[0].rfind("list,point,Tdb [K],Twb [K],Tdp [K],P [MPa],", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[4], "");
+    EXPECT_EQ(lines[5].rfind("list,point,Tdb [°F],Twb [°F],", 0), 0u) << lines[5];
     for (int p = 0; p < 4; ++p) {
-        const auto fields = SplitCsvLine(lines[static_cast<std::size_t>(p) + 1]);
+        const auto fields = SplitCsvLine(lines[static_cast<std::size_t>(p < 3 ? p + 1 : 6)]);
         ASSERT_EQ(fields.size(), 16u);
         EXPECT_EQ(fields[0], p < 3 ? "SI" : "English");
         EXPECT_EQ(fields[1], std::to_string(p < 3 ? p + 1 : 1));
@@ -167,7 +170,7 @@ TEST_F(PointFileCommand, MalformedAndMissingFilesAreRejectedAndNeverOverwritten)
     WriteBytes(Path("empty.tvr"), "");
     r = Calc({"--list", Path("empty.tvr"), "--format", "csv"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(Lines(r.out).size(), 1u);
+    EXPECT_EQ(Lines(r.out).size(), 3u); // the two section headers, apart by an empty line
 
     // A rejected state leaves an existing file as it was and creates no new one.
     const std::string good = Path("good.tvr");
@@ -228,3 +231,27 @@ TEST_F(PointFileCommand, TheExecutableReadsStandardInputAndReportsItsStatus) {
     EXPECT_EQ(Lines(Bytes(out))[1], "1,Tdb,Dry bulb temperature,20.5,°C");
 }
 #endif
+
+// The CSV of --list, one list of it, goes back in through --batch: each point as (Tdb, RH, P),
+// giving the same stored values at full precision.
+TEST_F(PointFileCommand, ListedPointsGoBackInThroughBatch) {
+    const std::string file = Path("again.tvr");
+    auto r = Calc({"--append", file, "--batch"}, "Tdb[C],Twb[C],P[bar]\n20,15,1\n-10,-12,0.9\n");
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = Calc({"--list", file, "--format", "csv", "--digits", "17"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const auto lines = Lines(r.out);
+    ASSERT_GE(lines.size(), 3u);
+    const std::string siSection = lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\n";
+    auto again = Calc({"--batch", "--format", "csv", "--digits", "17"}, siSection);
+    ASSERT_EQ(again.status, 0) << again.err;
+    const auto out = Lines(again.out);
+    ASSERT_EQ(out.size(), 3u);
+    for (std::size_t row = 1; row <= 2; ++row) {
+        const auto listed = SplitCsvLine(lines[row]);
+        const auto computed = SplitCsvLine(out[row]);
+        // Twb (column 2 of the batch output) and W (column 12) as listed.
+        EXPECT_NEAR(std::stod(computed[1]), std::stod(listed[3]), 1e-9) << out[row];
+        EXPECT_NEAR(std::stod(computed[11]), std::stod(listed[6]), 1e-12) << out[row];
+    }
+}

@@ -377,10 +377,53 @@ TEST(BatchInput, HeaderNamesInputsWithUnits) {
           Bad{"Tdb[C],Hm[kJ/kg],P[bar]", "unknown input \"Hm\""},
           Bad{"Tdb[C],RH[%],P[bar],id", "unknown input \"id\""}, Bad{"Tdb[C],RH[%]", "missing input"},
           Bad{"Tdb[C],RH[%],P[psi]", "units of two systems"}, Bad{"Tdb[C,RH[%],P[bar]", "brackets"},
-          Bad{"Tdb[C];RH[%];P[bar]", "separate the columns with commas"}}) {
+          Bad{"Tdb[C]\tRH[%]\tP[bar]", "separate the columns with commas"},
+          Bad{"list,point,Tdb [°C],Va [m³/(kg dry air)],P [bar]", "missing input"}}) {
         EXPECT_FALSE(ParseBatchHeader(bad.header, false, error)) << bad.header;
         EXPECT_NE(error.find(bad.says), std::string::npos) << bad.header << ": " << error;
     }
+}
+
+// The header of an exported point list: the state is (Tdb, RH, P) with RH as a fraction; every
+// other column is passed over, whatever its unit text.
+TEST(BatchInput, PointListHeaderTakesTdbRHP) {
+    std::string error;
+    const auto header = ParseBatchHeader(
+        "list,point,Tdb [°C],Twb [°C],Tdp [°C],P [bar],W [(kg moisture)/(kg dry air)],RH [dimensionless],"
+        "Va [m³/(kg dry air)],Vm [m³/(kg dry air)],Da [(kg dry air)/m³],Dm [(kg dry air)/m³],"
+        "Ha [kJ/(kg dry air)],Hm [kJ/(kg dry air)],Sa [kJ/(kg dry air·K)],Sm [kJ/(kg dry air·K)]",
+        false, error);
+    ASSERT_TRUE(header) << error;
+    EXPECT_EQ(std::string(header->layout.solver->name), "TdbRHP");
+    EXPECT_EQ(header->layout.system, UnitSystem::SI);
+    EXPECT_EQ(header->columnCount, 16u);
+    EXPECT_EQ(header->columnOf, (std::array<std::size_t, 3>{2, 7, 5}));
+    std::array<double, 3> values{};
+    ASSERT_TRUE(ParseBatchRow("SI,1,20,13.8,9.3,1.01325,0.0073,0.5,0.84,0.85,1.2,1.19,20.1,38.6,0.07,0.14",
+                              *header, values, error))
+        << error;
+    EXPECT_EQ(values, (std::array<double, 3>{20.0, 0.5, 1.01325}));
+    EXPECT_EQ(ToSolverUnits(header->layout, values)[1], 50.0); // RH in percent for the solver
+
+    // Without RH the list's W is the second input, with the unit text of the list.
+    const auto w = ParseBatchHeader(
+        "point,Tdb [°F],W [(lb moisture)/(lb dry air)],P [psi],Hm [Btu/(lb dry air)]", false, error);
+    ASSERT_TRUE(w) << error;
+    EXPECT_EQ(std::string(w->layout.solver->name), "TdbWP");
+    EXPECT_EQ(w->layout.system, UnitSystem::English);
+}
+
+// A header separated by semicolons: the rows may use the decimal comma.
+TEST(BatchInput, SemicolonsAndDecimalCommas) {
+    std::string error;
+    const auto header = ParseBatchHeader("Tdb[C];RH[%];P[bar]", false, error);
+    ASSERT_TRUE(header) << error;
+    EXPECT_EQ(header->separator, ';');
+    std::array<double, 3> values{};
+    ASSERT_TRUE(ParseBatchRow("20,5; 50;1.01325", *header, values, error)) << error;
+    EXPECT_EQ(values, (std::array<double, 3>{20.5, 50.0, 1.01325}));
+    EXPECT_FALSE(ParseBatchRow("20,5,1;50;1", *header, values, error));
+    EXPECT_NE(error.find("',' or '.' decimal point"), std::string::npos) << error;
 }
 
 TEST(BatchInput, RowValuesInSolverOrder) {

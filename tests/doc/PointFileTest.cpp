@@ -1,4 +1,4 @@
-// The point file byte for byte: golden bytes of the documented examples, size rules, the count
+// The point file byte for byte: golden bytes of the example files, size rules, the count
 // forms and every malformed case.
 #include "doc/PointFile.h"
 #include "doc/CTavrelDoc.h"
@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -31,6 +32,11 @@ const Bytes kClassRecord = {0xFF, 0xFF, 0x01, 0x00, 0x13, 0x00, 'C', 'M', 'o', '
                             'i',  'r',  'P',  'r',  'o',  'p',  'O', 'b', 'j', 'e', 'c', 't'};
 const Bytes kClassReference = {0x01, 0x80};
 
+/// The record indices of the 14 values a point stores, in the order of the file: Tdb, Twb, Tdp, P,
+/// W, RH, Va, Vm, Da, Dm, Ha, Hm, Sa, Sm. Written out here rather than taken from the writer's own
+/// table, so that a change of that table fails these tests instead of changing the format.
+constexpr std::array<int, 14> kStoredIndices = {1, 2, 3, 4, 12, 15, 16, 20, 21, 25, 26, 30, 31, 35};
+
 /// A record whose 35 values are all distinct, so any mix-up of fields shows.
 MoistAirProperties SampleRecord(double base) {
     MoistAirProperties p;
@@ -42,7 +48,7 @@ MoistAirProperties SampleRecord(double base) {
 /// The 112-byte body: the 14 stored values in record order.
 Bytes Body(const MoistAirProperties& p) {
     Bytes out;
-    for (int index : kMainPropertyIndices)
+    for (int index : kStoredIndices)
         PutF64(out, p[index]);
     return out;
 }
@@ -58,7 +64,7 @@ Bytes Concat(std::initializer_list<Bytes> parts) {
 MoistAirProperties StoredPart(const MoistAirProperties& p) {
     MoistAirProperties expected;
     expected.Fill(NOT_COMPUTED);
-    for (int index : kMainPropertyIndices)
+    for (int index : kStoredIndices)
         expected[index] = p[index];
     return expected;
 }
@@ -78,7 +84,7 @@ TEST(PointFile, EmptyDocumentIsFourZeroBytesAndReadsBackEmpty) {
     EXPECT_TRUE(back.englishPoints.empty());
 }
 
-TEST(PointFile, OneSIAndOneEnglishPointIs255BytesAsDocumented) {
+TEST(PointFile, OneSIAndOneEnglishPointIs255Bytes) {
     const MoistAirProperties si = SampleRecord(300.0);
     const MoistAirProperties english = SampleRecord(70.0);
     const Bytes expected =
@@ -156,12 +162,12 @@ TEST(PointFile, ValuesAreStoredExactlyAsHeld) {
     // Zero, negative zero, subnormals, extremes and NaN keep their bits.
     const double values[] = {0.0, -0.0, 5e-324, -1.7976931348623157e308, 0.1, 273.15};
     MoistAirProperties p;
-    for (std::size_t i = 0; i < kMainPropertyIndices.size(); ++i)
-        p[kMainPropertyIndices[i]] = values[i % std::size(values)];
+    for (std::size_t i = 0; i < kStoredIndices.size(); ++i)
+        p[kStoredIndices[i]] = values[i % std::size(values)];
     p.Sm = std::bit_cast<double>(std::uint64_t{0x7FF8000000000123});
     PointFileContents back;
     ASSERT_EQ(Parse(PointFileBytes({{p}, {p}}), back), DocError::None);
-    for (int index : kMainPropertyIndices) {
+    for (int index : kStoredIndices) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(back.siPoints[0][index]),
                   std::bit_cast<std::uint64_t>(p[index]));
         EXPECT_EQ(std::bit_cast<std::uint64_t>(back.englishPoints[0][index]),
@@ -174,8 +180,8 @@ TEST(PointFile, LoadedPointHoldsNotComputedInTheValuesAFileDoesNotStore) {
     ASSERT_EQ(Parse(PointFileBytes({{SampleRecord(300.0)}, {}}), back), DocError::None);
     int notStored = 0;
     for (int i = 1; i <= kPropertyCount; ++i) {
-        const bool stored = std::find(kMainPropertyIndices.begin(), kMainPropertyIndices.end(), i) !=
-                            kMainPropertyIndices.end();
+        const bool stored =
+            std::find(kStoredIndices.begin(), kStoredIndices.end(), i) != kStoredIndices.end();
         if (!stored) {
             EXPECT_EQ(back.siPoints[0][i], NOT_COMPUTED) << "index " << i;
             ++notStored;

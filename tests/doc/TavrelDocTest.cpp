@@ -199,3 +199,61 @@ TEST(TavrelDoc, PointFileFunctionsReadAndWriteByPath) {
     EXPECT_EQ(ReadPointFile(folder / "missing.tvr", back), DocError::OpenFailed);
     EXPECT_EQ(WritePointFile(folder / "no folder/x.tvr", contents), DocError::SaveFailed);
 }
+
+namespace {
+
+std::vector<int> TdbsOf(const CPointList& points) {
+    std::vector<int> tdbs;
+    for (const CMoistAirPropObject* point : points)
+        tdbs.push_back(static_cast<int>(point->m_properties.Tdb));
+    return tdbs;
+}
+
+} // namespace
+
+// Deleting scattered points and putting them back restores the list, order and inputs included;
+// the file written afterwards is the same bytes as before.
+TEST(TavrelDoc, TakeAndPutPointsAreInverse) {
+    CTavrelDoc doc;
+    for (int t = 0; t < 6; ++t)
+        doc.AddSIPoint(Record(100 + t));
+    doc.m_siPoints.GetAt(3)->m_inputs = "function (Tdb, RH, P): Tdb = 103 K";
+    std::vector<std::uint8_t> bytesBefore;
+    {
+        PointFileContents contents;
+        for (const CMoistAirPropObject* point : doc.m_siPoints)
+            contents.siPoints.push_back(point->m_properties);
+        bytesBefore = PointFileBytes(contents);
+    }
+    doc.SetModifiedFlag(false);
+
+    const std::size_t positions[] = {0, 3, 5};
+    CTavrelDoc::OwnedPoints taken = doc.TakePoints(false, positions);
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(taken.size(), 3u);
+    EXPECT_EQ(taken[1]->m_inputs, "function (Tdb, RH, P): Tdb = 103 K");
+    EXPECT_EQ(TdbsOf(doc.m_siPoints), (std::vector<int>{101, 102, 104}));
+
+    doc.PutPoints(false, positions, taken);
+    EXPECT_TRUE(taken.empty());
+    EXPECT_EQ(TdbsOf(doc.m_siPoints), (std::vector<int>{100, 101, 102, 103, 104, 105}));
+    EXPECT_EQ(doc.m_siPoints.GetAt(3)->m_inputs, "function (Tdb, RH, P): Tdb = 103 K");
+
+    PointFileContents after;
+    for (const CMoistAirPropObject* point : doc.m_siPoints)
+        after.siPoints.push_back(point->m_properties);
+    EXPECT_EQ(PointFileBytes(after), bytesBefore);
+
+    // Clearing a list takes all of it; the other list stays.
+    doc.AddEnglishPoint(Record(60));
+    CTavrelDoc::OwnedPoints all = doc.TakeAllPoints(false);
+    EXPECT_EQ(all.size(), 6u);
+    EXPECT_TRUE(doc.m_siPoints.IsEmpty());
+    EXPECT_EQ(doc.m_englishPoints.GetCount(), 1u);
+    // Appending is putting at the end.
+    const std::size_t tail[] = {1};
+    CTavrelDoc::OwnedPoints one;
+    one.push_back(std::make_unique<CMoistAirPropObject>(Record(61)));
+    doc.PutPoints(true, tail, one);
+    EXPECT_EQ(TdbsOf(doc.m_englishPoints), (std::vector<int>{60, 61}));
+}

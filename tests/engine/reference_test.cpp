@@ -15,7 +15,7 @@
 //   the worst cancellation in these sums (the liquid-water density fit loses about one digit) and
 //   still catches any wrong coefficient, term or branch. Quantities that cancel to zero at a
 //   reference state (enthalpies and entropies at 273.15 K / 273.16 K) are compared relative to the
-//   magnitude of their terms (kFloor) instead of their own value.
+//   magnitude of their terms (FunctionFloor, PropertyFloor) instead of their own value.
 // * An iterated value is only determined to the root finder's stopping rule. Ridders' method stops
 //   as soon as |s·(g(x) − t)| ≤ tol or the bracket is narrower than tol, so two implementations
 //   whose evaluations differ in the last bits may stop one step apart, and the answers may then

@@ -34,12 +34,14 @@ struct PressureCase {
     double tolerancePa;
 };
 
-// Values the formulation is known to give, with the tolerance their printed digits support.
+// Published values: the triple-point pressure, and the value given for checking programs of the
+// IAPWS 2011 sublimation-pressure equation (IAPWS R14-08(2011)) at 230 K. The 1983 fit lies 3.2e-4
+// above that equation there (8.9502 Pa), and 1.8e-4 above it at 173.15 K (0.0014049 Pa).
 TEST(WaterSubstanceSaturation, IceEquation) {
     const PressureCase cases[] = {
-        {173.15, 0.0014, 0.00005}, // the lowest temperature of the system
-        {273.16, 611.657, 0.001},  // triple point
-        {233.15, 12.8452, 0.0001}, // −40 °C
+        {173.15, 0.0014, 0.00005},      // the lowest temperature of the system
+        {273.16, 611.657, 0.001},       // triple point
+        {230.0, 8.947352740189, 0.004}, // IAPWS R14-08(2011) check value
     };
     for (const auto& c : cases)
         EXPECT_NEAR(water.IceSaturationPressure(c.tK), c.expectedPa, c.tolerancePa) << c.tK;

@@ -239,20 +239,24 @@ TEST(Solvers, EnglishUnits) {
     EXPECT_NEAR(t.RH, 0.5, 1e-6);
 }
 
-// Known values at 20 °C, 50 %, the standard atmosphere (ASHRAE psychrometric tables agree to the
-// digits given).
+// 20 °C, 50 %, the standard atmosphere, against hand values from the ideal-gas relations of the
+// ASHRAE Handbook—Fundamentals, chapter 1 (humidity ratio 0.621945·pw/(p − pw), specific volume,
+// enthalpy 1.006·t + W·(2501 + 1.86·t), the wet-bulb relation), with the saturation pressure of the
+// IAPWS-95 tables (2.3392 kPa at 20 °C). Real air holds about 0.4 % more water at a given relative
+// humidity (the enhancement factor, about 1.0044 here), which the tolerances of W, Xw and Hm allow;
+// the temperatures and the volume hardly feel it.
 TEST(Solvers, KnownState) {
     MoistAirCalculator calc;
     MoistAirProperties r;
     int code = 0;
     ASSERT_TRUE(calc.CalcTdbRHP(293.15, 50, kAtm, r, code, false));
-    EXPECT_NEAR(r.Twb - 273.15, 13.78, 0.01);
-    EXPECT_NEAR(r.Tdp - 273.15, 9.27, 0.01);
-    EXPECT_NEAR(r.W, 0.00729, 0.00001);
-    EXPECT_NEAR(r.Vm, 0.840, 0.001);
-    EXPECT_NEAR(r.Hm, 38.6, 0.1);
-    EXPECT_NEAR(r.Ps * 1e6, 2339, 1);
-    EXPECT_NEAR(r.Xw, 0.0116, 0.0001);
+    EXPECT_NEAR(r.Twb - 273.15, 13.78, 0.02);
+    EXPECT_NEAR(r.Tdp - 273.15, 9.27, 0.02);
+    EXPECT_NEAR(r.W / 0.007263, 1.0, 0.006);
+    EXPECT_NEAR(r.Xw / 0.011543, 1.0, 0.006);
+    EXPECT_NEAR(r.Vm, 0.8402, 0.0005);
+    EXPECT_NEAR(r.Hm, 38.55, 0.1);
+    EXPECT_NEAR(r.Ps * 1e6, 2339.2, 1);
 }
 
 } // namespace

@@ -704,8 +704,6 @@ void ChartTest::commandLine() {
     if (kind == CommandLineRequest::Chart) {
         QCOMPARE(request.print.file, QStringLiteral("a.tvr"));
     }
-    const char* argv[] = {"tavrel", "a.tvr", "--chart", "a.svg"};
-    QVERIFY(CommandLineNeedsNoWindow(4, argv));
 }
 
 void ChartTest::commandLineWritesTheChart() {

@@ -28,6 +28,7 @@ private slots:
     void cleanupTestCase();
     void cellTextUsesPoint();
     void pageCalculatesWithPoint();
+    void commaTypedIsThePoint();
 
 private:
     QTemporaryDir m_dir;
@@ -80,6 +81,36 @@ void CommaLocaleTest::pageCalculatesWithPoint() {
     QCOMPARE(page.ResultGrid()->GetItemText(1, 2), QStringLiteral("20.5"));
     QCOMPARE(page.ResultGrid()->GetItemText(4, 2), QStringLiteral("1.01325"));
     QCOMPARE(page.ResultGrid()->GetItemText(15, 2), QStringLiteral("0.5"));
+}
+
+// Users of a decimal-comma locale type "20,5": the input shows 20.5 and the state is 20.5 °C,
+// never 205. On the English page likewise.
+void CommaLocaleTest::commaTypedIsThePoint() {
+    for (const bool english : {false, true}) {
+        MessageRecorder messages;
+        CTavrelDoc doc;
+        CFirstMainWindow window(doc);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        CPageMainProperties& page = window.InputView()->MainPage();
+        if (english)
+            QTest::mouseClick(page.GetDlgItemAs<QAbstractButton>(IDC_UNITS_ENGLISH), Qt::LeftButton);
+        const QStringList typed =
+            english ? QStringList{"68,5", "50", "14,696"} : QStringList{"20,5", "50", "1,0"};
+        const QStringList shown =
+            english ? QStringList{"68.5", "50", "14.696"} : QStringList{"20.5", "50", "1.0"};
+        for (int which = 1; which <= 3; ++which) {
+            page.Input(which)->setFocus();
+            QTest::keyClicks(page.Input(which), typed[which - 1]);
+            QCOMPARE(page.Input(which)->text(), shown[which - 1]);
+        }
+        QTest::mouseClick(page.GetDlgItemAs<QAbstractButton>(IDC_CALCULATE), Qt::LeftButton);
+        QCOMPARE(messages.Count(), 0);
+        QCOMPARE(page.ResultGrid()->GetItemText(1, 2), shown[0]);
+        QCOMPARE(page.ResultGrid()->GetItemText(4, 2),
+                 english ? QStringLiteral("14.696") : QStringLiteral("1"));
+        QCOMPARE(english ? doc.m_englishPoints.GetCount() : doc.m_siPoints.GetCount(), 1);
+    }
 }
 
 QTEST_MAIN(CommaLocaleTest)

@@ -11,7 +11,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QVBoxLayout>
+#include <cmath>
 
 namespace {
 /// A result-table-like grid: `rows` data rows, `cols` data columns, given sizes in pixels.
@@ -51,6 +53,7 @@ private slots:
     void planGoesAcrossThenDown();
     void planWithoutWysiwygScalesToTheWidth();
     void printsFourPagesToPdf();
+    void narrowColumnsWrapHeadersAndWidenForValues();
 };
 
 void GridPrintTest::planGoesAcrossThenDown() {
@@ -157,6 +160,47 @@ void GridPrintTest::printsFourPagesToPdf() {
                         QStringLiteral("-layout"), path, QStringLiteral("-")});
     QVERIFY(last.contains(QStringLiteral("Page 4 of 4")));
     QVERIFY(last.contains(QStringLiteral("%1.%2").arg(rows).arg(cols)));
+}
+
+// A column narrower on paper than its header: the header goes onto two lines, the header row grows
+// to hold them, and nothing is cut. A value wider than its column widens the column on paper.
+void GridPrintTest::narrowColumnsWrapHeadersAndWidenForValues() {
+    const QString pdftotext = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
+    if (pdftotext.isEmpty()) {
+        QSKIP("poppler-utils are not installed");
+    }
+    CGridCtrl grid;
+    grid.SetAutoColumnWidths(true);
+    grid.SetRowCount(3);
+    grid.SetColumnCount(3);
+    grid.SetFixedRowCount(1);
+    grid.SetFixedColumnCount(1);
+    grid.EnableWysiwygPrinting(true);
+    grid.SetItemText(0, 1, QStringLiteral("W [(kg moisture)/(kg dry air)]"));
+    grid.SetItemText(0, 2, QStringLiteral("RH"));
+    grid.SetItemText(1, 1, QStringLiteral("0.00729202"));
+    grid.SetItemText(2, 2, QStringLiteral("-1.23457e-15"));
+    // The user dragged both columns narrow.
+    grid.SetUserColumnWidth(1, 60);
+    grid.SetUserColumnWidth(2, 30);
+    const GridPrintPlan plan = grid.PlanPrintPages(QSize(2000, 2800), 300);
+    const int oneLine = int(std::lround(grid.GetRowHeight(0) * plan.scale));
+    QVERIFY2(plan.headerHeight > oneLine,
+             qPrintable(QStringLiteral("%1 <= %2").arg(plan.headerHeight).arg(oneLine)));
+    QVERIFY(plan.colWidths[2] > int(std::lround(30 * plan.scale)));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("narrow.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(path);
+    QVERIFY(PrintGrid(grid, printer));
+    const QString text = Run(pdftotext, {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    QVERIFY2(!text.contains(QChar(0x2026)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("W [(kg")), qPrintable(text));
+    QVERIFY(text.contains(QStringLiteral("air)]")));
+    QVERIFY(text.contains(QStringLiteral("-1.23457e-15")));
+    QVERIFY(text.contains(QStringLiteral("0.00729202")));
 }
 
 QTEST_MAIN(GridPrintTest)

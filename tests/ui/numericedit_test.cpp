@@ -17,6 +17,7 @@ private slots:
     void valueUsesThePoint();
     void setValueRoundsAndTrims();
     void setSelSelectsAll();
+    void refusalSaysWhy();
 };
 
 void NumericEditTest::initTestCase() {
@@ -65,8 +66,9 @@ void NumericEditTest::typingIsFiltered() {
     edit.SetMaxDecimalPlaces(2);
     edit.SetNegativeAllowed(false);
     QTest::keyClicks(&edit, "-1a234,5.678");
-    // '-', 'a', the fourth digit, ',' and the third decimal are refused.
-    QCOMPARE(edit.text(), QStringLiteral("123.67"));
+    // '-', 'a', the fourth digit, the second separator and the third decimal are refused; the
+    // comma is the decimal separator and shows as the point.
+    QCOMPARE(edit.text(), QStringLiteral("123.56"));
     edit.clear();
     edit.SetNegativeAllowed(true);
     QTest::keyClicks(&edit, "-7");
@@ -104,6 +106,21 @@ void NumericEditTest::setSelSelectsAll() {
     edit.setText(QStringLiteral("123.4"));
     edit.SetSel(0, -1);
     QCOMPARE(edit.selectedText(), QStringLiteral("123.4"));
+}
+
+// Every refused key is reported with the reason, and the text stays as it was.
+void NumericEditTest::refusalSaysWhy() {
+    CNumericEdit edit;
+    edit.SetMaxWholeDigits(2);
+    edit.SetMaxDecimalPlaces(1);
+    QStringList reasons;
+    connect(&edit, &CNumericEdit::inputRefused, &edit, [&reasons](const QString& r) { reasons << r; });
+    QTest::keyClicks(&edit, "123");
+    QTest::keyClicks(&edit, ",45");
+    QTest::keyClicks(&edit, ",");
+    QCOMPARE(edit.text(), QStringLiteral("12.4"));
+    QCOMPARE(reasons, QStringList({"At most 2 digits before the decimal point.", "At most 1 decimal places.",
+                                   "A number has only one decimal separator."}));
 }
 
 QTEST_MAIN(NumericEditTest)

@@ -7,6 +7,7 @@
 #include "res/resource.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPageMainProperties.h"
+#include "ui/CPointHistory.h"
 #include "ui/CProcessDialog.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
@@ -73,6 +74,7 @@ private slots:
     void newDocumentForgetsProcesses();
     void processMenuOpensTheDialogWithTheSelectedRows();
     void chartDrawsEachProcessAsALabelledLine();
+    void okIsOneUndoableStep();
 };
 
 void ProcessDialogTest::mixingAddsTheMixedPointAndTheProcess() {
@@ -376,6 +378,42 @@ void ProcessDialogTest::chartDrawsEachProcessAsALabelledLine() {
                                qEnvironmentVariable("TAVREL_SCREENSHOTS") + QStringLiteral("/chart.png"),
                                ChartFileSize{}, &error));
     }
+}
+
+void ProcessDialogTest::okIsOneUndoableStep() {
+    CTavrelDoc doc;
+    CPointHistory history(doc);
+    CTavrelOutputView view(nullptr, &doc);
+    doc.AddSIPoint(StateSI(30, 50));
+    doc.AddSIPoint(StateSI(22, 50));
+    view.ReloadPoints();
+    CProcessDialog d(doc, ProcessKind::Coil, false, 1, 0);
+    d.m_value1->setText(QStringLiteral("12"));
+    d.m_value2->setText(QStringLiteral("95"));
+    QVERIFY(d.Apply());
+    QCOMPARE(history.Stack().count(), 1);
+    QCOMPARE(history.Stack().undoText(), QStringLiteral("Cooling coil"));
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(3));
+    QCOMPARE(doc.m_processes.size(), std::size_t(1));
+    QCOMPARE(doc.m_processes.front().leavingRow, 3);
+    // Undo takes the leaving point and the process back together; redo brings both.
+    history.Stack().undo();
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(2));
+    QVERIFY(doc.m_processes.empty());
+    QCOMPARE(view.ProcessRow(1), 0);
+    QCOMPARE(view.m_siRowCount, 2);
+    history.Stack().redo();
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(3));
+    QCOMPARE(doc.m_processes.size(), std::size_t(1));
+    QCOMPARE(view.ProcessRow(1), 1);
+    QCOMPARE(doc.m_siPoints.GetAt(2)->m_properties.W, doc.m_processes.front().result.leaving.W);
+    // A load adds no point: its undo takes only the process.
+    CProcessDialog load(doc, ProcessKind::Load, false, 1, 2);
+    QVERIFY(load.Apply());
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(3));
+    history.Stack().undo();
+    QCOMPARE(doc.m_processes.size(), std::size_t(1));
+    QCOMPARE(doc.m_siPoints.GetCount(), std::size_t(3));
 }
 
 QTEST_MAIN(ProcessDialogTest)

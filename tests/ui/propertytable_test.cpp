@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QTest>
 
+#include <algorithm>
+
 namespace {
 const QColor kRed(255, 0, 0);
 const QColor kBlack(0, 0, 0);
@@ -118,8 +120,19 @@ void PropertyTableTest::initialTable() {
     QCOMPARE(grid.GetColumnCount(), 5);
     QCOMPARE(grid.GetFixedRowCount(), 1);
     QCOMPARE(grid.GetFixedColumnCount(), 1);
-    QCOMPARE(grid.GetColumnWidth(1), 320);
+    // The names take 320 pixels, more where the font needs more for the longest name; the units
+    // 150, more for the longest unit of either system.
+    int names = 320;
+    int units = 150;
+    for (int row = 1; row <= 35; ++row) {
+        names = std::max(names, grid.CellWidthFor(QString::fromUtf8(PropertyTexts(row).name)));
+        units = std::max({units, grid.CellWidthFor(QString::fromUtf8(PropertyTexts(row).unitSI)),
+                          grid.CellWidthFor(QString::fromUtf8(PropertyTexts(row).unitEnglish))});
+    }
+    QCOMPARE(grid.GetColumnWidth(1), names);
     QCOMPARE(grid.GetColumnWidth(2), 160);
+    QCOMPARE(grid.GetColumnWidth(3), units);
+    QVERIFY(units > 150); // "(kg moisture)/(kg dry air)" does not fit 150 pixels
     QCOMPARE(grid.GetRowHeight(0), 30);
     QVERIFY(!grid.GetRowResize());
     QCOMPARE(grid.GetGridLineColor(), QColor(128, 128, 128));

@@ -57,8 +57,15 @@ void SplitterTest::rowsButTheLastGetTheirIdealHeight() {
     QCOMPARE(s.GetPane(0, 0)->width(), 396);
     s.resize(400, 200);
     s.RecalcLayout();
-    QCOMPARE(PaneHeight(s, 0), 200 - 4 - 7);
-    QCOMPARE(PaneHeight(s, 1), 0);
+    // Too little room for the ideal height: the first row gives way so that the last keeps its
+    // minimum, rather than squeezing it to nothing.
+    QCOMPARE(PaneHeight(s, 0), 200 - 4 - 7 - 10);
+    QCOMPARE(PaneHeight(s, 1), 10);
+    // Less room than both minimums: the first row keeps its own minimum first.
+    s.resize(400, 25);
+    s.RecalcLayout();
+    QCOMPARE(PaneHeight(s, 0), 10);
+    QCOMPARE(PaneHeight(s, 1), 25 - 4 - 7 - 10);
 }
 
 void SplitterTest::hideAndShowRowRestoresHeight() {
