@@ -564,7 +564,12 @@ std::optional<AirFlow> ParseFlow(std::string_view text, std::string& error) {
     double value = 0.0;
     std::string_view unit;
     if (!SplitNumberAndUnit(text, value, unit)) {
-        error = "\"" + std::string(Trim(text)) + "\" is not a flow with a unit, e.g. 0.3kg/s or 1.2m3/s";
+        // Built in a string of its own and moved: GCC 12 at -O3 warns falsely (-Wrestrict) when a
+        // short literal is assigned or prepended to the caller's string here.
+        std::string message(1, '"');
+        message.append(Trim(text));
+        message.append("\" is not a flow with a unit, e.g. 0.3kg/s or 1.2m3/s");
+        error.swap(message);
         return std::nullopt;
     }
     unit = Trim(unit);
