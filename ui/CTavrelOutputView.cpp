@@ -601,8 +601,7 @@ void CTavrelOutputView::OnDocumentOpened() {
 }
 
 void CTavrelOutputView::ReloadProcesses() {
-    // A few rows per process: the whole table is written again, in the unit system of each
-    // process's points.
+    // A few rows per process (title, states, figures): the whole table is written again.
     CGridCtrlEx& grid = m_gridProcesses;
     m_processRows.clear();
     std::vector<std::pair<const CProcessRecord*, std::vector<FigureRow>>> blocks;
@@ -610,7 +609,13 @@ void CTavrelOutputView::ReloadProcesses() {
     if (CTavrelDoc* doc = Document()) {
         for (const CProcessRecord& p : doc->m_processes) {
             const bool english = m_processUnitsEnglish ? m_processUnitsEnglish() : p.english;
-            blocks.emplace_back(&p, ProcessFigureRows(p.input, p.result, english));
+            // The states first (their text in the first column), then the figures.
+            std::vector<FigureRow> block;
+            for (const auto& [name, text] : ProcessStateTexts(p, english))
+                block.push_back({name + QStringLiteral(": ") + text, QString(), QString()});
+            for (const FigureRow& f : ProcessFigureRows(p.input, p.result, english))
+                block.push_back(f);
+            blocks.emplace_back(&p, std::move(block));
             rows += 1 + static_cast<int>(blocks.back().second.size());
         }
     }
@@ -619,7 +624,8 @@ void CTavrelOutputView::ReloadProcesses() {
     grid.EnableWysiwygPrinting(true);
     grid.GetDefaultCell(false, false).SetBackClr(RGB(255, 255, 255));
     try {
-        grid.SetRowCount(std::max(rows, kInitialRows));
+        // Only the rows that hold something: the table prints as the report it is.
+        grid.SetRowCount(std::max(rows, 2));
         grid.SetColumnCount(4);
         grid.SetFixedRowCount(1);
         grid.SetFixedColumnCount(1);

@@ -44,31 +44,36 @@ QString ProcessTitle(const CProcessRecord& p) {
 }
 
 namespace {
-QString StateLine(const QString& name, const MoistAirProperties& si, bool english) {
+QString StateText(const MoistAirProperties& si, bool english) {
     using U = FigureUnit;
     auto shown = [&](U unit, double v) {
         return FigureText(process_units::Shown(unit, v, english)) + QLatin1Char(' ') +
                QString::fromUtf8(process_units::UnitText(unit, english));
     };
-    return QStringLiteral("%1\tTdb %2, RH %3 %, W %4, h %5")
-        .arg(name, shown(U::Temperature, si.Tdb), FigureText(si.RH * 100.0), shown(U::HumidityRatio, si.W),
+    return QStringLiteral("Tdb %1, RH %2 %, W %3, h %4")
+        .arg(shown(U::Temperature, si.Tdb), FigureText(si.RH * 100.0), shown(U::HumidityRatio, si.W),
              shown(U::SpecificEnthalpy, si.Hm));
 }
 } // namespace
 
+std::vector<std::pair<QString, QString>> ProcessStateTexts(const CProcessRecord& p, bool english) {
+    std::vector<std::pair<QString, QString>> states;
+    const ProcessKind kind = p.input.kind;
+    states.emplace_back(kind == ProcessKind::Mixing ? QStringLiteral("A") : QStringLiteral("Entering"),
+                        StateText(p.input.entering, english));
+    if (kind == ProcessKind::Mixing || kind == ProcessKind::Load)
+        states.emplace_back(kind == ProcessKind::Mixing ? QStringLiteral("B") : QStringLiteral("Second"),
+                            StateText(p.input.other, english));
+    if (kind != ProcessKind::Load)
+        states.emplace_back(QStringLiteral("Leaving"), StateText(p.result.leaving, english));
+    return states;
+}
+
 QString ProcessReport(const CProcessRecord& p) {
     QStringList lines;
     lines << QStringLiteral("Process %1. %2").arg(p.number).arg(ProcessTitle(p));
-    const bool two = p.input.kind == ProcessKind::Mixing || p.input.kind == ProcessKind::Load;
-    lines << StateLine(two && p.input.kind == ProcessKind::Mixing ? QStringLiteral("A")
-                                                                  : QStringLiteral("Entering"),
-                       p.input.entering, p.english);
-    if (two)
-        lines << StateLine(p.input.kind == ProcessKind::Mixing ? QStringLiteral("B")
-                                                               : QStringLiteral("Second"),
-                           p.input.other, p.english);
-    if (p.input.kind != ProcessKind::Load)
-        lines << StateLine(QStringLiteral("Leaving"), p.result.leaving, p.english);
+    for (const auto& [name, text] : ProcessStateTexts(p, p.english))
+        lines << name + QLatin1Char('\t') + text;
     for (const FigureRow& row : ProcessFigureRows(p.input, p.result, p.english))
         lines << row[0] + QLatin1Char('\t') + row[1] + QLatin1Char('\t') + row[2];
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');

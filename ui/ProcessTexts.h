@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 /// One figure as shown: label, value text ("none" where it does not exist), unit text.
@@ -16,6 +17,10 @@ using FigureRow = std::array<QString, 3>;
 /// The figures of a computed process in SI (°C) or English units.
 std::vector<FigureRow> ProcessFigureRows(const ProcessInput& input, const ProcessResult& result,
                                          bool english);
+
+/// The states of a process as (name, description) pairs: ("A", "Tdb 35 °C, RH 40 %, W 0.0142 kg/kg,
+/// h 71.6 kJ/kg"), then B or the second state, then the leaving state (not for a load).
+std::vector<std::pair<QString, QString>> ProcessStateTexts(const CProcessRecord& process, bool english);
 
 /// "Mixing: A = SI point 1, B = SI point 2, leaving = SI point 3".
 QString ProcessTitle(const CProcessRecord& process);

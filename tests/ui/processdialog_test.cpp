@@ -4,6 +4,7 @@
 // are also drawn there at two sizes to look at.
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirCalculator.h"
+#include "platform/CViewPrinting.h"
 #include "res/resource.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPageMainProperties.h"
@@ -21,6 +22,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -121,7 +124,9 @@ void ProcessDialogTest::mixingAddsTheMixedPointAndTheProcess() {
     QVERIFY(found);
 
     // Copy: the selected rows of the tab as text; the report holds the states and the figures.
-    view.m_gridProcesses.SetSelectedRange(row, 1, row + 8, 3);
+    QVERIFY(view.m_gridProcesses.GetItemText(row + 1, 1).contains(QStringLiteral("A: Tdb 35 °C, RH 40 %")));
+    QVERIFY(view.m_gridProcesses.GetItemText(row + 3, 1).contains(QStringLiteral("Leaving: Tdb 26.2159 °C")));
+    view.m_gridProcesses.SetSelectedRange(row, 1, row + 12, 3);
     view.OnEditCopy();
     const QString copied = QApplication::clipboard()->text();
     QVERIFY2(copied.contains(QStringLiteral("Mixing: A = SI point 1")), qPrintable(copied));
@@ -130,8 +135,31 @@ void ProcessDialogTest::mixingAddsTheMixedPointAndTheProcess() {
     QVERIFY(report.startsWith(QStringLiteral("Process 1. Mixing")));
     QVERIFY2(report.contains(QStringLiteral("A\tTdb 35 °C, RH 40 %")), qPrintable(report));
     QVERIFY2(report.contains(QStringLiteral("Leaving\tTdb 26.2159 °C")), qPrintable(report));
-    // Printing takes the table of the current tab.
+    // Printing takes the table of the current tab: a report with the states and the figures.
     QCOMPARE(view.GetPrintGrid(), static_cast<CGridCtrl*>(&view.m_gridProcesses));
+    QTemporaryDir dir;
+    dir.setAutoRemove(qEnvironmentVariableIsEmpty("TAVREL_KEEP_PRINTS"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    const QString pdf = dir.filePath(QStringLiteral("processes.pdf"));
+    printer.setOutputFileName(pdf);
+    CPrintableView::SetSharedPrinter(&printer);
+    const auto previousHook = CPrintableView::SetPrintDialogHook([](QPrintDialog&) { return true; });
+    view.OnFilePrint();
+    CPrintableView::SetPrintDialogHook(previousHook);
+    CPrintableView::SetSharedPrinter(nullptr);
+    QProcess text;
+    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    if (text.waitForFinished(20000) && text.exitCode() == 0) {
+        const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QVERIFY2(printed.contains(QStringLiteral("Mixing: A = SI point 1, B = SI point 2")),
+                 qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("A: Tdb 35 °C, RH 40 %")), qPrintable(printed));
+        QVERIFY2(printed.contains(QStringLiteral("Fraction of A (dry air)")), qPrintable(printed));
+    } else {
+        qWarning("pdftotext is not available: the printed report is not read back");
+    }
 }
 
 void ProcessDialogTest::figuresFollowTheTypingAndRefusalsShow() {
