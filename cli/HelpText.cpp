@@ -68,6 +68,7 @@ Usage:
   tavrel-calc --batch [--english] [--format csv|json] [--digits N] [--raw] [--threads N] < states.csv
   tavrel-calc --list FILE.tvr [--format table|csv|json] [--digits N] [--raw]
   tavrel-calc --append FILE.tvr [--english] (INPUT INPUT INPUT | --batch [--threads N] < states.csv)
+  tavrel-calc --process KIND --a "STATE" --flow-a FLOW [options of KIND] [--format F] [--digits N]
 
 One state
   Name its three inputs as NAME=VALUEUNIT: two quantities of the state and the total pressure
@@ -181,13 +182,59 @@ Point files (.tvr, as the program's window saves them)
                     renaming, so appends that run at the same time all land. Rows that fail are
                     reported and not appended.
 
+Processes
+  --process computes an air-conditioning process at the pressure of its entering state A and
+  prints its figures and its leaving state (table, csv or json as above). A state is written as
+  one argument, its inputs as for one state: --a "Tdb=35C RH=40% P=1.01325bar". --a needs P; the
+  other states (--b, --leaving) take the pressure of A when they name none, and a state at another
+  pressure is refused. All states of a process are in one unit system; the figures follow it.
+  A flow is a dry-air mass flow (kg/s, kg/h, lb/h) or a volume flow of the air at its own state
+  (m3/s, m3/h, L/s, cfm), e.g. --flow-a 0.3kg/s or --flow-a 2000cfm.
+
+    --process mix       --a A --flow-a FLOW --b B --flow-b FLOW
+                        adiabatic mixing; the dry-air, water and energy balances give W and h of
+                        the mix. Figures: mixed state, mixed flow, fraction of A (of the dry air)
+    --process sensible  --a A --flow-a FLOW (--to-tdb T | --heat Q)
+                        heating or cooling at constant W, to a leaving Tdb (C, K, F) or by a heat
+                        rate to the air (kW, W, Btu/h; negative for cooling). Cooling stops at the
+                        dew point: below it use the coil. Figure: heat rate
+    --process coil      --a A --flow-a FLOW (--leaving "Tdb=12C RH=95%" | --leaving "Tdb=12C
+                        W=0.008" | --adp T --bf X)
+                        cooling and dehumidifying coil, by its leaving state or by its apparatus
+                        dew point and bypass factor (the leaving air is X parts entering air and
+                        1-X parts saturated air at the ADP). Figures: total, sensible and latent
+                        cooling rates, SHR, condensate flow and its enthalpy (liquid water at the
+                        leaving Tdb, which takes its enthalpy away), ADP and BF ("none" when the
+                        coil's line does not reach saturation)
+    --process evap      --a A --flow-a FLOW (--to-rh RH | --efficiency E)
+                        adiabatic (evaporative) humidification along the entering wet bulb, to a
+                        leaving RH (%) or by a saturation efficiency (% or a fraction: the share of
+                        the wet-bulb depression); the water is supplied at the wet bulb.
+                        Figures: water added, temperature change
+    --process steam     --a A --flow-a FLOW (--to-rh RH | --to-w W) (--steam-p P | --steam-h H)
+                        steam humidification with saturated steam at a pressure (bar, MPa, kPa,
+                        psi) or steam of a given enthalpy (kJ/kg, Btu/lb; 2000 to 4000 kJ/kg).
+                        Figures: steam flow, temperature rise
+    --process load      --a A --flow-a FLOW --b B
+                        the heat and water rates that take air at flow FLOW from A to B: total,
+                        sensible and latent heat rates, SHR and water rate
+
+  Heat rates are in kW (Btu/h): to the air for sensible, load (positive when heating), removed
+  from the air for the coil. Sensible and latent parts follow one path from the first state to
+  the second: a change of Tdb at the drier of the two humidity ratios (sensible), then a change
+  of W at the Tdb of the wetter state (latent); the coil's latent part also carries the
+  enthalpy its condensate takes away. RH and other fractions are plain numbers (0 to 1).
+  A process that has no solution is refused with the limit it hit (exit status 1): a target RH
+  below the entering one, a coil leaving state wetter than the entering air, an ADP above the
+  entering dew point, cooling below the dew point, a mix in the fog region, and so on.
+
 Exit status
   0  every state was computed (a state whose saturation pressure exceeds P included: its record
      is printed with RANGE values and a note on standard error)
-  1  a state or a batch row was rejected, or a point file could not be read or written
-     ("Unexpected file format." for a file that is not a point file, "Failed to open document."
-     for a folder, FIFO or device), or the output could not be written ("cannot write the
-     output: <reason>")
+  1  a state or a batch row was rejected, a process has no solution, or a point file could not
+     be read or written ("Unexpected file format." for a file that is not a point file, "Failed to
+     open document." for a folder, FIFO or device), or the output could not be written ("cannot
+     write the output: <reason>")
   2  the command line or the batch header is wrong
 
 Examples
@@ -200,6 +247,10 @@ Examples
   printf 'Tdb[C],RH[%%],P[bar]\n20,50,1.01325\n25,60,1.01325\n' | tavrel-calc --batch
   tavrel-calc --append year.tvr --batch < states.csv
   tavrel-calc --list year.tvr --format csv
+  tavrel-calc --process mix --a "Tdb=35C RH=40% P=1.01325bar" --flow-a 0.3kg/s --b "Tdb=24C RH=50%" --flow-b 1.2kg/s
+  tavrel-calc --process coil --a "Tdb=30C RH=50% P=1.01325bar" --flow-a 5m3/s --leaving "Tdb=10C RH=100%"
+  tavrel-calc --process coil --a "Tdb=86F RH=50% P=14.696psi" --flow-a 10000cfm --adp 50F --bf 0.1
+  tavrel-calc --process steam --a "Tdb=20C Twb=8C P=1.01325bar" --flow-a 2kg/s --to-rh 50% --steam-p 1.43bar
 )";
     Replace(text, "@PROPERTY_RANGES@", PropertyRanges());
     Replace(text, "@PAIRS@", PairList());

@@ -1,5 +1,6 @@
 #include "cli/StateInput.h"
 
+#include "cli/BatchInput.h"
 #include "cli/NumberText.h"
 #include "engine/UnitConversion.h"
 
@@ -467,6 +468,59 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
     if (input.kind == InputKind::Tdp && layout.solver->first == InputKind::Tdb)
         message += ", and at most Tdb";
     return message;
+}
+
+std::optional<InputLayout> ParseStateInputs(const std::vector<std::string>& inputs, bool english,
+                                            std::array<double, 3>& values, std::string& error) {
+    std::vector<InputColumn> columns;
+    std::vector<double> given;
+    for (const std::string& input : inputs) {
+        const auto eq = input.find('=');
+        if (eq == std::string::npos) {
+            error = "\"" + input + "\" is not an input: write NAME=VALUEUNIT, for example " +
+                    std::string(kExampleState);
+            return std::nullopt;
+        }
+        const std::string_view name = Trim(std::string_view(input).substr(0, eq));
+        const std::string_view text = std::string_view(input).substr(eq + 1);
+        const auto kind = InputKindFromName(name);
+        if (!kind) {
+            error = "unknown input \"" + std::string(name) + "\"; the inputs are " + InputNameList();
+            return std::nullopt;
+        }
+        double value = 0.0;
+        std::string_view unitText;
+        if (!SplitNumberAndUnit(text, value, unitText) && StartsWithOutOfRangeNumber(text)) {
+            error = std::string(InputName(*kind)) + ": \"" + Excerpt(Trim(text)) +
+                    "\" is out of range (too large or too small for a number)";
+            return std::nullopt;
+        }
+        if (!SplitNumberAndUnit(text, value, unitText)) {
+            error = std::string(InputName(*kind)) + ": \"" + std::string(Trim(text)) +
+                    "\" is not a number with a unit, e.g. " + InputName(*kind) + "=" +
+                    (*kind == InputKind::RH  ? "50%"
+                     : *kind == InputKind::W ? "0.0073"
+                     : *kind == InputKind::P ? "1.01325bar"
+                     : *kind == InputKind::h ? "38.6kJ/kg"
+                     : *kind == InputKind::s ? "0.1374kJ/kgK"
+                     : *kind == InputKind::v ? "0.8417m3/kg"
+                                             : "20C");
+            return std::nullopt;
+        }
+        const auto unit = ParseInputUnit(*kind, unitText, error);
+        if (!unit)
+            return std::nullopt;
+        columns.push_back({*kind, *unit});
+        given.push_back(value);
+    }
+    const auto layout = MakeInputLayout(columns, english, error);
+    if (!layout)
+        return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].kind == layout->inputs[i].kind)
+                values[i] = given[c];
+    return *layout;
 }
 
 } // namespace cli

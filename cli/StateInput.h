@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace cli {
 
@@ -96,6 +97,11 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
 /// The range of an input in a unit, as text: "-100 to 200 °C", "0 to 100 %"; for h, s and v what
 /// the domain reaches at pMPa ("about -100.6 to 3.05e+06 kJ/kg at this pressure").
 std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit unit, double pMPa);
+
+/// Parses NAME=VALUEUNIT texts ("Tdb=20C", "RH=50%", "P=1.01325bar") into a layout and its
+/// values in the layout's order. On failure error says what is wrong.
+std::optional<InputLayout> ParseStateInputs(const std::vector<std::string>& inputs, bool english,
+                                            std::array<double, 3>& values, std::string& error);
 
 /// Examples, e.g. "Tdb=20C RH=50% P=1.01325bar", for messages and help.
 inline constexpr std::string_view kExampleState = "Tdb=20C RH=50% P=1.01325bar";

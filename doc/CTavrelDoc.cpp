@@ -38,6 +38,13 @@ void CTavrelDoc::AddEnglishPoint(const MoistAirProperties& properties) {
     SetModifiedFlag(true);
 }
 
+int CTavrelDoc::AddProcess(CProcessRecord process) {
+    process.number = static_cast<int>(m_processes.size()) + 1;
+    m_processes.push_back(process);
+    SetModifiedFlag(true);
+    return process.number;
+}
+
 CTavrelDoc::OwnedPoints CTavrelDoc::TakePoints(bool english, std::span<const std::size_t> positions) {
     OwnedPoints owned;
     owned.reserve(positions.size()); // before anything is taken: may throw, list unchanged
@@ -68,6 +75,15 @@ void CTavrelDoc::PutPoints(bool english, std::span<const std::size_t> positions,
         SetModifiedFlag(true);
 }
 
+std::optional<CProcessRecord> CTavrelDoc::TakeLastProcess() {
+    if (m_processes.empty())
+        return std::nullopt;
+    CProcessRecord last = m_processes.back();
+    m_processes.pop_back();
+    SetModifiedFlag(true);
+    return last;
+}
+
 void CTavrelDoc::Serialize(CArchive& ar) {
     m_siPoints.Serialize(ar);
     m_englishPoints.Serialize(ar);
@@ -76,6 +92,7 @@ void CTavrelDoc::Serialize(CArchive& ar) {
 void CTavrelDoc::DeleteContents() {
     DeletePoints(m_siPoints);
     DeletePoints(m_englishPoints);
+    m_processes.clear();
     CDocument::DeleteContents();
 }
 

@@ -2,11 +2,13 @@
 #pragma once
 
 #include "doc/CMoistAirPropObject.h"
+#include "doc/CProcessRecord.h"
 #include "engine/MoistAirProperties.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CTypedPtrList.h"
 
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -15,6 +17,8 @@
 inline constexpr long HINT_ENGLISH_POINT_ADDED = 122; ///< m_currentPoint holds the new English point
 inline constexpr long HINT_SI_POINT_ADDED = 123;      ///< m_currentPoint holds the new SI point
 inline constexpr long HINT_CLEAR_SELECTION = 124;     ///< every view clears its grid selection
+inline constexpr long HINT_PROCESS_ADDED = 126;       ///< the last of m_processes is new
+inline constexpr long HINT_PROCESSES_CHANGED = 127;   ///< processes were taken back: list them anew
 inline constexpr long HINT_POINTS_CHANGED = 125;      ///< points were removed or put back: list them anew
 
 using CPointList = CTypedPtrList<CMoistAirPropObject>;
@@ -37,6 +41,16 @@ public:
     void AddSIPoint(const MoistAirProperties& properties);
     /// The same for m_englishPoints (caller announces HINT_ENGLISH_POINT_ADDED).
     void AddEnglishPoint(const MoistAirProperties& properties);
+
+    /// The processes computed since the document was made or opened, oldest first. They are
+    /// not part of the point file: New and Open clear them.
+    std::vector<CProcessRecord> m_processes;
+    /// Appends a process, numbering it, and marks the document modified. The caller announces
+    /// HINT_PROCESS_ADDED. Returns the process's number.
+    int AddProcess(CProcessRecord process);
+    /// Takes the newest process back (undo of AddProcess) and marks the document modified. The
+    /// caller announces HINT_PROCESSES_CHANGED. Returns it; nothing when there is none.
+    std::optional<CProcessRecord> TakeLastProcess();
 
     /// The SI or the English list.
     CPointList& Points(bool english) { return english ? m_englishPoints : m_siPoints; }

@@ -109,6 +109,15 @@ constexpr MenuItem kViewMenu[] = {
     {MenuItem::Command, "&Fit Chart to Points", ID_VIEW_CHART_FIT, {}},
     {MenuItem::Command, "&Default Chart Range", ID_VIEW_CHART_RESET, {}},
 };
+constexpr MenuItem kProcessMenu[] = {
+    {MenuItem::Command, "&Mixing...", ID_PROCESS_MIX, {}},
+    {MenuItem::Command, "&Sensible Heating/Cooling...", ID_PROCESS_SENSIBLE, {}},
+    {MenuItem::Command, "&Cooling Coil...", ID_PROCESS_COIL, {}},
+    {MenuItem::Command, "&Evaporative Humidification...", ID_PROCESS_EVAPORATIVE, {}},
+    {MenuItem::Command, "S&team Humidification...", ID_PROCESS_STEAM, {}},
+    kSeparator,
+    {MenuItem::Command, "&Load Between Two Points...", ID_PROCESS_LOAD, {}},
+};
 constexpr MenuItem kHelpMenu[] = {
     {MenuItem::Command, "Help &Contents", ID_HELP, {}},
     kSeparator,
@@ -119,9 +128,8 @@ constexpr MenuItem kHelpMenu[] = {
     {MenuItem::Command, "&About Tavrel...", ID_APP_ABOUT, {}},
 };
 constexpr MenuItem kMainMenu[] = {
-    {MenuItem::Popup, "&File", 0, kFileMenu},
-    {MenuItem::Popup, "&Edit", 0, kEditMenu},
-    {MenuItem::Popup, "&View", 0, kViewMenu},
+    {MenuItem::Popup, "&File", 0, kFileMenu}, {MenuItem::Popup, "&Edit", 0, kEditMenu},
+    {MenuItem::Popup, "&View", 0, kViewMenu}, {MenuItem::Popup, "&Process", 0, kProcessMenu},
     {MenuItem::Popup, "&Help", 0, kHelpMenu},
 };
 
@@ -168,6 +176,13 @@ constexpr StringEntry kStrings[] = {
     {IDS_LABEL_S, "Entropy [s]:"},
     {IDS_LABEL_V, "Specific Volume [v]:"},
     {ID_HELP_NEWS, "Open the Tavrel news page\nTavrel News"},
+    {ID_PROCESS_MIX, "Mix two streams of air: the mixed state and flow\nMixing"},
+    {ID_PROCESS_SENSIBLE, "Heat or cool air at constant humidity ratio\nSensible Heating/Cooling"},
+    {ID_PROCESS_COIL,
+     "Cool and dehumidify air in a coil: loads, condensate, ADP and bypass factor\nCooling Coil"},
+    {ID_PROCESS_EVAPORATIVE, "Humidify air adiabatically along its wet bulb\nEvaporative Humidification"},
+    {ID_PROCESS_STEAM, "Humidify air with steam\nSteam Humidification"},
+    {ID_PROCESS_LOAD, "Sensible, latent and total load between two points\nLoad"},
     {ID_HELP_REPORT_BUG, "Write to the support address to report a bug\nReport a Bug"},
     {ID_HELP_REQUEST_FEATURE, "Write to the support address to ask for a feature\nRequest a Feature"},
     {AFX_IDS_APP_TITLE, "Tavrel"},

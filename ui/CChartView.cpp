@@ -278,6 +278,9 @@ void CChartView::UpdateScene() {
             const CPointList& list = tabEnglish ? doc->m_englishPoints : doc->m_siPoints;
             m_scene.pMPa = ChartPressureOf(list, tabEnglish, m_scene.pMPa);
             m_scene.points = ChartPointsOf(list, tabEnglish, english, m_scene.pMPa);
+            m_scene.processes = ChartProcessLinesOf(doc->m_processes, tabEnglish, english);
+        } else {
+            m_scene.processes.clear();
         }
         m_pointsDirty = false;
     }

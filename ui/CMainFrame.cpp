@@ -16,6 +16,7 @@
 #include "ui/CFakeBar.h"
 #include "ui/CImportReportDlg.h"
 #include "ui/CPointHistory.h"
+#include "ui/CProcessDialog.h"
 #include "ui/CSplWnd.h"
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
@@ -116,6 +117,15 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
     OnCommand(ID_HELP_REQUEST_FEATURE, &CMainFrame::OnHelpRequestFeature);
     OnCommand(ID_HELP_NEWS, &CMainFrame::OnHelpNews);
     for (int id : {ID_VIEW_OUTPUT_PANE, ID_HELP_REPORT_BUG, ID_HELP_REQUEST_FEATURE, ID_HELP_NEWS}) {
+        OnUpdateCommand(id, [](CCmdUI* ui) { ui->Enable(true); });
+    }
+    const std::pair<int, ProcessKind> processCommands[] = {
+        {ID_PROCESS_MIX, ProcessKind::Mixing},  {ID_PROCESS_SENSIBLE, ProcessKind::Sensible},
+        {ID_PROCESS_COIL, ProcessKind::Coil},   {ID_PROCESS_EVAPORATIVE, ProcessKind::Evaporative},
+        {ID_PROCESS_STEAM, ProcessKind::Steam}, {ID_PROCESS_LOAD, ProcessKind::Load},
+    };
+    for (const auto& [id, kind] : processCommands) {
+        OnCommand(id, [this, kind = kind] { OnProcess(kind); });
         OnUpdateCommand(id, [](CCmdUI* ui) { ui->Enable(true); });
     }
     OnCommand(ID_NEXT_PANE, [this] { OnNextPane(false); });
@@ -225,6 +235,7 @@ void CMainFrame::CreateClient() {
 
     m_outputView = new CTavrelOutputView(nullptr, &m_doc);
     m_wndSplitter->SetPane(1, 0, m_outputView);
+    m_outputView->m_processUnitsEnglish = [this] { return !m_inputView->MainPage().m_isSI; };
     setCentralWidget(client);
 
     // The output pane keeps a height of its own while the window is resized: room for several
@@ -245,6 +256,49 @@ void CMainFrame::CreateClient() {
     connect(m_wndSplitter, &CSplWnd::rowsDragged, this, &CMainFrame::OnSplitterDragged);
 
     SetActiveView(m_inputView);
+}
+
+// ---- Processes --------------------------------------------------------------------------------
+
+void CMainFrame::ProcessStartRows(bool twoPoints, bool& english, int& rowA, int& rowB) const {
+    english = false;
+    rowA = 0;
+    rowB = 0;
+    const CTavrelOutputView* out = m_outputView;
+    if (out != nullptr)
+        english = out->m_tabs.GetCurTab() == 1;
+    const int count =
+        static_cast<int>(english ? m_doc.m_englishPoints.GetCount() : m_doc.m_siPoints.GetCount());
+    if (out != nullptr) {
+        const CGridCtrlEx& grid = english ? out->m_gridEnglish : out->m_gridSI;
+        for (int row = 1; row <= count && row < grid.GetRowCount(); ++row) {
+            bool selected = false;
+            for (int col = 0; col < grid.GetColumnCount() && !selected; ++col)
+                selected = grid.IsCellSelected(row, col);
+            if (!selected)
+                continue;
+            if (rowA == 0)
+                rowA = row;
+            else if (rowB == 0)
+                rowB = row;
+        }
+    }
+    if (rowA == 0) {
+        // Nothing selected: the newest point enters (and the one before it is stream A of a mix).
+        rowA = twoPoints ? std::max(count - 1, 1) : count;
+        rowB = count;
+    } else if (rowB == 0) {
+        rowB = count;
+    }
+}
+
+void CMainFrame::OnProcess(ProcessKind kind) {
+    bool english = false;
+    int rowA = 0;
+    int rowB = 0;
+    ProcessStartRows(kind == ProcessKind::Mixing || kind == ProcessKind::Load, english, rowA, rowB);
+    CProcessDialog dialog(m_doc, kind, english, rowA, rowB, this);
+    dialog.exec();
 }
 
 // The chart view sits in a dock on the right, beside the input and output views; the commands

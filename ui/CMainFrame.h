@@ -34,6 +34,7 @@ class QDockWidget;
 class QLabel;
 class QMenu;
 class QToolBar;
+enum class ProcessKind;
 
 class CMainFrame : public QMainWindow, public CCmdTarget {
     Q_OBJECT
@@ -136,6 +137,12 @@ public:
     void OnHelpRequestFeature();
     void OnHelpNews();
     void OnNextPane(bool previous);
+    /// Process menu: opens the dialog of a process with the selected rows of the output pane's
+    /// current table as its entering points (or the newest points).
+    void OnProcess(ProcessKind kind);
+    /// The entering points a process dialog starts from: the unit system of the output pane's
+    /// current table and its first two selected rows (the newest points when none is selected).
+    void ProcessStartRows(bool twoPoints, bool& english, int& rowA, int& rowB) const;
 
     /// The program ends when this window closes (the running program; tests leave it off).
     void SetQuitOnClose(bool quit) { m_quitOnClose = quit; }

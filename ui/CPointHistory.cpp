@@ -53,6 +53,46 @@ private:
     CTavrelDoc::OwnedPoints m_point; // held while the point is not in the document
 };
 
+// A process: its leaving point appended to its list (none for a load) and the process itself.
+class CAddProcessCommand : public QUndoCommand {
+public:
+    CAddProcessCommand(CTavrelDoc& doc, CProcessRecord process, const MoistAirProperties& leaving)
+        : QUndoCommand(QString::fromUtf8(ProcessName(process.input.kind))), m_doc(doc),
+          m_process(std::move(process)) {
+        if (m_process.input.kind != ProcessKind::Load)
+            m_point.push_back(std::make_unique<CMoistAirPropObject>(leaving));
+    }
+    void redo() override {
+        const bool english = m_process.english;
+        if (!m_point.empty()) {
+            m_position = m_doc.Points(english).GetCount();
+            const std::size_t at[] = {m_position};
+            const MoistAirProperties record = m_point.front()->m_properties;
+            m_doc.PutPoints(english, at, m_point);
+            m_process.leavingRow = static_cast<int>(m_position) + 1;
+            m_doc.m_currentPoint = record;
+            m_doc.UpdateAllViews(nullptr, english ? HINT_ENGLISH_POINT_ADDED : HINT_SI_POINT_ADDED);
+        }
+        m_doc.AddProcess(m_process);
+        m_doc.UpdateAllViews(nullptr, HINT_PROCESS_ADDED);
+    }
+    void undo() override {
+        m_doc.TakeLastProcess();
+        if (m_process.leavingRow > 0) {
+            const std::size_t at[] = {m_position};
+            m_point = m_doc.TakePoints(m_process.english, at);
+            m_doc.UpdateAllViews(nullptr, HINT_POINTS_CHANGED);
+        }
+        m_doc.UpdateAllViews(nullptr, HINT_PROCESSES_CHANGED);
+    }
+
+private:
+    CTavrelDoc& m_doc;
+    CProcessRecord m_process;
+    std::size_t m_position = 0;
+    CTavrelDoc::OwnedPoints m_point; // held while the point is not in the document
+};
+
 // Points taken out of one list (Delete, Clear): undo puts them back where they were.
 class CRemovePointsCommand : public QUndoCommand {
 public:
@@ -187,6 +227,11 @@ void CPointHistory::OnDocumentOpened() {
 void CPointHistory::AddPoint(CTavrelDoc& doc, bool english, const MoistAirProperties& record,
                              const std::string& inputs) {
     Run(doc, new CAddPointCommand(doc, english, record, inputs));
+}
+
+void CPointHistory::AddProcess(CTavrelDoc& doc, CProcessRecord process,
+                               const MoistAirProperties& leavingRecord) {
+    Run(doc, new CAddProcessCommand(doc, std::move(process), leavingRecord));
 }
 
 void CPointHistory::DeletePoints(CTavrelDoc& doc, bool english, std::vector<std::size_t> positions) {

@@ -45,6 +45,9 @@ public:
     static void DeletePoints(CTavrelDoc& doc, bool english, std::vector<std::size_t> positions);
     /// Empties a list.
     static void ClearPoints(CTavrelDoc& doc, bool english);
+    /// Adds a process and, unless it is a load, its leaving point (the record in the list's
+    /// units) to the end of its list, in one step. The process's leavingRow is set here.
+    static void AddProcess(CTavrelDoc& doc, CProcessRecord process, const MoistAirProperties& leavingRecord);
     /// Appends imported points to both lists in one step.
     static void ImportPoints(CTavrelDoc& doc, CTavrelDoc::OwnedPoints si, CTavrelDoc::OwnedPoints english);
     /// A cell of a table was edited in place from `before` to `after` (already shown).

@@ -12,6 +12,7 @@
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelView.h"
 #include "ui/CellText.h"
+#include "ui/ProcessTexts.h"
 #include "ui/PropertyDisplayTexts.h"
 
 #include <QApplication>
@@ -75,6 +76,10 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
 
     m_tabs.setParent(this);
     m_tabs.setObjectName(QStringLiteral("outputTabs"));
+    m_gridProcesses.setFrameShape(QFrame::Box);
+    m_gridProcesses.setFrameShadow(QFrame::Plain);
+    m_gridProcesses.setFont(QApplication::font());
+    m_gridProcesses.installEventFilter(this);
     for (CGridCtrlEx* grid : {&m_gridSI, &m_gridEnglish}) {
         grid->setFrameShape(QFrame::Box);
         grid->setFrameShadow(QFrame::Plain);
@@ -110,12 +115,19 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
     };
     m_tabs.AddTab(&m_gridSI, QStringLiteral("SI Unit results"));
     m_tabs.AddTab(&m_gridEnglish, QStringLiteral("English Unit results"));
+    m_tabs.AddTab(&m_gridProcesses, QStringLiteral("Processes"));
+    m_gridProcesses.SetTrackFocusCell(false);
     m_gridSI.SetTrackFocusCell(false);
     m_gridEnglish.SetTrackFocusCell(false);
     m_gridSI.SetRowFiller(
         [this](int first, int last) { FillPending(m_gridSI, m_pendingSI, false, first, last); });
     m_gridEnglish.SetRowFiller(
         [this](int first, int last) { FillPending(m_gridEnglish, m_pendingEnglish, true, first, last); });
+    // The figures follow the current unit system: written again whenever the tab comes to the front.
+    connect(&m_tabs, &CWorkTab::currentChanged, this, [this](int index) {
+        if (index == kProcessesTab)
+            ReloadProcesses();
+    });
     m_idleFill.setInterval(0);
     connect(&m_idleFill, &QTimer::timeout, this, [this] { FillIdle(); });
 
@@ -131,6 +143,7 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
         doc->AddView(this);
     }
     ReloadPoints();
+    ReloadProcesses();
 }
 
 CTavrelOutputView::~CTavrelOutputView() {
@@ -141,6 +154,7 @@ CTavrelOutputView::~CTavrelOutputView() {
     // Not children of the tab control any more, the grids are not deleted with it.
     m_gridSI.setParent(nullptr);
     m_gridEnglish.setParent(nullptr);
+    m_gridProcesses.setParent(nullptr);
 }
 
 CTavrelDoc* CTavrelOutputView::Document() const {
@@ -404,6 +418,14 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
     case HINT_CLEAR_SELECTION:
         m_gridSI.SetSelectedRange(-1, -1, -1, -1, false, true);
         m_gridEnglish.SetSelectedRange(-1, -1, -1, -1, false, true);
+        m_gridProcesses.SetSelectedRange(-1, -1, -1, -1, false, true);
+        break;
+    case HINT_PROCESS_ADDED:
+        ReloadProcesses();
+        m_tabs.SetCurTab(kProcessesTab);
+        break;
+    case HINT_PROCESSES_CHANGED:
+        ReloadProcesses();
         break;
     case HINT_POINTS_CHANGED:
         ReloadKeepingPlace();
@@ -428,6 +450,9 @@ void CTavrelOutputView::ReloadKeepingPlace() {
 }
 
 std::vector<std::size_t> CTavrelOutputView::SelectedPoints() const {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return {};
     const bool english = CurrentListIsEnglish();
     const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
     const int count = english ? m_englishRowCount : m_siRowCount;
@@ -448,6 +473,9 @@ std::vector<std::size_t> CTavrelOutputView::SelectedPoints() const {
 }
 
 bool CTavrelOutputView::HasSelectedPoints() const {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return false;
     const bool english = CurrentListIsEnglish();
     const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
     const int count = english ? m_englishRowCount : m_siRowCount;
@@ -466,6 +494,9 @@ void CTavrelOutputView::OnDeletePoints() {
 }
 
 bool CTavrelOutputView::OnClearPoints() {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return false;
     CTavrelDoc* doc = Document();
     const bool english = CurrentListIsEnglish();
     if (doc == nullptr || doc->Points(english).IsEmpty()) {
@@ -485,6 +516,9 @@ bool CTavrelOutputView::OnClearPoints() {
 }
 
 std::optional<std::size_t> CTavrelOutputView::PointToRecall() const {
+    // The Processes tab lists no points: point commands have nothing to act on there.
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return std::nullopt;
     const bool english = CurrentListIsEnglish();
     const CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
     const int count = english ? m_englishRowCount : m_siRowCount;
@@ -557,11 +591,92 @@ int CTavrelOutputView::HeightForRows(int rows) const {
 
 void CTavrelOutputView::OnDocumentNew() {
     ResetGrids();
+    ReloadProcesses();
 }
 
 void CTavrelOutputView::OnDocumentOpened() {
     ResetGrids();
     ReloadPoints();
+    ReloadProcesses();
+}
+
+void CTavrelOutputView::ReloadProcesses() {
+    // A few rows per process (title, states, figures): the whole table is written again.
+    CGridCtrlEx& grid = m_gridProcesses;
+    m_processRows.clear();
+    std::vector<std::pair<const CProcessRecord*, std::vector<FigureRow>>> blocks;
+    int rows = 1;
+    if (CTavrelDoc* doc = Document()) {
+        for (const CProcessRecord& p : doc->m_processes) {
+            const bool english = m_processUnitsEnglish ? m_processUnitsEnglish() : p.english;
+            // The states first (their text in the first column), then the figures.
+            std::vector<FigureRow> block;
+            for (const auto& [name, text] : ProcessStateTexts(p, english))
+                block.push_back({name + QStringLiteral(": ") + text, QString(), QString()});
+            for (const FigureRow& f : ProcessFigureRows(p.input, p.result, english))
+                block.push_back(f);
+            blocks.emplace_back(&p, std::move(block));
+            rows += 1 + static_cast<int>(blocks.back().second.size());
+        }
+    }
+    grid.DeleteAllItems();
+    grid.SetEditable(false);
+    grid.EnableWysiwygPrinting(true);
+    grid.GetDefaultCell(false, false).SetBackClr(RGB(255, 255, 255));
+    try {
+        // Only the rows that hold something: the table prints as the report it is.
+        grid.SetRowCount(std::max(rows, 2));
+        grid.SetColumnCount(4);
+        grid.SetFixedRowCount(1);
+        grid.SetFixedColumnCount(1);
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC);
+        return;
+    }
+    const unsigned left = DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+    grid.SetColumnWidth(0, kRowNumberWidth);
+    grid.SetItemText(0, 1, QStringLiteral("Process / figure"));
+    grid.SetItemText(0, 2, QStringLiteral("Value"));
+    grid.SetItemText(0, 3, QStringLiteral("Unit"));
+    for (int col = 1; col < 4; ++col)
+        grid.SetItemFormat(0, col, left);
+    int row = 1;
+    int widest = grid.fontMetrics().horizontalAdvance(QStringLiteral("Process / figure")) + 12;
+    for (const auto& [process, figures] : blocks) {
+        m_processRows.push_back(row);
+        grid.SetItemText(row, 0, QString::number(process->number));
+        const QString title = ProcessTitle(*process);
+        grid.SetItemText(row, 1, title);
+        widest = std::max(widest, grid.fontMetrics().horizontalAdvance(title) + 16);
+        grid.SetItemFormat(row, 1, left);
+        ++row;
+        for (const FigureRow& f : figures) {
+            grid.SetItemText(row, 1, QStringLiteral("    ") + f[0]);
+            grid.SetItemFormat(row, 1, left);
+            grid.SetItemText(row, 2, f[1]);
+            grid.SetItemText(row, 3, f[2]);
+            grid.SetItemFormat(row, 3, left);
+            widest = std::max(widest, grid.fontMetrics().horizontalAdvance(f[0]) + 40);
+            ++row;
+        }
+    }
+    grid.SetColumnWidth(1, std::min(std::max(widest, 260), 900));
+    grid.SetColumnWidth(2, 110);
+    grid.SetColumnWidth(3, 80);
+}
+
+int CTavrelOutputView::ProcessRow(int number) const {
+    if (number < 1 || number > static_cast<int>(m_processRows.size()))
+        return 0;
+    return m_processRows[static_cast<std::size_t>(number - 1)];
+}
+
+int CTavrelOutputView::ProcessAtRow(int row) const {
+    int number = 0;
+    for (std::size_t i = 0; i < m_processRows.size(); ++i)
+        if (m_processRows[i] <= row)
+            number = static_cast<int>(i) + 1;
+    return number;
 }
 
 void CTavrelOutputView::OnActivateView(bool activate, CView*, CView*) {
@@ -577,6 +692,8 @@ void CTavrelOutputView::OnActivateView(bool activate, CView*, CView*) {
 }
 
 CGridCtrlEx& CTavrelOutputView::GetActiveGrid() {
+    if (m_tabs.GetCurTab() == kProcessesTab)
+        return m_gridProcesses;
     const bool english = m_tabs.GetCurTab() == 1;
     CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
     FillPending(grid, PendingOf(grid), english, 1, grid.GetRowCount() - 1);
@@ -620,7 +737,8 @@ bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
     if ((english || si) && (event->type() == QEvent::Wheel || event->type() == QEvent::KeyPress)) {
         (english ? m_userScrolledEnglish : m_userScrolledSI).start();
     }
-    if (event->type() == QEvent::FocusIn && (watched == &m_gridSI || watched == &m_gridEnglish) &&
+    if (event->type() == QEvent::FocusIn &&
+        (watched == &m_gridSI || watched == &m_gridEnglish || watched == &m_gridProcesses) &&
         MovedIntoPane(static_cast<QFocusEvent*>(event))) {
         OnSetFocus();
     }
@@ -650,6 +768,10 @@ bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
 
 // Only the selected rows need their texts for the clipboard.
 void CTavrelOutputView::OnEditCopy() {
+    if (m_tabs.GetCurTab() == kProcessesTab) {
+        m_gridProcesses.OnEditCopy();
+        return;
+    }
     const bool english = m_tabs.GetCurTab() == 1;
     CGridCtrlEx& grid = english ? m_gridEnglish : m_gridSI;
     const int fixed = grid.GetFixedRowCount();
@@ -660,7 +782,8 @@ void CTavrelOutputView::OnEditCopy() {
 }
 
 void CTavrelOutputView::OnUpdateEditCopy(CCmdUI* cmdUI) {
-    const CGridCtrlEx& grid = m_tabs.GetCurTab() == 1 ? m_gridEnglish : m_gridSI;
+    const int tab = m_tabs.GetCurTab();
+    const CGridCtrlEx& grid = tab == kProcessesTab ? m_gridProcesses : tab == 1 ? m_gridEnglish : m_gridSI;
     cmdUI->Enable(grid.GetSelectedCount() > 0);
 }
 

@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -95,6 +96,19 @@ public:
     /// Rows written per idle step while rows are pending.
     static constexpr int kIdleFillRows = 2000;
 
+    /// The unit system the Processes tab shows its figures in: the program's current one (the
+    /// frame sets it from the input page). Unset, each process is shown in that of its points.
+    std::function<bool()> m_processUnitsEnglish;
+
+    /// Index of the Processes tab.
+    static constexpr int kProcessesTab = 2;
+    /// Lists the document's processes in the Processes tab again.
+    void ReloadProcesses();
+    /// The row of the Processes table where a process's title stands (0 when not listed).
+    int ProcessRow(int number) const;
+    /// The number of the process whose rows hold `row` of the Processes table, 0 for none.
+    int ProcessAtRow(int row) const;
+
     /// The header texts of column 1 … 14 ("Tdb [°C]", ...).
     static QString HeaderText(int column, bool english);
 
@@ -109,6 +123,8 @@ public:
     // speaks to its windows while it is destroyed. The destructor takes them out of it first.
     CGridCtrlEx m_gridSI;
     CGridCtrlEx m_gridEnglish;
+    /// The "Processes" tab: each process of the document as a title row and its figures.
+    CGridCtrlEx m_gridProcesses;
     CWorkTab m_tabs;
     int m_siRowCount = 0;
     int m_englishRowCount = 0;
@@ -151,6 +167,7 @@ private:
     void NumberRows(CGridCtrlEx& grid, int firstRow, int lastRow);
     static void SetResultCell(CGridCtrlEx& grid, int row, int col, double value);
 
+    std::vector<int> m_processRows; ///< title row of each listed process, by number − 1
     void ShowNewestRow(CGridCtrlEx& grid, int row);
 
     Pending m_pendingSI;

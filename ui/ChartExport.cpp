@@ -195,6 +195,7 @@ ChartScene DocumentChartScene(const CTavrelDoc& doc, const ChartExportOptions& o
     scene.mollier = options.mollier;
     scene.pMPa = ChartPressureOf(list, english, chart::kStandardPressureMPa);
     scene.points = ChartPointsOf(list, english, english, scene.pMPa);
+    scene.processes = ChartProcessLinesOf(doc.m_processes, english, english);
     // The default range, widened where points lie beyond it.
     ChartRange range = chart::DefaultRange(english);
     if (!scene.points.empty()) {

@@ -1,5 +1,7 @@
 #include "ui/ChartRenderer.h"
 
+#include "engine/MoistAirCalculator.h"
+
 #include "engine/UnitConversion.h"
 
 #include <QFont>
@@ -388,7 +390,48 @@ void DrawAxes(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout& l
     canvas.EndGroup();
 }
 
+const QColor kProcessColour(0, 110, 60);
+// Evaporative lines are drawn through this many states along the wet bulb.
+constexpr int kWetBulbSteps = 12;
+
+void DrawProcesses(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout& layout) {
+    const QFont font = PixelFont(kLabelPixels, true);
+    const QFontMetricsF metrics(font);
+    for (const ChartProcessLine& line : scene.processes) {
+        if (line.path.size() < 2)
+            continue;
+        QPainter& p =
+            canvas.BeginGroup(QStringLiteral("process-%1").arg(line.number), QStringLiteral("process"));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(kProcessColour, 1.6));
+        auto draw = [&](const std::vector<std::pair<double, double>>& path) {
+            QPolygonF device;
+            for (const auto& [t, w] : path)
+                device.append(layout.Map(t, w));
+            for (const QPolygonF& piece : ClipPolyline(device, layout.plot))
+                p.drawPolyline(piece);
+            return device;
+        };
+        const QPolygonF device = draw(line.path);
+        if (!line.feed.empty())
+            draw(line.feed);
+        // The label beside the middle of the line (of its first segment for the short lines), where
+        // it is inside the plot.
+        const QPointF mid = device.size() > 3 ? device[device.size() / 2] : (device[0] + device[1]) / 2.0;
+        if (layout.plot.contains(mid)) {
+            const QString text = QStringLiteral("P%1").arg(line.number);
+            p.setFont(font);
+            const QRectF box(mid.x() + 4.0, mid.y() - metrics.height() - 2.0,
+                             metrics.horizontalAdvance(text) + 4.0, metrics.height());
+            p.fillRect(box, QColor(255, 255, 255, 210));
+            p.drawText(box, Qt::AlignCenter, text);
+        }
+        canvas.EndGroup();
+    }
+}
+
 void DrawPoints(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout& layout) {
+    DrawProcesses(canvas, scene, layout);
     const std::size_t count = scene.points.size();
     if (count == 0) {
         return;
@@ -745,6 +788,53 @@ QPainter& ChartPainterCanvas::BeginGroup(const QString&, const QString&) {
 
 void ChartPainterCanvas::EndGroup() {
     m_painter.restore();
+}
+
+std::vector<ChartProcessLine> ChartProcessLinesOf(const std::vector<CProcessRecord>& processes,
+                                                  bool listEnglish, bool english) {
+    std::vector<ChartProcessLine> lines;
+    MoistAirCalculator calculator;
+    auto at = [&](const MoistAirProperties& si) {
+        return std::pair<double, double>(chart::TemperatureShown(si.Tdb, english),
+                                         chart::HumidityShown(si.W, english));
+    };
+    for (const CProcessRecord& process : processes) {
+        if (process.english != listEnglish)
+            continue;
+        ChartProcessLine line;
+        line.number = process.number;
+        const MoistAirProperties& e = process.input.entering;
+        const MoistAirProperties& l = process.result.leaving;
+        switch (process.input.kind) {
+        case ProcessKind::Mixing:
+            line.path = {at(e), at(l)};
+            line.feed = {at(process.input.other), at(l)};
+            break;
+        case ProcessKind::Coil:
+            line.path = {at(e), at(l)};
+            if (std::isfinite(process.result.adpK))
+                line.path.push_back(at(process.result.adp));
+            break;
+        case ProcessKind::Evaporative: {
+            // Along the entering wet bulb, through states between the two dry-bulb temperatures.
+            line.path.push_back(at(e));
+            for (int i = 1; i < kWetBulbSteps; ++i) {
+                const double t = e.Tdb + (l.Tdb - e.Tdb) * i / kWetBulbSteps;
+                MoistAirProperties s;
+                int code = 0;
+                if (calculator.CalcTdbTwbP(t, e.Twb, e.P, s, code, false) && code == 0 && IsComputed(s.W))
+                    line.path.push_back(at(s));
+            }
+            line.path.push_back(at(l));
+            break;
+        }
+        default:
+            line.path = {at(e), at(l)};
+            break;
+        }
+        lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 void RenderChart(ChartCanvas& canvas, const ChartScene& scene, const ChartLayout& layout) {

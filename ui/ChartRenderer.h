@@ -25,6 +25,14 @@ struct ChartPoint {
     bool otherPressure = false; ///< computed at a pressure other than the chart's
 };
 
+/// A process of the document as the chart draws it: a polyline in (Tdb, W) display units from
+/// its entering to its leaving state, labelled with its number.
+struct ChartProcessLine {
+    int number = 0;
+    std::vector<std::pair<double, double>> path; ///< (Tdb, W), display units
+    std::vector<std::pair<double, double>> feed; ///< mixing: from stream B to the mix; else empty
+};
+
 /// What one drawing of the chart shows.
 struct ChartScene {
     const ChartFamilies* families = nullptr; ///< the lines (may be null: axes and points only)
@@ -32,10 +40,11 @@ struct ChartScene {
     bool english = false;
     bool mollier = false; ///< W to the right and Tdb up (h–x), instead of Tdb right and W up
     double pMPa = chart::kStandardPressureMPa;
-    std::vector<ChartPoint> points; ///< oldest first
-    std::vector<int> selected;      ///< indices into points, ascending
-    bool joinPoints = false;        ///< a line from each point to the next
-    QString title;                  ///< drawn above the plot
+    std::vector<ChartPoint> points;          ///< oldest first
+    std::vector<int> selected;               ///< indices into points, ascending
+    bool joinPoints = false;                 ///< a line from each point to the next
+    std::vector<ChartProcessLine> processes; ///< the processes of the points shown
+    QString title;                           ///< drawn above the plot
 
     bool IsSelected(int index) const;
 };
@@ -43,6 +52,12 @@ struct ChartScene {
 /// Points of a document list for the chart: converted to the chart's units, numbered by their row,
 /// marked where their pressure differs from pMPa.
 std::vector<ChartPoint> ChartPointsOf(const CPointList& list, bool listEnglish, bool english, double pMPa);
+/// The lines of the processes whose points are in the list shown (listEnglish), in the chart's
+/// units: straight for mixing (from each stream to the mix), sensible heating and cooling, steam
+/// and loads; the coil from the entering state through the leaving state on to the ADP; the
+/// evaporative line along the entering wet bulb.
+std::vector<ChartProcessLine> ChartProcessLinesOf(const std::vector<CProcessRecord>& processes,
+                                                  bool listEnglish, bool english);
 /// The chart's pressure: that of the newest point of the list, or `fallbackMPa` without points.
 double ChartPressureOf(const CPointList& list, bool listEnglish, double fallbackMPa);
 /// "Psychrometric Chart  P = 1.01325 bar" (English: psi).

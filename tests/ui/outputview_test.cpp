@@ -91,9 +91,11 @@ void OutputViewTest::freshTablesHaveHeadersAndNumbers() {
     QVERIFY(view.m_gridEnglish.GetDragAndDrop());
     QVERIFY(!view.m_gridSI.IsCellEditable(1, 1));
     QVERIFY(view.m_gridEnglish.IsCellEditable(1, 1));
-    QCOMPARE(view.m_tabs.GetCount(), 2);
+    // The third tab lists the document's processes.
+    QCOMPARE(view.m_tabs.GetCount(), 3);
     QCOMPARE(view.m_tabs.GetTabTitle(0), QStringLiteral("SI Unit results"));
     QCOMPARE(view.m_tabs.GetTabTitle(1), QStringLiteral("English Unit results"));
+    QCOMPARE(view.m_tabs.GetTabTitle(2), QStringLiteral("Processes"));
     QCOMPARE(view.m_caption.GetWindowText(), QStringLiteral("Output - All Results [ main properties ]"));
     QCOMPARE(view.m_caption.TextColor(), QColor(0, 0, 200));
     QVERIFY(view.m_caption.Icon().isNull());

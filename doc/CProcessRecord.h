@@ -1,0 +1,19 @@
+// One air-conditioning process of the document: which points it starts from, how it was given,
+// and what it gave. The document keeps its processes while it is open; the point file stores
+// only the points.
+#pragma once
+
+#include "engine/Processes.h"
+
+/// A process as the document keeps it. Points are named by their 1-based row in the list of
+/// their unit system (the SI list or the English list); the leaving point was added to the same
+/// list. The input and the result are SI, as the engine takes and gives them.
+struct CProcessRecord {
+    int number = 0;       ///< 1, 2, ... in the order the processes were added
+    bool english = false; ///< the points are English points (figures shown in English units)
+    int enteringRow = 0;  ///< point of the entering state (stream A)
+    int otherRow = 0;     ///< point of stream B (mixing) or the second state (load); 0 otherwise
+    int leavingRow = 0;   ///< point added for the leaving state; 0 for a load (it adds none)
+    ProcessInput input;
+    ProcessResult result;
+};
