@@ -20,6 +20,7 @@
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
+#include "ui/FileBytes.h"
 #include "ui/StateImport.h"
 
 #include <QAction>
@@ -39,7 +40,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
@@ -528,12 +528,11 @@ bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvSt
     cli::WritePointListsCsv(csv, si, english, style);
     const std::string text = csv.str();
     // Written beside the target and renamed over it when complete: a failed export leaves an
-    // existing file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    // existing file as it was. A FIFO or device is written into, never replaced.
+    QString error;
+    if (!WriteFileBytes(path, QByteArray::fromStdString(text), error)) {
         AfxMessageBox(QStringLiteral("The points could not be written to %1: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                          .arg(QDir::toNativeSeparators(path), error),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }

@@ -12,6 +12,7 @@
 #include "platform/CNumericEdit.h"
 #include "res/resource.h"
 #include "support/DocPoints.h"
+#include "support/FifoReader.h"
 #include "ui/CChartView.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPageMainProperties.h"
@@ -20,6 +21,8 @@
 #include "ui/CTavrelView.h"
 #include "ui/ChartExport.h"
 #include "ui/CommandLinePrint.h"
+#include <cstring>
+#include <sys/sysmacros.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -235,6 +238,7 @@ private slots:
     void familiesAreCached();
     void renderings_data();
     void renderings();
+    void exportIntoAFifoOrADeviceWritesIntoIt();
     void exportsEveryFormat();
     void viewShowsTheTabsPoints();
     void selectionBothWays();
@@ -454,6 +458,43 @@ void ChartTest::renderings() {
         }
     }
     QVERIFY(coloured > 200);
+}
+
+// A chart written to a FIFO or a device (by its name or through a link) goes into it, every write
+// checked: it was renamed over it as a regular file, which as root replaced a device such as
+// /dev/full and reported success.
+void ChartTest::exportIntoAFifoOrADeviceWritesIntoIt() {
+    QTemporaryDir dir;
+    CChartCurveCache cache;
+    const ChartScene scene = MakeScene(cache, false, false, kStandardAtmosphere, chart::DefaultRange(false));
+    for (const QString& name : {QStringLiteral("fifo.png"), QStringLiteral("fifo.svg")}) {
+        CFifoReader fifo(dir.filePath(name));
+        QVERIFY(fifo.Ok());
+        QString error;
+        QVERIFY2(WriteChartFile(scene, dir.filePath(name), ChartFileSize{kSize, 1.0}, &error),
+                 qPrintable(error));
+        const QByteArray received = fifo.Finish();
+        QVERIFY(fifo.StillAFifo());
+        QVERIFY2(received.startsWith(name.endsWith(QLatin1String("png")) ? "\x89PNG" : "<?xml"),
+                 received.left(16).constData());
+    }
+    // A FIFO nobody reads is refused at once instead of waiting for a reader.
+    const QString lonely = dir.filePath(QStringLiteral("lonely.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(lonely).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!WriteChartFile(scene, lonely, ChartFileSize{kSize, 1.0}, &error));
+    QVERIFY(QFileInfo(lonely).isFile() == false);
+    // A full device (a node of our own, never the system's): an error, and the node stays.
+    if (::geteuid() == 0) {
+        const QByteArray node = QFile::encodeName(dir.filePath(QStringLiteral("full")));
+        QCOMPARE(::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 7)), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("full")), dir.filePath(QStringLiteral("full.png"))));
+        QVERIFY(!WriteChartFile(scene, dir.filePath(QStringLiteral("full.png")), ChartFileSize{kSize, 1.0},
+                                &error));
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+        struct stat st {};
+        QVERIFY(::lstat(node.constData(), &st) == 0 && S_ISCHR(st.st_mode));
+    }
 }
 
 void ChartTest::exportsEveryFormat() {

@@ -9,6 +9,7 @@
 #include "platform/CCommandBinder.h"
 #include "platform/CNumericEdit.h"
 #include "res/resource.h"
+#include "support/FifoReader.h"
 #include "support/MessageRecorder.h"
 #include "ui/CExportPointsDlg.h"
 #include "ui/CImportReportDlg.h"
@@ -137,6 +138,7 @@ private slots:
     void exportDialogDefaults();
     void exportImportRoundTrip_data();
     void exportImportRoundTrip();
+    void exportIntoAFifoWritesIntoIt();
     void importListsFailedRowsAndAddsAfterConfirming();
     void importCancelAddsNothing();
     void dropPointFileAsksThenOpens();
@@ -491,6 +493,21 @@ void PointsTest::exportImportRoundTrip() {
     QVERIFY(p.Frame()->Execute(ID_EDIT_REDO));
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 2u);
     QCOMPARE(p.Output()->m_englishRowCount, 1);
+}
+
+// Export Points to a FIFO (or a device, or a link to one) writes into it: it was replaced by a
+// regular file, which as root replaced a device such as /dev/full and reported success.
+void PointsTest::exportIntoAFifoWritesIntoIt() {
+    Program p;
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1.01325"));
+    const QString path = File(QStringLiteral("pipe.csv"));
+    CFifoReader fifo(path);
+    QVERIFY(fifo.Ok());
+    QVERIFY(p.Frame()->ExportPointsFile(path, cli::PointListCsvStyle{}));
+    const QByteArray received = fifo.Finish();
+    QVERIFY(fifo.StillAFifo());
+    QVERIFY2(received.startsWith("list,point,Tdb [°C]"), received.left(40).constData());
+    QVERIFY(received.contains("\nSI,1,20,"));
 }
 
 void PointsTest::importListsFailedRowsAndAddsAfterConfirming() {
