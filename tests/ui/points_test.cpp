@@ -37,9 +37,15 @@
 #include <QUndoStack>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +145,7 @@ private slots:
     void exportImportRoundTrip_data();
     void exportImportRoundTrip();
     void exportIntoAFifoWritesIntoIt();
+    void importRefusesFifosAndHugeFiles();
     void importListsFailedRowsAndAddsAfterConfirming();
     void importCancelAddsNothing();
     void dropPointFileAsksThenOpens();
@@ -508,6 +515,54 @@ void PointsTest::exportIntoAFifoWritesIntoIt() {
     QVERIFY(fifo.StillAFifo());
     QVERIFY2(received.startsWith("list,point,Tdb [°C]"), received.left(40).constData());
     QVERIFY(received.contains("\nSI,1,20,"));
+}
+
+// Import States from a FIFO (a dropped or chosen name ending in .csv) is refused at once: the
+// window waited for a writer, frozen. A file too large to hold as points is refused with a
+// message instead of being read whole into memory.
+void PointsTest::importRefusesFifosAndHugeFiles() {
+    Program p;
+    MessageRecorder messages;
+    const QString fifo = File(QStringLiteral("pipe.csv"));
+    const QByteArray fifoName = QFile::encodeName(fifo);
+    QCOMPARE(::mkfifo(fifoName.constData(), 0600), 0);
+    // A writer that comes along if anybody waits at the read end (and never blocks itself).
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!stop && std::chrono::steady_clock::now() < give) {
+            const int fd = ::open(fifoName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                const char text[] = "Tdb[C],RH[%],P[bar]\n20,50,1\n";
+                [[maybe_unused]] const ssize_t n = ::write(fd, text, sizeof text - 1);
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto signalBefore = std::signal(SIGPIPE, SIG_IGN); // the writer may find the end closed
+    const bool imported = p.Frame()->ImportStatesFile(fifo);
+    stop = true;
+    writer.join();
+    std::signal(SIGPIPE, signalBefore);
+    QVERIFY(!imported);
+    QVERIFY(p.Doc().m_siPoints.IsEmpty());
+    QVERIFY2(messages.LastText().contains(QStringLiteral("not a regular file")),
+             qPrintable(messages.LastText()));
+
+    // A sparse file just over the limit: nothing read, a message that says why.
+    const QString huge = File(QStringLiteral("huge.csv"));
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("Tdb[C],RH[%],P[bar]\n20,50,1\n") > 0);
+        QVERIFY(file.resize(CMainFrame::kMaxImportBytes + 1));
+    }
+    messages.Clear();
+    QVERIFY(!p.Frame()->ImportStatesFile(huge));
+    QVERIFY(p.Doc().m_siPoints.IsEmpty());
+    QVERIFY2(messages.LastText().contains(QStringLiteral("too large")), qPrintable(messages.LastText()));
 }
 
 void PointsTest::importListsFailedRowsAndAddsAfterConfirming() {
