@@ -9,6 +9,7 @@
 #include "platform/CCommandBinder.h"
 #include "platform/CNumericEdit.h"
 #include "res/resource.h"
+#include "support/DocPoints.h"
 #include "support/FifoReader.h"
 #include "support/MessageRecorder.h"
 #include "ui/CExportPointsDlg.h"
@@ -139,6 +140,7 @@ private slots:
     void clearPointsAsksFirst();
     void undoRedoFollowsTheSavedState();
     void recallByDoubleClick();
+    void recallRefusesValuesThatAreNotNumbers();
     void rowTooltipTellsTheInputs();
     void englishCellEditIsUndoable();
     void exportDialogDefaults();
@@ -346,6 +348,29 @@ void PointsTest::recallByDoubleClick() {
     // The command's tooltip says how the point comes back.
     QVERIFY(
         p.Frame()->MenuAction(ID_EDIT_RECALL_POINT)->statusTip().contains(QStringLiteral("(Tdb, RH, P)")));
+}
+
+// A point read from a file may hold NaN or an infinity (shown as RANGE): recalling it says so
+// and leaves the inputs alone, instead of writing "nan" into them.
+void PointsTest::recallRefusesValuesThatAreNotNumbers() {
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (const int which : {1, 15, 4}) { // Tdb, RH, P
+            Program p;
+            MessageRecorder messages;
+            MoistAirProperties record = testpoints::Point(293.15);
+            record.RH = 0.5;
+            record[which] = bad;
+            testpoints::Calculated(p.Doc(), record, false);
+            p.Page().Input(1)->setText(QStringLiteral("12"));
+            p.Output()->m_tabs.SetCurTab(0);
+            p.Output()->m_gridSI.SetSelectedRange(1, 3, 1, 3);
+            QVERIFY(p.Frame()->Execute(ID_EDIT_RECALL_POINT));
+            QCOMPARE(messages.Count(), 1);
+            QVERIFY2(messages.LastText().contains(QStringLiteral("cannot be recalled")),
+                     qPrintable(messages.LastText()));
+            QCOMPARE(p.Page().Input(1)->text(), QStringLiteral("12"));
+        }
+    }
 }
 
 void PointsTest::rowTooltipTellsTheInputs() {
