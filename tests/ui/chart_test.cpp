@@ -250,6 +250,7 @@ private slots:
     void commandLine_data();
     void commandLine();
     void commandLineWritesTheChart();
+    void absurdPointsDoNotStretchTheRange();
     void exportCommandAndPreview();
     void profileKeepsTheSettings();
 };
@@ -778,6 +779,43 @@ void ChartTest::commandLineWritesTheChart() {
     bad.close();
     QCOMPARE(RunCommandLineChart(bad.fileName(), dir.filePath(QStringLiteral("x.svg")), options), 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.svg"))));
+}
+
+// A point file may hold a point no state of moist air has (W = 1e300 kg/kg, Tdb = 1e6 K): the
+// command line's chart stretched its range to hold it (axis labels "1e+303", every line one
+// pixel), and Fit did the same. Such points are left out of the fit and show as arrows at the
+// edge; the range holds the others.
+void ChartTest::absurdPointsDoNotStretchTheRange() {
+    CTavrelDoc doc;
+    MoistAirCalculator calc;
+    MoistAirProperties r;
+    int code = 0;
+    QVERIFY(calc.CalcTdbRHP(298.15, 45.0, kStandardAtmosphere, r, code, false));
+    MoistAirProperties wet = r;
+    wet.W = 1e300;
+    MoistAirProperties hot = r;
+    hot.Tdb = 1e6;
+    MoistAirProperties cold = r;
+    cold.Tdb = -1e6;
+    for (const MoistAirProperties& point : {wet, hot, cold, r}) {
+        doc.AddSIPoint(point);
+    }
+    CChartCurveCache cache;
+    const ChartScene scene = DocumentChartScene(doc, ChartExportOptions{}, cache);
+    QCOMPARE(scene.range.tMin, chart::DefaultRange(false).tMin);
+    QCOMPARE(scene.range.tMax, chart::DefaultRange(false).tMax);
+    QCOMPARE(scene.range.wMax, chart::DefaultRange(false).wMax);
+    const ChartRange fit = FitRange(scene.points, false);
+    QVERIFY2(fit.tMin < 25.0 && fit.tMax > 25.0 && fit.TSpan() < 20.0,
+             qPrintable(QString::number(fit.TSpan())));
+    QVERIFY2(fit.wMax > r.W * 1000.0 && fit.wMax < 20.0, qPrintable(QString::number(fit.wMax)));
+    // Only absurd points: the default range.
+    CTavrelDoc absurd;
+    absurd.AddSIPoint(wet);
+    const ChartScene alone = DocumentChartScene(absurd, ChartExportOptions{}, cache);
+    QCOMPARE(FitRange(alone.points, false).wMax, chart::DefaultRange(false).wMax);
+    const QMap<QString, SvgGroup> groups = ParseSvg(ChartSvg(alone, kSize));
+    QVERIFY(groups.value(QStringLiteral("point-1")).className.contains(QStringLiteral("out-of-range")));
 }
 
 // File > Export Chart writes what the dialog chose; Print Preview with the chart active previews
