@@ -6,6 +6,7 @@
 // "chart-renderings" beside the test program to be looked at (not compared pixel by pixel).
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAir.h"
+#include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CGridCtrl.h"
@@ -244,6 +245,7 @@ private slots:
     void selectionBothWays();
     void ctrlClickFillsTheInputPage();
     void unitsAndPressureFollow();
+    void altitudeOnThePageGivesTheChartsPressure();
     void mouseAndKeys();
     void toggleAndActiveView();
     void printsOnePageWithTitleBlock();
@@ -627,6 +629,36 @@ void ChartTest::unitsAndPressureFollow() {
     QVERIFY(chart.Scene().title.contains(QStringLiteral("psi")));
     w.Page().GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI)->click();
     QVERIFY(!chart.Scene().english);
+}
+
+// With "m (altitude)" or "ft (altitude)" the third input is an altitude: the chart is at the
+// standard atmosphere's pressure there. The altitude was taken as MPa (3 m gave 30 bar).
+void ChartTest::altitudeOnThePageGivesTheChartsPressure() {
+    Window w;
+    CChartView& chart = w.Chart();
+    QComboBox* unit = w.Page().GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
+    struct Case {
+        const char* unit;
+        const char* value;
+        double pMPa;
+    };
+    const Case cases[] = {
+        {"m (altitude)", "3", atmosphere::StandardAtmospherePressureMPa(3.0)},
+        {"m (altitude)", "1500", atmosphere::StandardAtmospherePressureMPa(1500.0)},
+        {"m (altitude)", "-400", atmosphere::StandardAtmospherePressureMPa(-400.0)},
+        {"ft (altitude)", "4921", atmosphere::StandardAtmospherePressureMPa(4921 * 0.3048)},
+        {"m (altitude)", "20000", chart::kStandardPressureMPa}, // beyond the formula: as without input
+        {"bar", "2", 0.2},
+    };
+    for (const Case& c : cases) {
+        const int index = unit->findText(QString::fromLatin1(c.unit));
+        QVERIFY(index >= 0);
+        unit->setCurrentIndex(index);
+        w.Page().Input(3)->setText(QString::fromLatin1(c.value));
+        QVERIFY2(std::fabs(chart.Scene().pMPa - c.pMPa) < 1e-12,
+                 qPrintable(QStringLiteral("%1 %2: %3 MPa").arg(c.value, c.unit).arg(chart.Scene().pMPa)));
+    }
+    QVERIFY(std::fabs(atmosphere::StandardAtmospherePressureMPa(1500.0) - 0.084556) < 1e-6);
 }
 
 void ChartTest::mouseAndKeys() {
