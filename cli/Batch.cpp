@@ -55,6 +55,10 @@ void ComputeChunk(std::span<BatchRow> rows, const BatchHeader& header,
                 const std::size_t end = std::min(rows.size(), begin + kBlock);
                 for (std::size_t i = begin; i < end; ++i) {
                     BatchRow& row = rows[i];
+                    if (row.separator) {
+                        row.input.clear();
+                        continue;
+                    }
                     if (row.result.error.empty()) {
                         std::array<double, 3> values{};
                         std::string error;
@@ -102,6 +106,10 @@ void ComputeChunk(std::span<BatchRow> rows, const BatchHeader& header,
         std::rethrow_exception(failure);
 }
 
+/// At most this many blank lines in a row wait to see whether a header follows them; memory
+/// stays bounded by the chunk and this many rows.
+constexpr std::size_t kMaxCarriedBlanks = 1024;
+
 /// A string that once held a long line keeps its memory; let it go so that a chunk of rows never
 /// holds more than the lines it now has.
 void Release(std::string& text) {
@@ -143,7 +151,7 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
         return summary;
     }
     std::string error;
-    const auto header = tooLong ? std::nullopt : ParseBatchHeader(line, settings.english, error);
+    auto header = tooLong ? std::nullopt : ParseBatchHeader(line, settings.english, error);
     if (!header) {
         if (tooLong)
             error = "the header line is longer than " + std::to_string(kMaxLineBytes) + " bytes";
@@ -166,11 +174,20 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
     bool progressShown = false;
     auto lastProgress = start;
     bool more = true;
+    // Blank rows at the end of a full chunk wait for the next one: whether they are failed rows or
+    // separators depends on the line after them.
+    std::size_t carried = 0;
+    std::optional<BatchHeader> nextHeader;
     while (more) {
-        std::size_t count = 0;
+        std::size_t count = carried;
+        carried = 0;
+        // At least one line is read after the carried ones.
+        const std::size_t limit = std::max(chunkRows, count + 1);
+        if (rows.size() < limit)
+            rows.resize(limit);
         std::size_t bytes = 0;
         more = false;
-        while (count < chunkRows && bytes < chunkBytes) {
+        while (count < limit && bytes < chunkBytes) {
             BatchRow& row = rows[count];
             if (!reader.Next(row.input, tooLong)) {
                 row.input.clear();
@@ -181,6 +198,7 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
             row.text.clear();
             row.result = StateResult{};
             row.blank = false;
+            row.separator = false;
             bytes += row.input.size();
             // A row that fails before it is parsed keeps its place with its message.
             if (tooLong) {
@@ -189,23 +207,57 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
             } else if (IsBlankLine(row.input)) {
                 row.result.error = "the line is blank";
                 row.blank = true;
+            } else if (count > 1 && rows[count - 2].blank) {
+                // A header after blank lines: the rows so far end here, and the blank lines
+                // separate the sections.
+                std::string laterError;
+                if (auto later = ParseBatchHeader(row.input, settings.english, laterError)) {
+                    --count;
+                    for (std::size_t k = count; k > 0 && rows[k - 1].blank; --k) {
+                        rows[k - 1].separator = true;
+                        rows[k - 1].result.error.clear();
+                    }
+                    nextHeader = std::move(later);
+                    row.input.clear();
+                    more = true;
+                    break;
+                }
             }
             more = true;
         }
         if (count == 0)
             break;
-        more = more && (count == chunkRows || bytes >= chunkBytes);
-        const std::span<BatchRow> chunk(rows.data(), count);
+        more = more && (nextHeader || count == limit || bytes >= chunkBytes);
+        std::size_t trailingBlanks = 0;
+        if (more && !nextHeader) {
+            while (trailingBlanks < count && rows[count - 1 - trailingBlanks].blank)
+                ++trailingBlanks;
+            if (trailingBlanks >= kMaxCarriedBlanks)
+                trailingBlanks = 0; // so many blank lines in a row are failed rows, whatever follows
+        }
+        const std::span<BatchRow> chunk(rows.data(), count - trailingBlanks);
         ComputeChunk(chunk, *header, calculators, workers, callbacks.format);
-        for (const BatchRow& row : chunk)
+        for (const BatchRow& row : chunk) {
+            if (row.separator)
+                continue;
+            ++summary.rows;
             if (!row.result.ok)
                 ++summary.failed;
-        summary.rows += static_cast<long>(count);
+        }
         if (callbacks.consume)
             callbacks.consume(chunk);
         for (BatchRow& row : chunk) {
             Release(row.input);
             Release(row.text);
+        }
+        for (std::size_t k = 0; k < trailingBlanks; ++k)
+            std::swap(rows[k], rows[count - trailingBlanks + k]);
+        carried = trailingBlanks;
+        if (nextHeader) {
+            header = std::move(nextHeader);
+            nextHeader.reset();
+            if (callbacks.onHeader)
+                callbacks.onHeader(*header);
         }
         if (callbacks.stop && callbacks.stop())
             break;

@@ -25,6 +25,9 @@ struct BatchRow {
     StateResult result; ///< ok false: result.error says why (bad field or rejected input)
     std::string text;   ///< the row's output, written by the formatter
     bool blank = false; ///< the line held nothing but blanks (a failed row in the batch's output)
+    /// A blank line just before a later section's header: it separates the sections and is no
+    /// row (not computed, not counted, not failed; ok is false and error empty).
+    bool separator = false;
 };
 
 struct BatchSettings {
@@ -37,7 +40,8 @@ struct BatchSettings {
 };
 
 struct BatchCallbacks {
-    /// Called once, after the header was read and understood.
+    /// Called after the header was read and understood, and again for each later section's header
+    /// (after the rows before it were consumed).
     std::function<void(const BatchHeader&)> onHeader;
     /// Called on worker threads for each row after its computation; may fill row.text.
     std::function<void(BatchRow&)> format;
@@ -60,8 +64,10 @@ unsigned AvailableCpus();
 
 /// Reads the header and all rows from in and computes them. Does not write results itself. Every
 /// line after the header is a row, in its place: a blank line and a line longer than
-/// kMaxLineBytes are failed rows. Throws std::bad_alloc when memory runs out (every worker is
-/// joined first).
+/// kMaxLineBytes are failed rows. A line after blank lines that reads as a header starts a new
+/// section with its own inputs and units (the SI and English lists of an exported point list);
+/// those blank lines are then separators, not rows. Throws std::bad_alloc when memory runs out
+/// (every worker is joined first).
 BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& settings,
                       const BatchCallbacks& callbacks);
 

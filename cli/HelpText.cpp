@@ -151,12 +151,18 @@ Batch
   an input out of range) keeps its place with empty values and its message in the error field
   (JSON: "error"), and the run goes on; the first failures are also reported on standard error.
   A header separated by ';' instead of ',' takes ';' between fields and accepts the decimal comma
-  in its rows. A point list as --list --format csv or the window's export writes it (one unit
-  system) is read as well: each point's state is taken from its Tdb, RH (a fraction,
-  "RH [dimensionless]") and P; its other columns are passed over.
+  in its rows. A point list as --list --format csv or the window's export writes it is read as
+  well: each point's state is taken from its Tdb, RH (a fraction, "RH [dimensionless]") and P;
+  its other columns are passed over.
+  Sections: a line after blank lines that is a header starts a new section with its own inputs
+  and units, so both lists of an export (SI, an empty line, English) are read, each in its unit
+  system; --append files each state in its own list. The CSV output keeps the sections: the
+  blank lines stay empty lines and the header is repeated, and each section's values are in its
+  units (JSON: tell them by "line"). Those blank lines are no rows.
   A state whose saturation pressure at Tdb exceeds P is not a failure: its row has empty fields
   for the properties that depend on the humidity. Every line after the header is a row: there is
-  one output row per input row, in order, and a blank line is a failed row ("the line is blank").
+  one output row per input row, in order, and any other blank line is a failed row ("the line is
+  blank").
   Lines end with LF, CR LF or CR. A line longer than 65536 bytes is a failed row; messages quote at
   most 40 characters of a bad field, and bytes that are not UTF-8 show as U+FFFD, so the output is
   always valid UTF-8 (and JSON). The input is read in chunks of at most 4096 lines and 4 MiB and

@@ -215,6 +215,8 @@ int RunBatchToOutput(const CommandLine& cl, std::istream& in, std::ostream& out,
     UnitSystem system = UnitSystem::SI;
     long reported = 0;
     BatchCallbacks callbacks;
+    // A later section of the input (the English list of an exported point list) gets the output
+    // header again, after its separating empty lines, and its rows are in its own units.
     callbacks.onHeader = [&](const BatchHeader& header) {
         system = header.layout.system;
         if (options.format == OutputFormat::Csv)
@@ -227,6 +229,11 @@ int RunBatchToOutput(const CommandLine& cl, std::istream& in, std::ostream& out,
     callbacks.consume = [&](std::span<BatchRow> rows) {
         std::string text;
         for (const BatchRow& row : rows) {
+            if (row.separator) {
+                if (options.format == OutputFormat::Csv)
+                    text += '\n';
+                continue;
+            }
             text += row.text;
             if (!row.result.ok)
                 ReportFailedRow(err, reported, row.line, row.result.error);
@@ -294,6 +301,8 @@ int RunAppend(const CommandLine& cl, std::istream& in, std::ostream& out, std::o
         callbacks.onHeader = [&](const BatchHeader& header) { system = header.layout.system; };
         callbacks.consume = [&](std::span<BatchRow> rows) {
             for (const BatchRow& row : rows) {
+                if (row.separator)
+                    continue;
                 if (row.result.ok)
                     file.Add(row.result.record, system);
                 else

@@ -23,27 +23,28 @@ constexpr DialogItem kAboutItems[] = {
     {IDOK, ControlKind::PushButton, "OK", 172, 7, 50, 14, StartsGroup | TabStop | DefaultButton},
 };
 
-// Main input page (101): 404 x 123 dialog units.
+// Main input page (101): 404 x 123 dialog units. The unit lists are wide enough for their longest
+// entry closed ("ft (altitude)"), the input group and the button beside it follow them.
 constexpr DialogItem kMainPropertiesItems[] = {
     {IDC_UNITS_GROUP, ControlKind::GroupBox, "&Units", 7, 3, 57, 75},
     {IDC_UNITS_SI, ControlKind::RadioButton, "SI (&Metric)", 12, 25, 48, 10, StartsGroup | TabStop},
     {IDC_UNITS_ENGLISH, ControlKind::RadioButton, "En&glish", 12, 45, 39, 10},
-    {IDC_INPUT_GROUP, ControlKind::GroupBox, "Input &Data", 73, 3, 231, 75, StartsGroup},
+    {IDC_INPUT_GROUP, ControlKind::GroupBox, "Input &Data", 73, 3, 241, 75, StartsGroup},
     {IDC_STATIC, ControlKind::Static, "Se&lect function:", 79, 17, 57, 8},
-    {IDC_FUNCTION, ControlKind::ComboBox, "", 176, 15, 121, 215, VerticalScroll | TabStop},
+    {IDC_FUNCTION, ControlKind::ComboBox, "", 176, 15, 131, 215, VerticalScroll | TabStop},
     {IDC_LABEL1, ControlKind::Static, "&1. Temperature [Tdb]:", 79, 31, 88, 8},
     {IDC_INPUT1, ControlKind::NumericEdit, "", 176, 30, 66, 13, Border | AutoHScroll | TabStop},
-    {IDC_UNIT1, ControlKind::ComboBox, "", 246, 30, 51, 64, VerticalScroll | TabStop},
+    {IDC_UNIT1, ControlKind::ComboBox, "", 246, 30, 61, 64, VerticalScroll | TabStop},
     {IDC_LABEL2, ControlKind::Static, "&2. Relative Humidity [RH]:", 79, 47, 85, 8},
     {IDC_INPUT2, ControlKind::NumericEdit, "", 176, 45, 66, 13, Border | AutoHScroll | TabStop},
-    {IDC_UNIT2, ControlKind::ComboBox, "", 246, 45, 51, 51, VerticalScroll | TabStop},
+    {IDC_UNIT2, ControlKind::ComboBox, "", 246, 45, 61, 51, VerticalScroll | TabStop},
     {IDC_LABEL3, ControlKind::Static, "&3. Pressure [P]:", 80, 62, 51, 8},
     {IDC_PRESSURE, ControlKind::NumericEdit, "", 176, 60, 66, 13, Border | AutoHScroll | TabStop},
-    {IDC_PRESSURE_UNIT, ControlKind::ComboBox, "", 246, 60, 51, 64, VerticalScroll | TabStop},
-    {IDC_CALCULATE, ControlKind::PushButton, "&Calculate", 312, 7, 50, 14,
+    {IDC_PRESSURE_UNIT, ControlKind::ComboBox, "", 246, 60, 61, 64, VerticalScroll | TabStop},
+    {IDC_CALCULATE, ControlKind::PushButton, "&Calculate", 322, 7, 50, 14,
      StartsGroup | TabStop | DefaultButton},
     {IDC_RESULT_GRID, ControlKind::Custom, "", 7, 84, 390, 33, TabStop | Border, "MFCGridCtrl"},
-    {IDC_HOMEPAGE_LINK, ControlKind::HyperLink, "", 309, 63, 88, 14, Centered},
+    {IDC_HOMEPAGE_LINK, ControlKind::HyperLink, "", 316, 63, 88, 14, Centered},
 };
 
 // The input combinations; each text begins with a blank, as the list has always shown them.

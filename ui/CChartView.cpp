@@ -1,6 +1,7 @@
 #include "ui/CChartView.h"
 
 #include "doc/CTavrelDoc.h"
+#include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
@@ -246,6 +247,15 @@ double CChartView::InputPressureMPa() const {
         mpa = units::BarToMPa(value);
     } else if (u == QLatin1String("psi")) {
         mpa = units::PsiToMPa(value);
+    } else if (u == CPageMainProperties::AltitudeMetresUnit() ||
+               u == CPageMainProperties::AltitudeFeetUnit()) {
+        // An altitude: the standard atmosphere's pressure there, as Calculate takes it.
+        const double metres =
+            u == CPageMainProperties::AltitudeFeetUnit() ? atmosphere::FeetToMetres(value) : value;
+        if (!atmosphere::IsAltitudeInRange(metres)) {
+            return chart::kStandardPressureMPa;
+        }
+        mpa = atmosphere::StandardAtmospherePressureMPa(metres);
     }
     return IsPressureInRange(mpa) ? mpa : chart::kStandardPressureMPa;
 }

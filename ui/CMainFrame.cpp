@@ -5,6 +5,7 @@
 #include "platform/CCommandBinder.h"
 #include "platform/CHyperLink.h"
 #include "platform/MessageBox.h"
+#include "platform/core/SafeFile.h"
 #include "res/Images.h"
 #include "res/ResourceData.h"
 #include "res/Strings.h"
@@ -21,6 +22,7 @@
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
+#include "ui/FileBytes.h"
 #include "ui/StateImport.h"
 
 #include <QAction>
@@ -40,7 +42,6 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressDialog>
-#include <QSaveFile>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
@@ -51,7 +52,11 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -641,12 +646,11 @@ bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvSt
     cli::WritePointListsCsv(csv, si, english, style);
     const std::string text = csv.str();
     // Written beside the target and renamed over it when complete: a failed export leaves an
-    // existing file as it was.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), qint64(text.size())) != qint64(text.size()) || !file.commit()) {
+    // existing file as it was. A FIFO or device is written into, never replaced.
+    QString error;
+    if (!WriteFileBytes(path, QByteArray::fromStdString(text), error)) {
         AfxMessageBox(QStringLiteral("The points could not be written to %1: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+                          .arg(QDir::toNativeSeparators(path), error),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
     }
@@ -662,15 +666,35 @@ void CMainFrame::OnFileImportStates() {
 
 bool CMainFrame::ImportStatesFile(const QString& path) {
     const QString name = QFileInfo(path).fileName();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        AfxMessageBox(QStringLiteral("%1 could not be read: %2")
-                          .arg(QDir::toNativeSeparators(path), file.errorString()),
+    const auto cannotRead = [&path](const QString& reason) {
+        AfxMessageBox(QStringLiteral("%1 could not be read: %2").arg(QDir::toNativeSeparators(path), reason),
                       MB_OK | MB_ICONEXCLAMATION);
         return false;
+    };
+    // Only a regular file, opened without waiting: a FIFO would hold the window until a writer
+    // came, and a device such as /dev/zero would never end.
+    struct stat st {};
+    const int fd = safefile::OpenRegularFile(QFile::encodeName(path).toStdString(), st);
+    if (fd < 0) {
+        return cannotRead(errno == EINVAL ? QStringLiteral("it is not a regular file")
+                                          : QString::fromLocal8Bit(std::strerror(errno)));
     }
-    const QByteArray bytes = file.readAll();
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return cannotRead(file.errorString());
+    }
+    if (st.st_size > kMaxImportBytes) {
+        return cannotRead(QStringLiteral("it is too large to import (%1 MB; at most %2 MB)")
+                              .arg((st.st_size + (1 << 20) - 1) >> 20)
+                              .arg(kMaxImportBytes >> 20));
+    }
+    const QByteArray bytes = file.read(kMaxImportBytes + 1);
     file.close();
+    if (bytes.size() > kMaxImportBytes) { // it grew while we read
+        return cannotRead(
+            QStringLiteral("it is too large to import (at most %1 MB)").arg(kMaxImportBytes >> 20));
+    }
 
     // The progress dialog shows itself only when the import takes longer than half a second.
     QProgressDialog progress(QStringLiteral("Calculating the states of %1...").arg(name),

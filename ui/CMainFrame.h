@@ -114,6 +114,9 @@ public:
     /// Imports the states of a CSV file as points (progress with Cancel, failed rows listed, the
     /// good ones added after confirming, as one undoable step). Returns whether points were added.
     bool ImportStatesFile(const QString& path);
+    /// The largest CSV file Import States reads (64 MiB, some three million states): the whole
+    /// file is held in memory, and its points after it.
+    static constexpr qint64 kMaxImportBytes = qint64{64} << 20;
     /// Writes the points as CSV (replacing the file only when complete); a failure is reported.
     bool ExportPointsFile(const QString& path, const cli::PointListCsvStyle& style);
     /// The point file (.tvr) or CSV file (.csv) a drag brings, or an empty string.

@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QStatusBar>
+#include <cmath>
 #include <new>
 
 #ifndef TAVREL_HOME_PAGE
@@ -452,7 +453,9 @@ QString InputText(double value) {
 } // namespace
 
 bool CPageMainProperties::RecallPoint(const MoistAirProperties& record, bool english) {
-    if (!IsComputed(record.Tdb) || !IsComputed(record.RH) || !IsComputed(record.P)) {
+    // NOT_COMPUTED, or a value read from a file that is no finite number (it shows as RANGE).
+    const auto usable = [](double value) { return IsComputed(value) && std::isfinite(value); };
+    if (!usable(record.Tdb) || !usable(record.RH) || !usable(record.P)) {
         AfxMessageBox(
             QStringLiteral("This point cannot be recalled as (Tdb, RH, P): one of the three was not "
                            "computed."),

@@ -1,6 +1,7 @@
 #include "ui/ChartExport.h"
 
 #include "doc/CTavrelDoc.h"
+#include "ui/FileBytes.h"
 
 #include <QBuffer>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QSvgGenerator>
 
 #include <cstdio>
@@ -86,10 +86,10 @@ void PrintError(const QString& text) {
 }
 
 bool SaveBytes(const QString& path, const QByteArray& bytes, QString* error) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+    QString reason;
+    if (!WriteFileBytes(path, bytes, reason)) {
         if (error != nullptr) {
-            *error = QStringLiteral("could not write %1: %2").arg(path, file.errorString());
+            *error = QStringLiteral("could not write %1: %2").arg(path, reason);
         }
         return false;
     }

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -618,16 +619,29 @@ QString ChartTitle(double pMPa, bool english) {
 }
 
 ChartRange FitRange(const std::vector<ChartPoint>& points, bool english) {
-    if (points.empty()) {
+    // Only states moist air can have count: Tdb within the formulations' −100…200 °C and W from 0
+    // to 1 kg/kg. A point file may hold anything else (W = 1e300); such a point would stretch
+    // the range past any use, and shows as an arrow at the edge instead.
+    const double tLow = chart::TemperatureShown(173.15, english);
+    const double tHigh = chart::TemperatureShown(473.15, english);
+    const double wHigh = chart::HumidityShown(1.0, english);
+    std::optional<ChartRange> held;
+    for (const ChartPoint& point : points) {
+        if (!(point.t >= tLow && point.t <= tHigh && point.w >= 0.0 && point.w <= wHigh)) {
+            continue;
+        }
+        if (!held) {
+            held = ChartRange{point.t, point.t, point.w, point.w};
+        }
+        held->tMin = std::min(held->tMin, point.t);
+        held->tMax = std::max(held->tMax, point.t);
+        held->wMin = std::min(held->wMin, point.w);
+        held->wMax = std::max(held->wMax, point.w);
+    }
+    if (!held) {
         return chart::DefaultRange(english);
     }
-    ChartRange r{points[0].t, points[0].t, points[0].w, points[0].w};
-    for (const ChartPoint& point : points) {
-        r.tMin = std::min(r.tMin, point.t);
-        r.tMax = std::max(r.tMax, point.t);
-        r.wMin = std::min(r.wMin, point.w);
-        r.wMax = std::max(r.wMax, point.w);
-    }
+    ChartRange r = *held;
     // At least 5 K (9 °F) and 2 g/kg (14 gr/lb) wide, and a tenth more on every side.
     const double tMinSpan = english ? 9.0 : 5.0;
     const double wMinSpan = english ? 14.0 : 2.0;

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -254,4 +256,59 @@ TEST_F(PointFileCommand, ListedPointsGoBackInThroughBatch) {
         EXPECT_NEAR(std::stod(computed[1]), std::stod(listed[3]), 1e-9) << out[row];
         EXPECT_NEAR(std::stod(computed[11]), std::stod(listed[6]), 1e-12) << out[row];
     }
+}
+
+// The whole CSV of --list (an SI section, an empty line, an English section) goes back in through
+// --batch, each section in its own units: the English point was read as 68 °C at 14.696 bar.
+// --append files each state in its own list again, and the batch output keeps the two sections.
+TEST_F(PointFileCommand, BothListedSectionsGoBackInThroughBatchEachInItsUnits) {
+    const std::string file = Path("both.tvr");
+    ASSERT_EQ(Calc({"--append", file, "--batch"}, "Tdb[C],RH[%],P[bar]\n20,50,1.01325\n30,40,1\n").status, 0);
+    ASSERT_EQ(Calc({"--append", file, "Tdb=68F", "RH=50%", "P=14.696psi"}).status, 0);
+    const auto listing = Calc({"--list", file, "--format", "csv", "--digits", "17"});
+    ASSERT_EQ(listing.status, 0) << listing.err;
+    const auto listed = Lines(listing.out);
+    ASSERT_EQ(listed.size(), 6u);
+    ASSERT_EQ(listed[3], "");
+
+    const std::string again = Path("again.tvr");
+    auto appended = Calc({"--append", again, "--batch"}, listing.out);
+    EXPECT_EQ(appended.status, 0) << appended.err;
+    EXPECT_EQ(appended.err, "");
+    EXPECT_NE(appended.out.find("appended 2 SI and 1 English points"), std::string::npos) << appended.out;
+    const auto relisted = Calc({"--list", again, "--format", "csv", "--digits", "17"});
+    const auto lines = Lines(relisted.out);
+    ASSERT_EQ(lines.size(), listed.size()) << relisted.out;
+    for (std::size_t row : {1u, 2u, 5u}) {
+        const auto a = SplitCsvLine(listed[row]);
+        const auto b = SplitCsvLine(lines[row]);
+        ASSERT_EQ(a.size(), b.size());
+        EXPECT_EQ(b[0], a[0]);
+        for (std::size_t c = 2; c < a.size(); ++c)
+            EXPECT_NEAR(std::stod(b[c]), std::stod(a[c]), 1e-9 * std::max(1.0, std::fabs(std::stod(a[c]))))
+                << "line " << row << " column " << c;
+    }
+
+    // One output line per input line: the empty line stays empty and the second header gets the
+    // output header again; the English row is in °F and psi.
+    const auto batch = Calc({"--batch", "--format", "csv", "--digits", "17"}, listing.out);
+    EXPECT_EQ(batch.status, 0) << batch.err;
+    const auto out = Lines(batch.out);
+    ASSERT_EQ(out.size(), 6u) << batch.out;
+    EXPECT_EQ(out[3], "");
+    EXPECT_EQ(out[4], out[0]);
+    const auto english = SplitCsvLine(out[5]);
+    EXPECT_NEAR(std::stod(english[0]), 68.0, 1e-9);
+    EXPECT_NEAR(std::stod(english[3]), 14.696, 1e-9);
+    EXPECT_EQ(english.back(), "");
+    const auto json = Calc({"--batch", "--format", "json"}, listing.out);
+    EXPECT_EQ(json.status, 0) << json.err;
+    const auto objects = Lines(json.out);
+    ASSERT_EQ(objects.size(), 3u) << json.out;
+    EXPECT_EQ(objects[2].rfind("{\"line\":6,\"Tdb\":68,", 0), 0u) << objects[2];
+
+    // Blank lines followed by a data row are still failed rows in their place.
+    const auto plain = Calc({"--batch"}, "Tdb[C],RH[%],P[bar]\n20,50,1\n\n25,50,1\n");
+    EXPECT_EQ(plain.status, 1);
+    EXPECT_EQ(Lines(plain.out).size(), 4u);
 }

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 using namespace cli;
 
@@ -411,7 +412,8 @@ TEST(TavrelCalc, BatchKeepsInputOrderAcrossThreadsAndChunks) {
             callbacks.consume = [&](std::span<BatchRow> rows) {
                 seen.insert(seen.end(), rows.begin(), rows.end());
             };
-            const BatchSummary summary = RunBatch(in, err, {false, threads, chunk, false}, callbacks);
+            const BatchSummary summary =
+                RunBatch(in, err, {.english = false, .threads = threads, .chunkRows = chunk}, callbacks);
             ASSERT_FALSE(summary.usageError) << summary.message;
             ASSERT_EQ(seen.size(), 700u);
             EXPECT_EQ(summary.rows, 700);
@@ -429,6 +431,54 @@ TEST(TavrelCalc, BatchKeepsInputOrderAcrossThreadsAndChunks) {
                 }
             }
             EXPECT_EQ(summary.failed, failed);
+        }
+}
+
+// An input of two sections (as --list --format csv writes both lists) is read each section in its
+// own units, wherever the chunks end: the blank lines before the second header separate the
+// sections, while blank lines before a data row stay failed rows in their place.
+TEST(TavrelCalc, BatchSectionsKeepTheirUnitsAcrossChunks) {
+    const std::string input = "Tdb[C],RH[%],P[bar]\n" // line 1
+                              "20,50,1\n"             // 2
+                              "\n"                    // 3: failed row
+                              "25,50,1\n"             // 4
+                              "30,50,1\n"             // 5
+                              "\n"                    // 6: separator
+                              "\n"                    // 7: separator
+                              "Tdb[F],RH[%],P[psi]\n" // 8: the English section
+                              "68,50,14.696\n"        // 9
+                              "Tdb[F],RH[%],P[psi]\n" // 10: no blank line before it: failed row
+                              "77,40,14.696\n";       // 11
+    const std::vector<std::tuple<long, bool, bool, UnitSystem>> expected = {
+        {2, false, true, UnitSystem::SI},       {3, false, false, UnitSystem::SI},
+        {4, false, true, UnitSystem::SI},       {5, false, true, UnitSystem::SI},
+        {6, true, false, UnitSystem::SI},       {7, true, false, UnitSystem::SI},
+        {9, false, true, UnitSystem::English},  {10, false, false, UnitSystem::English},
+        {11, false, true, UnitSystem::English},
+    };
+    for (unsigned threads : {1u, 3u})
+        for (std::size_t chunk = 1; chunk <= 8; ++chunk) {
+            std::istringstream in(input);
+            std::ostringstream err;
+            UnitSystem system = UnitSystem::SI;
+            int headers = 0;
+            std::vector<std::tuple<long, bool, bool, UnitSystem>> seen;
+            BatchCallbacks callbacks;
+            callbacks.onHeader = [&](const BatchHeader& header) {
+                system = header.layout.system;
+                ++headers;
+            };
+            callbacks.consume = [&](std::span<BatchRow> rows) {
+                for (const BatchRow& row : rows)
+                    seen.emplace_back(row.line, row.separator, row.result.ok, system);
+            };
+            const BatchSummary summary =
+                RunBatch(in, err, {.english = false, .threads = threads, .chunkRows = chunk}, callbacks);
+            ASSERT_FALSE(summary.usageError) << summary.message;
+            EXPECT_EQ(seen, expected) << "chunk " << chunk << " threads " << threads;
+            EXPECT_EQ(headers, 2);
+            EXPECT_EQ(summary.rows, 7);
+            EXPECT_EQ(summary.failed, 2);
         }
 }
 

@@ -6,12 +6,14 @@
 // "chart-renderings" beside the test program to be looked at (not compared pixel by pixel).
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAir.h"
+#include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CNumericEdit.h"
 #include "res/resource.h"
 #include "support/DocPoints.h"
+#include "support/FifoReader.h"
 #include "ui/CChartView.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPageMainProperties.h"
@@ -20,6 +22,8 @@
 #include "ui/CTavrelView.h"
 #include "ui/ChartExport.h"
 #include "ui/CommandLinePrint.h"
+#include <cstring>
+#include <sys/sysmacros.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -235,17 +239,20 @@ private slots:
     void familiesAreCached();
     void renderings_data();
     void renderings();
+    void exportIntoAFifoOrADeviceWritesIntoIt();
     void exportsEveryFormat();
     void viewShowsTheTabsPoints();
     void selectionBothWays();
     void ctrlClickFillsTheInputPage();
     void unitsAndPressureFollow();
+    void altitudeOnThePageGivesTheChartsPressure();
     void mouseAndKeys();
     void toggleAndActiveView();
     void printsOnePageWithTitleBlock();
     void commandLine_data();
     void commandLine();
     void commandLineWritesTheChart();
+    void absurdPointsDoNotStretchTheRange();
     void exportCommandAndPreview();
     void profileKeepsTheSettings();
 };
@@ -456,6 +463,43 @@ void ChartTest::renderings() {
     QVERIFY(coloured > 200);
 }
 
+// A chart written to a FIFO or a device (by its name or through a link) goes into it, every write
+// checked: it was renamed over it as a regular file, which as root replaced a device such as
+// /dev/full and reported success.
+void ChartTest::exportIntoAFifoOrADeviceWritesIntoIt() {
+    QTemporaryDir dir;
+    CChartCurveCache cache;
+    const ChartScene scene = MakeScene(cache, false, false, kStandardAtmosphere, chart::DefaultRange(false));
+    for (const QString& name : {QStringLiteral("fifo.png"), QStringLiteral("fifo.svg")}) {
+        CFifoReader fifo(dir.filePath(name));
+        QVERIFY(fifo.Ok());
+        QString error;
+        QVERIFY2(WriteChartFile(scene, dir.filePath(name), ChartFileSize{kSize, 1.0}, &error),
+                 qPrintable(error));
+        const QByteArray received = fifo.Finish();
+        QVERIFY(fifo.StillAFifo());
+        QVERIFY2(received.startsWith(name.endsWith(QLatin1String("png")) ? "\x89PNG" : "<?xml"),
+                 received.left(16).constData());
+    }
+    // A FIFO nobody reads is refused at once instead of waiting for a reader.
+    const QString lonely = dir.filePath(QStringLiteral("lonely.pdf"));
+    QCOMPARE(::mkfifo(QFile::encodeName(lonely).constData(), 0600), 0);
+    QString error;
+    QVERIFY(!WriteChartFile(scene, lonely, ChartFileSize{kSize, 1.0}, &error));
+    QVERIFY(QFileInfo(lonely).isFile() == false);
+    // A full device (a node of our own, never the system's): an error, and the node stays.
+    if (::geteuid() == 0) {
+        const QByteArray node = QFile::encodeName(dir.filePath(QStringLiteral("full")));
+        QCOMPARE(::mknod(node.constData(), S_IFCHR | 0600, makedev(1, 7)), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("full")), dir.filePath(QStringLiteral("full.png"))));
+        QVERIFY(!WriteChartFile(scene, dir.filePath(QStringLiteral("full.png")), ChartFileSize{kSize, 1.0},
+                                &error));
+        QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(error));
+        struct stat st {};
+        QVERIFY(::lstat(node.constData(), &st) == 0 && S_ISCHR(st.st_mode));
+    }
+}
+
 void ChartTest::exportsEveryFormat() {
     QTemporaryDir dir;
     CChartCurveCache cache;
@@ -585,6 +629,36 @@ void ChartTest::unitsAndPressureFollow() {
     QVERIFY(chart.Scene().title.contains(QStringLiteral("psi")));
     w.Page().GetDlgItemAs<QAbstractButton>(IDC_UNITS_SI)->click();
     QVERIFY(!chart.Scene().english);
+}
+
+// With "m (altitude)" or "ft (altitude)" the third input is an altitude: the chart is at the
+// standard atmosphere's pressure there. The altitude was taken as MPa (3 m gave 30 bar).
+void ChartTest::altitudeOnThePageGivesTheChartsPressure() {
+    Window w;
+    CChartView& chart = w.Chart();
+    QComboBox* unit = w.Page().GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
+    struct Case {
+        const char* unit;
+        const char* value;
+        double pMPa;
+    };
+    const Case cases[] = {
+        {"m (altitude)", "3", atmosphere::StandardAtmospherePressureMPa(3.0)},
+        {"m (altitude)", "1500", atmosphere::StandardAtmospherePressureMPa(1500.0)},
+        {"m (altitude)", "-400", atmosphere::StandardAtmospherePressureMPa(-400.0)},
+        {"ft (altitude)", "4921", atmosphere::StandardAtmospherePressureMPa(4921 * 0.3048)},
+        {"m (altitude)", "20000", chart::kStandardPressureMPa}, // beyond the formula: as without input
+        {"bar", "2", 0.2},
+    };
+    for (const Case& c : cases) {
+        const int index = unit->findText(QString::fromLatin1(c.unit));
+        QVERIFY(index >= 0);
+        unit->setCurrentIndex(index);
+        w.Page().Input(3)->setText(QString::fromLatin1(c.value));
+        QVERIFY2(std::fabs(chart.Scene().pMPa - c.pMPa) < 1e-12,
+                 qPrintable(QStringLiteral("%1 %2: %3 MPa").arg(c.value, c.unit).arg(chart.Scene().pMPa)));
+    }
+    QVERIFY(std::fabs(atmosphere::StandardAtmospherePressureMPa(1500.0) - 0.084556) < 1e-6);
 }
 
 void ChartTest::mouseAndKeys() {
@@ -737,6 +811,43 @@ void ChartTest::commandLineWritesTheChart() {
     bad.close();
     QCOMPARE(RunCommandLineChart(bad.fileName(), dir.filePath(QStringLiteral("x.svg")), options), 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("x.svg"))));
+}
+
+// A point file may hold a point no state of moist air has (W = 1e300 kg/kg, Tdb = 1e6 K): the
+// command line's chart stretched its range to hold it (axis labels "1e+303", every line one
+// pixel), and Fit did the same. Such points are left out of the fit and show as arrows at the
+// edge; the range holds the others.
+void ChartTest::absurdPointsDoNotStretchTheRange() {
+    CTavrelDoc doc;
+    MoistAirCalculator calc;
+    MoistAirProperties r;
+    int code = 0;
+    QVERIFY(calc.CalcTdbRHP(298.15, 45.0, kStandardAtmosphere, r, code, false));
+    MoistAirProperties wet = r;
+    wet.W = 1e300;
+    MoistAirProperties hot = r;
+    hot.Tdb = 1e6;
+    MoistAirProperties cold = r;
+    cold.Tdb = -1e6;
+    for (const MoistAirProperties& point : {wet, hot, cold, r}) {
+        doc.AddSIPoint(point);
+    }
+    CChartCurveCache cache;
+    const ChartScene scene = DocumentChartScene(doc, ChartExportOptions{}, cache);
+    QCOMPARE(scene.range.tMin, chart::DefaultRange(false).tMin);
+    QCOMPARE(scene.range.tMax, chart::DefaultRange(false).tMax);
+    QCOMPARE(scene.range.wMax, chart::DefaultRange(false).wMax);
+    const ChartRange fit = FitRange(scene.points, false);
+    QVERIFY2(fit.tMin < 25.0 && fit.tMax > 25.0 && fit.TSpan() < 20.0,
+             qPrintable(QString::number(fit.TSpan())));
+    QVERIFY2(fit.wMax > r.W * 1000.0 && fit.wMax < 20.0, qPrintable(QString::number(fit.wMax)));
+    // Only absurd points: the default range.
+    CTavrelDoc absurd;
+    absurd.AddSIPoint(wet);
+    const ChartScene alone = DocumentChartScene(absurd, ChartExportOptions{}, cache);
+    QCOMPARE(FitRange(alone.points, false).wMax, chart::DefaultRange(false).wMax);
+    const QMap<QString, SvgGroup> groups = ParseSvg(ChartSvg(alone, kSize));
+    QVERIFY(groups.value(QStringLiteral("point-1")).className.contains(QStringLiteral("out-of-range")));
 }
 
 // File > Export Chart writes what the dialog chose; Print Preview with the chart active previews

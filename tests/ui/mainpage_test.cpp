@@ -138,6 +138,7 @@ private slots:
     void keysRouteCommands();
     void focusClearsSelections();
     void tabShowsPageCaptionAndImage();
+    void closedUnitListsShowTheirWholeText();
 };
 
 void MainPageTest::initialPage() {
@@ -738,6 +739,37 @@ void MainPageTest::tabShowsPageCaptionAndImage() {
         total += grid->GetColumnWidth(col);
     QVERIFY2(total >= grid->viewport()->width() + grid->verticalHeader()->width() - 2,
              qPrintable(QStringLiteral("%1 vs %2").arg(total).arg(grid->viewport()->width())));
+}
+
+// A closed drop-down list shows its current entry whole: "m (altitude)" and "ft (altitude)" were
+// cut to "m (altitude". The lists still lie inside the input group, and the group clear of the
+// Calculate button and the home-page link.
+void MainPageTest::closedUnitListsShowTheirWholeText() {
+    for (const bool english : {false, true}) {
+        Program p;
+        if (english)
+            p.Click(IDC_UNITS_ENGLISH);
+        for (int id : {IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT}) {
+            QComboBox* combo = p.Combo(id);
+            for (int i = 0; i < combo->count(); ++i) {
+                QComboBox probe;
+                probe.setFont(combo->font());
+                probe.addItem(combo->itemText(i));
+                probe.setSizeAdjustPolicy(QComboBox::AdjustToContents);
+                QVERIFY2(probe.sizeHint().width() <= combo->width(),
+                         qPrintable(QStringLiteral("%1: %2 px needed, %3 px wide")
+                                        .arg(combo->itemText(i))
+                                        .arg(probe.sizeHint().width())
+                                        .arg(combo->width())));
+            }
+            const QRect group = p.page->GetDlgItem(IDC_INPUT_GROUP)->geometry();
+            QVERIFY(group.contains(combo->geometry()));
+        }
+        const QRect group = p.page->GetDlgItem(IDC_INPUT_GROUP)->geometry();
+        QVERIFY(!group.intersects(p.page->GetDlgItem(IDC_CALCULATE)->geometry()));
+        QVERIFY(!group.intersects(p.page->GetDlgItem(IDC_HOMEPAGE_LINK)->geometry()));
+        QVERIFY(p.page->rect().contains(p.page->GetDlgItem(IDC_HOMEPAGE_LINK)->geometry()));
+    }
 }
 
 QTEST_MAIN(MainPageTest)

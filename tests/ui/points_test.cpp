@@ -9,6 +9,8 @@
 #include "platform/CCommandBinder.h"
 #include "platform/CNumericEdit.h"
 #include "res/resource.h"
+#include "support/DocPoints.h"
+#include "support/FifoReader.h"
 #include "support/MessageRecorder.h"
 #include "ui/CExportPointsDlg.h"
 #include "ui/CImportReportDlg.h"
@@ -36,9 +38,15 @@
 #include <QUndoStack>
 #include <QUrl>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <csignal>
+#include <fcntl.h>
 #include <memory>
 #include <sstream>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -132,11 +140,14 @@ private slots:
     void clearPointsAsksFirst();
     void undoRedoFollowsTheSavedState();
     void recallByDoubleClick();
+    void recallRefusesValuesThatAreNotNumbers();
     void rowTooltipTellsTheInputs();
     void englishCellEditIsUndoable();
     void exportDialogDefaults();
     void exportImportRoundTrip_data();
     void exportImportRoundTrip();
+    void exportIntoAFifoWritesIntoIt();
+    void importRefusesFifosAndHugeFiles();
     void importListsFailedRowsAndAddsAfterConfirming();
     void importCancelAddsNothing();
     void dropPointFileAsksThenOpens();
@@ -339,6 +350,29 @@ void PointsTest::recallByDoubleClick() {
         p.Frame()->MenuAction(ID_EDIT_RECALL_POINT)->statusTip().contains(QStringLiteral("(Tdb, RH, P)")));
 }
 
+// A point read from a file may hold NaN or an infinity (shown as RANGE): recalling it says so
+// and leaves the inputs alone, instead of writing "nan" into them.
+void PointsTest::recallRefusesValuesThatAreNotNumbers() {
+    for (const double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL}) {
+        for (const int which : {1, 15, 4}) { // Tdb, RH, P
+            Program p;
+            MessageRecorder messages;
+            MoistAirProperties record = testpoints::Point(293.15);
+            record.RH = 0.5;
+            record[which] = bad;
+            testpoints::Calculated(p.Doc(), record, false);
+            p.Page().Input(1)->setText(QStringLiteral("12"));
+            p.Output()->m_tabs.SetCurTab(0);
+            p.Output()->m_gridSI.SetSelectedRange(1, 3, 1, 3);
+            QVERIFY(p.Frame()->Execute(ID_EDIT_RECALL_POINT));
+            QCOMPARE(messages.Count(), 1);
+            QVERIFY2(messages.LastText().contains(QStringLiteral("cannot be recalled")),
+                     qPrintable(messages.LastText()));
+            QCOMPARE(p.Page().Input(1)->text(), QStringLiteral("12"));
+        }
+    }
+}
+
 void PointsTest::rowTooltipTellsTheInputs() {
     Program p;
     p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1"));
@@ -491,6 +525,69 @@ void PointsTest::exportImportRoundTrip() {
     QVERIFY(p.Frame()->Execute(ID_EDIT_REDO));
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 2u);
     QCOMPARE(p.Output()->m_englishRowCount, 1);
+}
+
+// Export Points to a FIFO (or a device, or a link to one) writes into it: it was replaced by a
+// regular file, which as root replaced a device such as /dev/full and reported success.
+void PointsTest::exportIntoAFifoWritesIntoIt() {
+    Program p;
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1.01325"));
+    const QString path = File(QStringLiteral("pipe.csv"));
+    CFifoReader fifo(path);
+    QVERIFY(fifo.Ok());
+    QVERIFY(p.Frame()->ExportPointsFile(path, cli::PointListCsvStyle{}));
+    const QByteArray received = fifo.Finish();
+    QVERIFY(fifo.StillAFifo());
+    QVERIFY2(received.startsWith("list,point,Tdb [°C]"), received.left(40).constData());
+    QVERIFY(received.contains("\nSI,1,20,"));
+}
+
+// Import States from a FIFO (a dropped or chosen name ending in .csv) is refused at once: the
+// window waited for a writer, frozen. A file too large to hold as points is refused with a
+// message instead of being read whole into memory.
+void PointsTest::importRefusesFifosAndHugeFiles() {
+    Program p;
+    MessageRecorder messages;
+    const QString fifo = File(QStringLiteral("pipe.csv"));
+    const QByteArray fifoName = QFile::encodeName(fifo);
+    QCOMPARE(::mkfifo(fifoName.constData(), 0600), 0);
+    // A writer that comes along if anybody waits at the read end (and never blocks itself).
+    std::atomic<bool> stop{false};
+    std::thread writer([&] {
+        const auto give = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+        while (!stop && std::chrono::steady_clock::now() < give) {
+            const int fd = ::open(fifoName.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) {
+                const char text[] = "Tdb[C],RH[%],P[bar]\n20,50,1\n";
+                [[maybe_unused]] const ssize_t n = ::write(fd, text, sizeof text - 1);
+                ::close(fd);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto signalBefore = std::signal(SIGPIPE, SIG_IGN); // the writer may find the end closed
+    const bool imported = p.Frame()->ImportStatesFile(fifo);
+    stop = true;
+    writer.join();
+    std::signal(SIGPIPE, signalBefore);
+    QVERIFY(!imported);
+    QVERIFY(p.Doc().m_siPoints.IsEmpty());
+    QVERIFY2(messages.LastText().contains(QStringLiteral("not a regular file")),
+             qPrintable(messages.LastText()));
+
+    // A sparse file just over the limit: nothing read, a message that says why.
+    const QString huge = File(QStringLiteral("huge.csv"));
+    {
+        QFile file(huge);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("Tdb[C],RH[%],P[bar]\n20,50,1\n") > 0);
+        QVERIFY(file.resize(CMainFrame::kMaxImportBytes + 1));
+    }
+    messages.Clear();
+    QVERIFY(!p.Frame()->ImportStatesFile(huge));
+    QVERIFY(p.Doc().m_siPoints.IsEmpty());
+    QVERIFY2(messages.LastText().contains(QStringLiteral("too large")), qPrintable(messages.LastText()));
 }
 
 void PointsTest::importListsFailedRowsAndAddsAfterConfirming() {
