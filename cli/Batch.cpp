@@ -1,9 +1,14 @@
 #include "cli/Batch.h"
 
+#include "cli/FdStream.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <exception>
 #include <memory>
+#include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -31,42 +36,78 @@ namespace {
 // Computes rows [0, rows.size()) with `workers` threads (the calling thread being one of them).
 // Rows are handed out in small blocks through an atomic counter, since their cost varies widely
 // (a wet-bulb input costs many nested iterations, a state out of range almost nothing).
+// An exception in any worker (memory running out) stops the others; all are joined before the
+// first exception is thrown again on the calling thread. A worker that cannot be started leaves
+// its share to the others.
 void ComputeChunk(std::span<BatchRow> rows, const BatchHeader& header,
                   std::vector<std::unique_ptr<MoistAirCalculator>>& calculators, unsigned workers,
                   const std::function<void(BatchRow&)>& format) {
     constexpr std::size_t kBlock = 16;
     std::atomic<std::size_t> next{0};
-    auto work = [&](MoistAirCalculator& calculator) {
-        for (;;) {
-            const std::size_t begin = next.fetch_add(kBlock, std::memory_order_relaxed);
-            if (begin >= rows.size())
-                return;
-            const std::size_t end = std::min(rows.size(), begin + kBlock);
-            for (std::size_t i = begin; i < end; ++i) {
-                BatchRow& row = rows[i];
-                std::array<double, 3> values{};
-                std::string error;
-                if (ParseBatchRow(row.input, header, values, error)) {
-                    row.result = SolveState(calculator, header.layout, values);
-                } else {
-                    row.result = StateResult{};
-                    row.result.error = std::move(error);
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    auto work = [&](MoistAirCalculator& calculator) noexcept {
+        try {
+            for (;;) {
+                const std::size_t begin = next.fetch_add(kBlock, std::memory_order_relaxed);
+                if (begin >= rows.size())
+                    return;
+                const std::size_t end = std::min(rows.size(), begin + kBlock);
+                for (std::size_t i = begin; i < end; ++i) {
+                    BatchRow& row = rows[i];
+                    if (row.result.error.empty()) {
+                        std::array<double, 3> values{};
+                        std::string error;
+                        if (ParseBatchRow(row.input, header, values, error)) {
+                            row.result = SolveState(calculator, header.layout, values);
+                        } else {
+                            row.result = StateResult{};
+                            row.result.error = std::move(error);
+                        }
+                    }
+                    row.input.clear();
+                    if (format)
+                        format(row);
                 }
-                row.input.clear();
-                if (format)
-                    format(row);
             }
+        } catch (...) {
+            next.store(rows.size()); // the others stop at their next block
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
         }
     };
     const unsigned used = static_cast<unsigned>(
         std::min<std::size_t>(workers, std::max<std::size_t>(1, (rows.size() + kBlock - 1) / kBlock)));
-    std::vector<std::thread> threads;
-    threads.reserve(used - 1);
-    for (unsigned t = 1; t < used; ++t)
-        threads.emplace_back(work, std::ref(*calculators[t]));
+    struct Joiner {
+        std::vector<std::thread> threads;
+        ~Joiner() {
+            for (std::thread& thread : threads)
+                if (thread.joinable())
+                    thread.join();
+        }
+    } joiner;
+    try {
+        joiner.threads.reserve(used - 1);
+        for (unsigned t = 1; t < used; ++t)
+            joiner.threads.emplace_back(work, std::ref(*calculators[t]));
+    } catch (const std::system_error&) {
+        // No more threads (resources exhausted): the ones that run share the work.
+    } catch (const std::bad_alloc&) {
+    }
     work(*calculators[0]);
-    for (std::thread& thread : threads)
+    for (std::thread& thread : joiner.threads)
         thread.join();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+/// A string that once held a long line keeps its memory; let it go so that a chunk of rows never
+/// holds more than the lines it now has.
+void Release(std::string& text) {
+    constexpr std::size_t kKeep = 1024;
+    if (text.capacity() > kKeep)
+        std::string().swap(text);
 }
 
 } // namespace
@@ -74,18 +115,27 @@ void ComputeChunk(std::span<BatchRow> rows, const BatchHeader& header,
 BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& settings,
                       const BatchCallbacks& callbacks) {
     BatchSummary summary;
+    LineReader reader(in);
     std::string line;
-    long lineNumber = 0;
+    bool tooLong = false;
+    auto readFailed = [&] {
+        if (!StreamFailed(in))
+            return false;
+        summary.readFailed = true;
+        summary.message = "cannot read the batch input: " + StreamErrorText(in);
+        return true;
+    };
 
     // The header: the first line that is not blank.
     bool haveHeader = false;
-    while (std::getline(in, line)) {
-        ++lineNumber;
+    while (reader.Next(line, tooLong)) {
         if (!IsBlankLine(line)) {
             haveHeader = true;
             break;
         }
     }
+    if (readFailed())
+        return summary;
     if (!haveHeader) {
         summary.usageError = true;
         summary.message = "the batch input is empty: it needs a header line naming the inputs, e.g. "
@@ -93,10 +143,12 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
         return summary;
     }
     std::string error;
-    const auto header = ParseBatchHeader(line, settings.english, error);
+    const auto header = tooLong ? std::nullopt : ParseBatchHeader(line, settings.english, error);
     if (!header) {
+        if (tooLong)
+            error = "the header line is longer than " + std::to_string(kMaxLineBytes) + " bytes";
         summary.usageError = true;
-        summary.message = "line " + std::to_string(lineNumber) + ": " + error;
+        summary.message = "line " + std::to_string(reader.LineNumber()) + ": " + error;
         return summary;
     }
     if (callbacks.onHeader)
@@ -108,6 +160,7 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
         calculators.push_back(std::make_unique<MoistAirCalculator>());
 
     const std::size_t chunkRows = std::max<std::size_t>(1, settings.chunkRows);
+    const std::size_t chunkBytes = std::max<std::size_t>(1, settings.chunkBytes);
     std::vector<BatchRow> rows(chunkRows);
     const auto start = std::chrono::steady_clock::now();
     bool progressShown = false;
@@ -115,18 +168,31 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
     bool more = true;
     while (more) {
         std::size_t count = 0;
-        while (count < chunkRows && std::getline(in, line)) {
-            ++lineNumber;
-            if (IsBlankLine(line))
-                continue;
-            BatchRow& row = rows[count++];
-            row.line = lineNumber;
-            row.input.swap(line);
+        std::size_t bytes = 0;
+        more = false;
+        while (count < chunkRows && bytes < chunkBytes) {
+            BatchRow& row = rows[count];
+            if (!reader.Next(row.input, tooLong)) {
+                row.input.clear();
+                break;
+            }
+            ++count;
+            row.line = reader.LineNumber();
             row.text.clear();
+            row.result = StateResult{};
+            bytes += row.input.size();
+            // A row that fails before it is parsed keeps its place with its message.
+            if (tooLong) {
+                row.result.error = "the line is longer than " + std::to_string(kMaxLineBytes) + " bytes";
+                row.input.clear();
+            } else if (IsBlankLine(row.input)) {
+                row.result.error = "the line is blank";
+            }
+            more = true;
         }
-        more = count == chunkRows;
         if (count == 0)
             break;
+        more = more && (count == chunkRows || bytes >= chunkBytes);
         const std::span<BatchRow> chunk(rows.data(), count);
         ComputeChunk(chunk, *header, calculators, workers, callbacks.format);
         for (const BatchRow& row : chunk)
@@ -135,6 +201,12 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
         summary.rows += static_cast<long>(count);
         if (callbacks.consume)
             callbacks.consume(chunk);
+        for (BatchRow& row : chunk) {
+            Release(row.input);
+            Release(row.text);
+        }
+        if (callbacks.stop && callbacks.stop())
+            break;
 
         // Progress once the run has taken a second, a few times a second: the input's length is
         // unknown (it may be a pipe), so the count of rows done is what can be shown.
@@ -148,6 +220,7 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
     }
     if (progressShown)
         err << "\r" << std::string(40, ' ') << "\r" << std::flush;
+    readFailed();
     return summary;
 }
 

@@ -2,6 +2,8 @@
 
 #include "cli/NumberText.h"
 
+#include <cstdint>
+
 namespace cli {
 
 std::vector<std::string> SplitCsvLine(std::string_view line) {
@@ -41,13 +43,115 @@ bool IsBlankLine(std::string_view line) {
     return Trim(line).empty();
 }
 
+namespace {
+
+/// The length of the well-formed UTF-8 sequence at the start of text, or 0.
+std::size_t Utf8SequenceLength(std::string_view text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    if (c < 0x80)
+        return 1;
+    std::size_t n = 0;
+    std::uint32_t cp = 0;
+    if (c >= 0xC2 && c <= 0xDF) {
+        n = 2;
+        cp = c & 0x1F;
+    } else if ((c & 0xF0) == 0xE0) {
+        n = 3;
+        cp = c & 0x0F;
+    } else if (c >= 0xF0 && c <= 0xF4) {
+        n = 4;
+        cp = c & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < n)
+        return 0;
+    for (std::size_t k = 1; k < n; ++k) {
+        const auto d = static_cast<unsigned char>(text[k]);
+        if ((d & 0xC0) != 0x80)
+            return 0;
+        cp = (cp << 6) | (d & 0x3F);
+    }
+    if ((n == 3 && cp < 0x800) || (n == 4 && cp < 0x10000) || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0;
+    return n;
+}
+
+} // namespace
+
+namespace {
+
+std::string Sanitised(std::string_view text, std::size_t maxChars) {
+    std::string out;
+    std::size_t chars = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (chars == maxChars) {
+            out += "\xE2\x80\xA6"; // the ellipsis: cut here
+            break;
+        }
+        const std::size_t n = Utf8SequenceLength(text.substr(i));
+        if (n == 0) {
+            out += "\xEF\xBF\xBD"; // U+FFFD for a byte that is not UTF-8
+            ++i;
+        } else {
+            out.append(text.substr(i, n));
+            i += n;
+        }
+        ++chars;
+    }
+    return out;
+}
+
+} // namespace
+
+std::string Excerpt(std::string_view text) {
+    return Sanitised(text, kMaxQuotedChars);
+}
+
+std::string ValidUtf8(std::string_view text) {
+    return Sanitised(text, std::string_view::npos);
+}
+
+bool LineReader::Next(std::string& line, bool& tooLong) {
+    line.clear();
+    tooLong = false;
+    std::streambuf* buffer = m_in.rdbuf();
+    if (buffer == nullptr || !m_in.good())
+        return false;
+    bool any = false;
+    for (;;) {
+        const auto c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            m_in.setstate(std::ios::eofbit);
+            break;
+        }
+        any = true;
+        const char ch = static_cast<char>(c);
+        if (ch == '\n')
+            break;
+        if (ch == '\r') {
+            if (buffer->sgetc() == '\n')
+                buffer->sbumpc();
+            break;
+        }
+        if (line.size() < kMaxLineBytes)
+            line += ch;
+        else
+            tooLong = true;
+    }
+    if (!any)
+        return false;
+    ++m_lineNumber;
+    return true;
+}
+
 std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english, std::string& error) {
     // A UTF-8 byte-order mark, as spreadsheet programs write it, is not part of the first name.
     if (line.substr(0, 3) == "\xEF\xBB\xBF")
         line.remove_prefix(3);
     if (line.find(',') == std::string_view::npos &&
         (line.find(';') != std::string_view::npos || line.find('\t') != std::string_view::npos)) {
-        error = "the header \"" + std::string(Trim(line)) +
+        error = "the header \"" + Excerpt(Trim(line)) +
                 "\" has no commas: separate the columns with commas, e.g. Tdb[C],RH[%],P[bar]";
         return std::nullopt;
     }
@@ -60,7 +164,7 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
         const auto open = text.find('[');
         if (open != std::string_view::npos) {
             if (text.back() != ']') {
-                error = "header column \"" + field + "\": write the unit in brackets, e.g. Tdb[C]";
+                error = "header column \"" + Excerpt(field) + "\": write the unit in brackets, e.g. Tdb[C]";
                 return std::nullopt;
             }
             name = Trim(text.substr(0, open));
@@ -68,7 +172,7 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
         }
         const auto kind = InputKindFromName(name);
         if (!kind) {
-            error = "header column \"" + field + "\": unknown input \"" + std::string(name) +
+            error = "header column \"" + Excerpt(field) + "\": unknown input \"" + Excerpt(name) +
                     "\"; the inputs are " + InputNameList() + ", each with its unit in brackets, e.g. " +
                     "Tdb[C],RH[%],P[bar]";
             return std::nullopt;
@@ -76,7 +180,7 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
         std::string unitError;
         const auto parsedUnit = ParseInputUnit(*kind, unit, unitError);
         if (!parsedUnit) {
-            error = "header column \"" + field + "\": " + unitError;
+            error = "header column \"" + Excerpt(field) + "\": " + unitError;
             return std::nullopt;
         }
         columns.push_back({*kind, *parsedUnit});
@@ -84,7 +188,7 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
     std::string layoutError;
     const auto layout = MakeInputLayout(columns, english, layoutError);
     if (!layout) {
-        error = "header \"" + std::string(Trim(line)) + "\": " + layoutError;
+        error = "header \"" + Excerpt(Trim(line)) + "\": " + layoutError;
         return std::nullopt;
     }
     BatchHeader header;
@@ -114,8 +218,12 @@ bool ParseBatchRow(std::string_view line, const BatchHeader& header, std::array<
         }
         const auto value = ParseNumber(field);
         if (!value) {
-            error = std::string(name) + ": \"" + field +
-                    "\" is not a number (write numbers with a '.' decimal point)";
+            if (IsOutOfRangeNumber(field))
+                error = std::string(name) + ": \"" + Excerpt(Trim(field)) +
+                        "\" is out of range (too large or too small for a number)";
+            else
+                error = std::string(name) + ": \"" + Excerpt(field) +
+                        "\" is not a number (write numbers with a '.' decimal point)";
             return false;
         }
         values[i] = *value;

@@ -5,6 +5,7 @@
 #include "cli/StateInput.h"
 
 #include <array>
+#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,7 +32,36 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
 bool ParseBatchRow(std::string_view line, const BatchHeader& header, std::array<double, 3>& values,
                    std::string& error);
 
-/// True for a line with nothing but blanks: such lines are skipped.
+/// True for a line with nothing but blanks (a failed row after the header).
 bool IsBlankLine(std::string_view line);
+
+/// The longest input line that is read as a row (64 KiB); a longer one is a failed row, and only
+/// this much of it is ever held in memory.
+inline constexpr std::size_t kMaxLineBytes = 64 * 1024;
+/// At most this many characters of an input text are quoted in a message.
+inline constexpr std::size_t kMaxQuotedChars = 40;
+
+/// An input text fit to stand in a message or an output field: bytes that are not valid UTF-8
+/// become U+FFFD, and a text longer than kMaxQuotedChars characters is cut there and marked "…".
+std::string Excerpt(std::string_view text);
+/// The whole text with every byte that is not valid UTF-8 replaced by U+FFFD.
+std::string ValidUtf8(std::string_view text);
+
+/// Reads lines of any length with bounded memory. A line ends at LF, CR LF or a lone CR; the end
+/// of the input ends the last line. Lines longer than kMaxLineBytes are cut to that length and
+/// flagged; the rest of such a line is skipped without being stored.
+class LineReader {
+public:
+    explicit LineReader(std::istream& in) : m_in(in) {}
+
+    /// The next line into `line` (without its line end). False at the end of the input.
+    bool Next(std::string& line, bool& tooLong);
+    /// Lines read so far (the number of the last line returned).
+    long LineNumber() const { return m_lineNumber; }
+
+private:
+    std::istream& m_in;
+    long m_lineNumber = 0;
+};
 
 } // namespace cli

@@ -127,7 +127,8 @@ Output
                      shows them); English is always °F and psi
   RH, W and the other fractions are plain numbers (RH as a fraction 0 to 1).
   A property that could not be determined (outside the range of a formulation, or a state whose
-  saturation pressure at Tdb exceeds P) reads RANGE in the table, is an empty field in CSV and
+  saturation pressure at Tdb exceeds P), or a stored value that is not a finite number, reads
+  RANGE in the table, is an empty field in CSV and
   null in JSON. Only one condensed phase exists at Tdb: the table shows N/A for the saturated ice
   properties (Vi, Di, Hi, Si) from 0 °C (32 °F) up and for the saturated water properties (Vw, Dw,
   Hw, Sw) below; CSV, JSON and --raw give the record's own number there, 0 (not evaluated).
@@ -144,8 +145,13 @@ Batch
   an input out of range) keeps its place with empty values and its message in the error field
   (JSON: "error"), and the run goes on; the first failures are also reported on standard error.
   A state whose saturation pressure at Tdb exceeds P is not a failure: its row has empty fields
-  for the properties that depend on the humidity. Blank lines are skipped. The input is read in chunks of 4096 lines and computed on every CPU
-  the process may use (--threads N to choose), so memory stays small for inputs of any length.
+  for the properties that depend on the humidity. Every line after the header is a row: there is
+  one output row per input row, in order, and a blank line is a failed row ("the line is blank").
+  Lines end with LF, CR LF or CR. A line longer than 65536 bytes is a failed row; messages quote at
+  most 40 characters of a bad field, and bytes that are not UTF-8 show as U+FFFD, so the output is
+  always valid UTF-8 (and JSON). The input is read in chunks of at most 4096 lines and 4 MiB and
+  computed on every CPU the process may use (--threads N to choose), so memory stays small for
+  inputs of any length.
   Progress is shown on standard error when it is a terminal and the run takes more than a second.
 
 Point files (.tvr, as the program's window saves them)
@@ -154,15 +160,22 @@ Point files (.tvr, as the program's window saves them)
                     (CSV: list,point,Tdb,...,Sm; JSON: {"SI": {"units", "points"}, "English": ...})
   --append FILE     computes the state (or with --batch the states of standard input) and appends
                     each successful one as an SI or English point, by the unit system of the inputs,
-                    to FILE, which is created if it does not exist. The file is written to a
-                    temporary file beside it and then renamed over it, so a failed write leaves the
-                    old file as it was. Rows that fail are reported and not appended.
+                    to FILE, which is created if it does not exist (through a symbolic link: the
+                    file it names). The file is written to a temporary file beside it,
+                    ".FILE.tavrel-save-XXXXXX", and then renamed over it, so a failed or
+                    interrupted write leaves the old file as it was; the temporary file is removed
+                    on failure and on SIGINT, SIGTERM and SIGHUP, and one that a killed run left
+                    is removed by the next save of FILE. FILE is locked (flock) from reading to
+                    renaming, so appends that run at the same time all land. Rows that fail are
+                    reported and not appended.
 
 Exit status
   0  every state was computed (a state whose saturation pressure exceeds P included: its record
      is printed with RANGE values and a note on standard error)
   1  a state or a batch row was rejected, or a point file could not be read or written
-     ("Unexpected file format." for a file that is not a point file)
+     ("Unexpected file format." for a file that is not a point file, "Failed to open document."
+     for a folder, FIFO or device), or the output could not be written ("cannot write the
+     output: <reason>")
   2  the command line or the batch header is wrong
 
 Examples

@@ -53,7 +53,32 @@ std::size_t ParseLeadingNumber(std::string_view text, double& value) {
     return static_cast<std::size_t>(ptr - text.data());
 }
 
+/// The length of an out-of-range number at the start of text, or 0.
+std::size_t OutOfRangeLength(std::string_view text) {
+    std::size_t start = 0;
+    if (!text.empty() && text[0] == '+')
+        start = 1;
+    if (start == 1 && text.size() > 1 && (text[1] == '-' || text[1] == '+'))
+        return 0;
+    double v = 0.0;
+    const char* first = text.data() + start;
+    auto [ptr, ec] = std::from_chars(first, text.data() + text.size(), v, std::chars_format::general);
+    if (ec != std::errc::result_out_of_range)
+        return 0;
+    return static_cast<std::size_t>(ptr - text.data());
+}
+
 } // namespace
+
+bool IsOutOfRangeNumber(std::string_view text) {
+    text = Trim(text);
+    const std::size_t used = OutOfRangeLength(text);
+    return used != 0 && used == text.size();
+}
+
+bool StartsWithOutOfRangeNumber(std::string_view text) {
+    return OutOfRangeLength(Trim(text)) != 0;
+}
 
 std::optional<double> ParseNumber(std::string_view text) {
     text = Trim(text);

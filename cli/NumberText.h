@@ -25,6 +25,13 @@ std::string FormatShortest(double v);
 /// nothing when it is empty, not a number, has trailing characters, or is infinite or NaN.
 std::optional<double> ParseNumber(std::string_view text);
 
+/// True when the whole of text (blanks and a leading '+' allowed) is a number in decimal notation
+/// whose value a double cannot hold: too large ("1e999") or too small to be told from zero
+/// ("1e-999"). ParseNumber gives nothing for it; this tells "out of range" from "not a number".
+bool IsOutOfRangeNumber(std::string_view text);
+/// The same for a number at the start of text followed by a unit ("1e999C").
+bool StartsWithOutOfRangeNumber(std::string_view text);
+
 /// A number at the start of text followed by the rest (a unit): "20C" gives 20 and "C",
 /// "-5.5 °C" gives -5.5 and "°C". False when text does not start with a finite number.
 bool SplitNumberAndUnit(std::string_view text, double& value, std::string_view& rest);

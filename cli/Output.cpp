@@ -90,7 +90,8 @@ bool IsAbsentPhase(const MoistAirProperties& r, int index, UnitSystem system) {
 std::string TableCellText(const MoistAirProperties& r, int index, UnitSystem system,
                           const OutputOptions& options) {
     const double v = r[index];
-    if (v == NOT_COMPUTED)
+    // A value that is not a finite number (a file may hold NaN or infinities) is no result either.
+    if (v == NOT_COMPUTED || !std::isfinite(v))
         return "RANGE";
     if (!options.raw && IsAbsentPhase(r, index, system))
         return "N/A";

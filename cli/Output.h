@@ -1,7 +1,8 @@
 // The ways tavrel-calc writes records: an aligned table for people, CSV and JSON for programs.
 //
-// NOT_COMPUTED (a property the calculation could not determine) reads "RANGE" in a table, is an
-// empty field in CSV and null in JSON. Unless raw, SI temperatures are shown in °C and SI pressures
+// NOT_COMPUTED (a property the calculation could not determine) and a value that is not a finite
+// number (NaN or an infinity, which a point file may hold) read "RANGE" in a table, are an empty
+// field in CSV and null in JSON. Unless raw, SI temperatures are shown in °C and SI pressures
 // in bar, as the program's property table shows them, and the table writes "N/A" for the condensed
 // phase (ice below 0 °C, liquid water from 0 °C) that does not exist at the dry-bulb temperature;
 // CSV and JSON carry the record's own number there (0: that phase is not evaluated). With raw every

@@ -2,6 +2,8 @@
 
 #include "doc/CTavrelDoc.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -19,12 +21,22 @@ bool Exists(const std::string& path) {
     return std::filesystem::exists(std::filesystem::path(path), ec);
 }
 
+/// The document's message, with the system's reason where there is one ("Failed to open
+/// document. (Too many levels of symbolic links)").
+std::string ErrorText(const CTavrelDoc& doc) {
+    std::string text = doc.LastErrorMessage();
+    const int osError = doc.LastOsError();
+    if (osError != 0 && osError != ENOENT && osError != ENOSPC)
+        text += std::string(" (") + std::strerror(osError) + ")";
+    return text;
+}
+
 } // namespace
 
 bool ReadPointLists(const std::string& path, PointLists& lists, std::string& error) {
     lists.doc = std::make_unique<CTavrelDoc>();
     if (!lists.doc->OpenDocumentFile(path)) {
-        error = lists.doc->LastErrorMessage();
+        error = ErrorText(*lists.doc);
         if (!Exists(path))
             error += " (no such file)";
         return false;
@@ -45,12 +57,12 @@ PointFileAppender::~PointFileAppender() = default;
 
 bool PointFileAppender::Open(const std::string& path, std::string& error) {
     m_path = path;
-    if (!Exists(path)) {
-        m_doc->OnNewDocument();
-        return true;
-    }
-    if (!m_doc->OpenDocumentFile(path)) {
-        error = m_doc->LastErrorMessage();
+    // The whole read-append-replace holds the file's lock: appends that run at the same time wait
+    // for each other, and each one reads the file the one before it wrote. (A missing file is
+    // created empty for the lock: an empty document.)
+    if (!m_doc->LockFile(path) || !m_doc->OpenDocumentFile(path)) {
+        error = ErrorText(*m_doc);
+        m_doc->UnlockFile();
         return false;
     }
     return true;
@@ -64,11 +76,11 @@ void PointFileAppender::Add(const MoistAirProperties& record, UnitSystem system)
 }
 
 bool PointFileAppender::Save(std::string& error) {
-    if (!m_doc->SaveDocumentFile(m_path)) {
-        error = m_doc->LastErrorMessage();
-        return false;
-    }
-    return true;
+    const bool saved = m_doc->SaveDocumentFile(m_path);
+    if (!saved)
+        error = ErrorText(*m_doc);
+    m_doc->UnlockFile();
+    return saved;
 }
 
 std::size_t PointFileAppender::SICount() const {

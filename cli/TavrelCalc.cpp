@@ -1,6 +1,7 @@
 #include "cli/TavrelCalc.h"
 
 #include "cli/Batch.h"
+#include "cli/FdStream.h"
 #include "cli/NumberText.h"
 #include "cli/Output.h"
 #include "cli/PointFileAccess.h"
@@ -46,7 +47,7 @@ private:
 };
 
 int Usage(std::ostream& err, const std::string& message) {
-    err << kProgram << ": " << message << '\n'
+    err << kProgram << ": " << ValidUtf8(message) << '\n'
         << "Try '" << kProgram << " --help' for the inputs, units, formats and examples.\n";
     return EXIT_CALC_USAGE;
 }
@@ -152,6 +153,9 @@ InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool eng
                              InputNameList());
         double value = 0.0;
         std::string_view unitText;
+        if (!SplitNumberAndUnit(text, value, unitText) && StartsWithOutOfRangeNumber(text))
+            throw UsageError(std::string(InputName(*kind)) + ": \"" + Excerpt(Trim(text)) +
+                             "\" is out of range (too large or too small for a number)");
         if (!SplitNumberAndUnit(text, value, unitText))
             throw UsageError(std::string(InputName(*kind)) + ": \"" + std::string(Trim(text)) +
                              "\" is not a number with a unit, e.g. " + InputName(*kind) + "=" +
@@ -226,6 +230,10 @@ void ReportFailedRow(std::ostream& err, long& reported, long line, const std::st
 }
 
 int FinishBatch(std::ostream& err, const BatchSummary& summary, const char* failedWhat) {
+    if (summary.readFailed) {
+        err << kProgram << ": " << summary.message << '\n';
+        return EXIT_CALC_FAILED;
+    }
     if (summary.usageError)
         return Usage(err, summary.message);
     if (summary.failed > 0) {
@@ -262,9 +270,15 @@ int RunBatchToOutput(const CommandLine& cl, std::istream& in, std::ostream& out,
         }
         out << text;
     };
-    const BatchSettings settings{cl.english, cl.threads, 4096, stderrIsTerminal};
+    callbacks.stop = [&] { return StreamFailed(out); };
+    BatchSettings settings;
+    settings.english = cl.english;
+    settings.threads = cl.threads;
+    settings.progress = stderrIsTerminal;
     const BatchSummary summary = RunBatch(in, err, settings, callbacks);
     out.flush();
+    if (StreamFailed(out))
+        return EXIT_CALC_FAILED; // reported once, by RunTavrelCalc
     return FinishBatch(err, summary, " (their error field says why)");
 }
 
@@ -323,10 +337,17 @@ int RunAppend(const CommandLine& cl, std::istream& in, std::ostream& out, std::o
                     ReportFailedRow(err, reported, row.line, row.result.error);
             }
         };
-        const BatchSettings settings{cl.english, cl.threads, 4096, stderrIsTerminal};
+        BatchSettings settings;
+        settings.english = cl.english;
+        settings.threads = cl.threads;
+        settings.progress = stderrIsTerminal;
         const BatchSummary summary = RunBatch(in, err, settings, callbacks);
         if (summary.usageError)
             return Usage(err, summary.message + " (nothing appended)");
+        if (summary.readFailed) {
+            err << kProgram << ": " << summary.message << " (nothing appended)\n";
+            return EXIT_CALC_FAILED;
+        }
         status = FinishBatch(err, summary, " and were not appended");
     }
 
@@ -392,7 +413,14 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
 int RunTavrelCalc(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
                   std::ostream& err, bool stderrIsTerminal) {
     try {
-        return Run(args, in, out, err, stderrIsTerminal);
+        int status = Run(args, in, out, err, stderrIsTerminal);
+        // Every write must have landed: a full disk or /dev/full is a failure, not a short result.
+        out.flush();
+        if (StreamFailed(out)) {
+            err << kProgram << ": cannot write the output: " << StreamErrorText(out) << '\n';
+            status = EXIT_CALC_FAILED;
+        }
+        return status;
     } catch (const UsageError& e) {
         return Usage(err, e.Message());
     } catch (const std::bad_alloc&) {

@@ -176,6 +176,7 @@ constexpr StringEntry kStrings[] = {
     {AFX_IDS_PRINTPAGENUM, "Page %u"},
     {AFX_IDS_PRINTTITLE, "Printing"},
     {AFX_IDS_UNTITLED, "Untitled"},
+    {IDP_FILE_CHANGED_ON_DISK, "The file %1 has been changed by another program.\nOverwrite it?"},
 };
 
 } // namespace

@@ -59,6 +59,8 @@ inline constexpr int AFX_IDS_PRINTONPORT = 61707;           ///< "on %1" (progre
 inline constexpr int AFX_IDS_PRINTPAGENUM = 61708;          ///< "Page %u"
 inline constexpr int AFX_IDS_PRINTTITLE = 61709;            ///< "Printing"
 inline constexpr int AFX_IDS_UNTITLED = 61710;              ///< "Untitled"
+/// "The file %1 has been changed by another program.\nOverwrite it?" (Save of a file changed on disk)
+inline constexpr int IDP_FILE_CHANGED_ON_DISK = 61711;
 
 // Commands of menu 130, the toolbar and the accelerator table.
 inline constexpr int ID_FILE_NEW = 57600;

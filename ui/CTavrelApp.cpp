@@ -371,6 +371,15 @@ bool CTavrelApp::DoFileSave() {
     if (m_doc.SaveNeedsName()) {
         return DoSaveAs();
     }
+    // Another program (another Tavrel, tavrel-calc --append, an editor) may have written the file
+    // since we read or saved it: its changes would be lost without a word.
+    if (m_doc.FileChangedOnDisk()) {
+        const QString text = LoadString(IDP_FILE_CHANGED_ON_DISK)
+                                 .arg(QDir::toNativeSeparators(QString::fromStdString(m_doc.GetPathName())));
+        if (AfxMessageBox(text, MB_YESNO | MB_ICONEXCLAMATION) != IDYES) {
+            return false;
+        }
+    }
     if (!m_doc.SaveDocumentFile(m_doc.GetPathName())) {
         QString text = QString::fromStdString(m_doc.LastErrorMessage());
         AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);

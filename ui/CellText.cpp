@@ -3,6 +3,7 @@
 #include "engine/MoistAirProperties.h"
 
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -22,7 +23,9 @@ bool IsWaterRow(int index) {
 } // namespace
 
 QString CellText(double value) {
-    if (value == NOT_COMPUTED)
+    // A value that is not a finite number (NaN or an infinity a point file may hold) is no result:
+    // it reads RANGE as an undetermined one does, on screen, on paper and on the clipboard.
+    if (value == NOT_COMPUTED || !std::isfinite(value))
         return QString::fromLatin1(kRangeText);
     char buffer[48];
     const int length = std::snprintf(buffer, sizeof buffer, "%g", value);

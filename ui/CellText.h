@@ -4,8 +4,9 @@
 
 #include <QString>
 
-/// Text of a value: "RANGE" for NOT_COMPUTED, otherwise C's "%g" (six significant digits,
-/// trailing zeros dropped) with a point as the decimal separator whatever the locale.
+/// Text of a value: "RANGE" for NOT_COMPUTED and for a value that is not a finite number, otherwise C's "%g"
+/// (six significant digits, trailing zeros dropped) with a point as the decimal separator whatever the
+/// locale.
 QString CellText(double value);
 
 /// The value of the property with that record index (1…35) of an SI record as it is displayed:

@@ -4,17 +4,29 @@
 #include "platform/CGridCtrl.h"
 #include "platform/CViewPrinting.h"
 #include "platform/MessageBox.h"
+#include "platform/core/SafeFile.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui/CTavrelOutputView.h"
 
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 namespace {
 
@@ -32,54 +44,183 @@ private:
     CGridCtrl& m_grid;
 };
 
+/// Whether a finished PDF is whole: the header first, the trailer last, and the trailer's offset of
+/// the cross-reference table pointing at it. A write that failed on the way (a full disk) leaves a
+/// file that misses one of them.
+bool IsCompletePdf(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const qint64 size = file.size();
+    if (size < 64 || file.read(5) != "%PDF-")
+        return false;
+    constexpr qint64 kTail = 1024;
+    file.seek(std::max<qint64>(0, size - kTail));
+    const QByteArray tail = file.readAll();
+    const qsizetype eof = tail.lastIndexOf("%%EOF");
+    const qsizetype startXref = tail.lastIndexOf("startxref");
+    if (eof < 0 || startXref < 0 || startXref > eof || !tail.mid(eof + 5).trimmed().isEmpty())
+        return false;
+    bool ok = false;
+    const qint64 offset = tail.mid(startXref + 9, eof - startXref - 9).trimmed().toLongLong(&ok);
+    if (!ok || offset <= 0 || offset >= size || !file.seek(offset))
+        return false;
+    return file.read(4) == "xref";
+}
+
+/// Copies a file into a device or FIFO, every write checked. Returns 0 or an errno value.
+int CopyInto(const QString& from, const std::string& to) {
+    QFile source(from);
+    if (!source.open(QIODevice::ReadOnly))
+        return EIO;
+    const int fd = ::open(to.c_str(), O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = 0;
+    while (error == 0 && !source.atEnd()) {
+        const QByteArray block = source.read(1 << 16);
+        const char* data = block.constData();
+        qsizetype left = block.size();
+        while (left > 0) {
+            const ssize_t n = ::write(fd, data, static_cast<std::size_t>(left));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0) {
+                error = n < 0 ? errno : ENOSPC;
+                break;
+            }
+            data += n;
+            left -= n;
+        }
+    }
+    if (::close(fd) != 0 && error == 0 && errno != EINTR)
+        error = errno;
+    return error;
+}
+
 } // namespace
+
+namespace {
+
+// Every option of the command line. The toolkit's own options (-platform NAME, -style NAME, ...)
+// are known too, so that they are not taken for mistakes; QApplication reads them itself.
+constexpr CommandLineOptionSpec kCommandLineOptions[] = {
+    {"help", "h", nullptr, kAllModes, false},
+    {"print", nullptr, nullptr, kModePrint, false},
+    {"printer", nullptr, "NAME", kModePrint, false},
+    {"pdf", nullptr, "OUT.pdf", kModePrint, false},
+    {"english", nullptr, nullptr, kModePrint, false},
+    // The toolkit's options.
+    {"platform", nullptr, "NAME", kAllModes, true},
+    {"platformpluginpath", nullptr, "PATH", kAllModes, true},
+    {"platformtheme", nullptr, "NAME", kAllModes, true},
+    {"plugin", nullptr, "NAME", kAllModes, true},
+    {"qwindowgeometry", nullptr, "GEOMETRY", kAllModes, true},
+    {"qwindowicon", nullptr, "ICON", kAllModes, true},
+    {"qwindowtitle", nullptr, "TITLE", kAllModes, true},
+    {"display", nullptr, "DISPLAY", kAllModes, true},
+    {"geometry", nullptr, "GEOMETRY", kAllModes, true},
+    {"session", nullptr, "ID", kAllModes, true},
+    {"style", nullptr, "STYLE", kAllModes, true},
+    {"stylesheet", nullptr, "FILE", kAllModes, true},
+    {"reverse", nullptr, nullptr, kAllModes, true},
+    {"widgetcount", nullptr, nullptr, kAllModes, true},
+    {"nograb", nullptr, nullptr, kAllModes, true},
+    {"dograb", nullptr, nullptr, kAllModes, true},
+    {"sync", nullptr, nullptr, kAllModes, true},
+};
+
+/// The switch that chooses each mode besides the window, for messages.
+struct ModeSwitch {
+    CommandLineMode mode;
+    const char* option;
+};
+constexpr ModeSwitch kModeSwitches[] = {
+    {kModePrint, "print"},
+};
+
+} // namespace
+
+QStringList CommandLineArguments(int argc, const char* const* argv) {
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    return arguments;
+}
 
 CommandLineRequest ParseCommandLine(const QStringList& arguments) {
     CommandLineRequest request;
-    bool print = false;
-    QStringList files;
     const auto fail = [&request](const QString& error) {
         request.kind = CommandLineRequest::Error;
         request.error = error;
         return request;
     };
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& arg = arguments[i];
-        if (arg == QLatin1String("-h") || arg == QLatin1String("--help")) {
-            request.kind = CommandLineRequest::Help;
-            return request;
-        }
-        if (arg == QLatin1String("--print")) {
-            print = true;
-        } else if (arg == QLatin1String("--english")) {
-            request.print.english = true;
-        } else if (arg == QLatin1String("--printer") || arg == QLatin1String("--pdf")) {
-            if (i + 1 >= arguments.size() || arguments[i + 1].isEmpty()) {
-                return fail(QStringLiteral("%1 needs a value").arg(arg));
-            }
-            (arg == QLatin1String("--pdf") ? request.print.pdf : request.print.printer) = arguments[++i];
-        } else if (arg.startsWith(QLatin1Char('-'))) {
-            continue; // a switch of the toolkit or of the window side
-        } else {
-            files.append(arg);
-        }
+
+    QCommandLineParser parser;
+    // "-platform offscreen", as the toolkit writes its options, is the long option "platform".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    for (const CommandLineOptionSpec& spec : kCommandLineOptions) {
+        QStringList names{QString::fromLatin1(spec.name)};
+        if (spec.shortName)
+            names.prepend(QString::fromLatin1(spec.shortName));
+        QCommandLineOption option(names);
+        if (spec.valueName)
+            option.setValueName(QString::fromLatin1(spec.valueName));
+        parser.addOption(option);
     }
-    const bool printSwitches =
-        !request.print.pdf.isEmpty() || !request.print.printer.isEmpty() || request.print.english;
-    if (!print) {
-        if (printSwitches) {
-            return fail(QStringLiteral("--printer, --pdf and --english go with --print"));
-        }
+    if (!parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("tavrel")} : arguments))
+        return fail(parser.errorText());
+
+    if (parser.isSet(QStringLiteral("help"))) {
+        request.kind = CommandLineRequest::Help;
         return request;
     }
-    if (!request.print.pdf.isEmpty() && !request.print.printer.isEmpty()) {
-        return fail(QStringLiteral("give either --printer or --pdf, not both"));
+
+    // The mode, then every option given must belong to it.
+    unsigned mode = kModeWindow;
+    for (const ModeSwitch& modeSwitch : kModeSwitches)
+        if (parser.isSet(QString::fromLatin1(modeSwitch.option)))
+            mode = modeSwitch.mode;
+    for (const CommandLineOptionSpec& spec : kCommandLineOptions) {
+        const QString name = QString::fromLatin1(spec.name);
+        if (!parser.isSet(name))
+            continue;
+        if ((spec.modes & mode) == 0) {
+            QStringList switches;
+            for (const ModeSwitch& modeSwitch : kModeSwitches)
+                if (spec.modes & modeSwitch.mode)
+                    switches.append(QStringLiteral("--") + QString::fromLatin1(modeSwitch.option));
+            return fail(QStringLiteral("--%1 goes with %2").arg(name, switches.join(QStringLiteral(" or "))));
+        }
+        if (spec.valueName) {
+            const QStringList values = parser.values(name);
+            if (values.size() > 1)
+                return fail(QStringLiteral("--%1 is given twice").arg(name));
+            if (values.front().isEmpty())
+                return fail(QStringLiteral("--%1 needs a value").arg(name));
+        } else if (!spec.hidden && arguments.count(QStringLiteral("--") + name) > 1) {
+            return fail(QStringLiteral("--%1 is given twice").arg(name));
+        }
     }
-    if (files.size() != 1) {
-        return fail(QStringLiteral("--print needs exactly one point file"));
+
+    const QStringList files = parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(QStringLiteral("give one point file, not %1").arg(files.size()));
+    request.file = files.isEmpty() ? QString() : files.front();
+
+    if (mode == kModePrint) {
+        request.print.printer = parser.value(QStringLiteral("printer"));
+        request.print.pdf = parser.value(QStringLiteral("pdf"));
+        request.print.english = parser.isSet(QStringLiteral("english"));
+        if (!request.print.pdf.isEmpty() && !request.print.printer.isEmpty())
+            return fail(QStringLiteral("give either --printer or --pdf, not both"));
+        if (request.file.isEmpty())
+            return fail(QStringLiteral("--print needs a point file"));
+        request.print.file = request.file;
+        request.kind = CommandLineRequest::Print;
+        return request;
     }
-    request.print.file = files.front();
-    request.kind = CommandLineRequest::Print;
+    request.kind = CommandLineRequest::Window;
     return request;
 }
 
@@ -96,22 +237,16 @@ QString CommandLineHelp() {
         "                   File > Print does (on the default printer unless told otherwise)\n"
         "  --printer NAME   print on the printer NAME\n"
         "  --pdf OUT.pdf    write the pages to the PDF file OUT.pdf instead of a printer\n"
+        "                   (also --pdf=OUT.pdf; the PDF is written to a temporary file\n"
+        "                   beside OUT.pdf and renamed over it when complete)\n"
         "  --english        print the table of the points computed in English units\n"
         "                   (default: the points computed in SI units)\n"
         "  -h, --help       show this help and exit\n"
         "\n"
-        "Exit status: 0 when the pages were printed, 1 when the file could not be read or the\n"
-        "printer refused the job, 2 when the command line is wrong.\n");
-}
-
-bool CommandLineNeedsNoWindow(int argc, const char* const* argv) {
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--print") == 0 || std::strcmp(argv[i], "--help") == 0 ||
-            std::strcmp(argv[i], "-h") == 0) {
-            return true;
-        }
-    }
-    return false;
+        "Exit status: 0 when the pages were printed, 1 when the file could not be read, the\n"
+        "printer refused the job or the PDF could not be written, 2 when the command line is\n"
+        "wrong (an unknown option, a missing value, an option without --print): then nothing\n"
+        "is printed.\n");
 }
 
 int RunCommandLinePrint(const CommandLinePrintOptions& options) {
@@ -132,9 +267,43 @@ int RunCommandLinePrint(const CommandLinePrintOptions& options) {
         return 1;
     }
     QPrinter printer(QPrinter::HighResolution);
+    // A PDF goes into a temporary file first and reaches OUT only when it is complete.
+    safefile::CTempFile temp;
+    QTemporaryFile deviceBuffer(QDir::temp().filePath(QStringLiteral("tavrel-pdf-XXXXXX")));
+    std::string deviceTarget; // OUT is a device or FIFO (/dev/stdout): copied there at the end
+    QString pdfFile;
+    const auto pdfError = [&options](const QString& reason) {
+        PrintError(QStringLiteral("cannot write the PDF file %1: %2").arg(options.pdf, reason));
+        return 1;
+    };
     if (!options.pdf.isEmpty()) {
+        // OUT as named; through symbolic links the file they name (a dangling link: the file to
+        // create). A device or FIFO (also /dev/stdout, whose link is no path) is written as named.
+        std::string target = QFile::encodeName(options.pdf).toStdString();
+        struct stat st {};
+        bool exists = ::stat(target.c_str(), &st) == 0;
+        if (!exists || S_ISREG(st.st_mode)) {
+            if (const int error = safefile::ResolveLinks(target, target))
+                return pdfError(QString::fromLocal8Bit(std::strerror(error)));
+            exists = ::stat(target.c_str(), &st) == 0;
+        }
+        if (exists && S_ISDIR(st.st_mode))
+            return pdfError(QString::fromLocal8Bit(std::strerror(EISDIR)));
+        if (exists && !S_ISREG(st.st_mode)) {
+            if (!deviceBuffer.open())
+                return pdfError(deviceBuffer.errorString());
+            deviceBuffer.close();
+            pdfFile = deviceBuffer.fileName();
+            deviceTarget = target;
+        } else {
+            if (const int error = temp.Create(target))
+                return pdfError(QString::fromLocal8Bit(std::strerror(error)));
+            if (exists)
+                ::fchmod(temp.Fd(), st.st_mode & 0777); // the new OUT keeps the old one's permissions
+            pdfFile = QFile::decodeName(temp.Name().c_str());
+        }
         printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(options.pdf);
+        printer.setOutputFileName(pdfFile);
         // A PDF has no printer margins of its own: leave the usual half inch around the table.
         printer.setPageMargins(QMarginsF(12.7, 12.7, 12.7, 12.7), QPageLayout::Millimeter);
     } else if (!options.printer.isEmpty()) {
@@ -157,18 +326,37 @@ int RunCommandLinePrint(const CommandLinePrintOptions& options) {
     CGridPrintJob job(view.GetActiveGrid());
     CPrintInfo info;
     info.m_bDirect = true;
-    const bool printed = job.PrintTo(printer, info);
-    return printed ? 0 : 1;
+    if (!job.PrintTo(printer, info))
+        return 1; // reported by the print routine; the temporary file goes with `temp`
+    if (options.pdf.isEmpty())
+        return 0;
+
+    // The PDF writer does not report failed writes: check that the file is whole.
+    if (!IsCompletePdf(pdfFile)) {
+        struct statvfs fs {};
+        const bool full = ::statvfs(QFile::encodeName(pdfFile).constData(), &fs) == 0 && fs.f_bavail == 0;
+        return pdfError(full ? QString::fromLocal8Bit(std::strerror(ENOSPC))
+                             : QStringLiteral("the file came out incomplete"));
+    }
+    if (!deviceTarget.empty()) {
+        if (const int error = CopyInto(pdfFile, deviceTarget))
+            return pdfError(QString::fromLocal8Bit(std::strerror(error)));
+        return 0;
+    }
+    if (::fsync(temp.Fd()) != 0)
+        return pdfError(QString::fromLocal8Bit(std::strerror(errno)));
+    if (const int error = temp.Commit())
+        return pdfError(QString::fromLocal8Bit(std::strerror(error)));
+    return 0;
 }
 
-std::optional<int> HandleCommandLine(const QStringList& arguments) {
-    const CommandLineRequest request = ParseCommandLine(arguments);
+std::optional<int> HandleCommandLine(const CommandLineRequest& request) {
     switch (request.kind) {
     case CommandLineRequest::Window:
         return std::nullopt;
     case CommandLineRequest::Help:
         std::fputs(CommandLineHelp().toLocal8Bit().constData(), stdout);
-        return 0;
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case CommandLineRequest::Error:
         PrintError(request.error + QStringLiteral(" (see tavrel --help)"));
         return 2;

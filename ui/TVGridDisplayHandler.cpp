@@ -1,5 +1,7 @@
 #include "ui/TVGridDisplayHandler.h"
 
+#include <cmath>
+
 #include "platform/CGridCtrl.h"
 #include "ui/CellText.h"
 #include "ui/PropertyDisplayTexts.h"
@@ -93,7 +95,7 @@ void TVGridDisplayHandler::FillValues(CGridCtrl* grid, const MoistAirProperties&
 void TVGridDisplayHandler::SetValueCell(CGridCtrl* grid, int row, int col, double value) {
     CGridCell cell = grid->GetCell(row, col);
     if (cell)
-        cell->SetTextClr(value == NOT_COMPUTED ? RangeColour() : ValueColour());
+        cell->SetTextClr(value == NOT_COMPUTED || !std::isfinite(value) ? RangeColour() : ValueColour());
     grid->SetItemText(row, col, CellText(value));
 }
 

@@ -6,8 +6,13 @@
 #include <clocale>
 
 int main(int argc, char* argv[]) {
-    // Printing from the command line and --help show no window and need no display.
-    if (CommandLineNeedsNoWindow(argc, argv) && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+    // The command line first, before anything needs a display: a wrong command line gets its
+    // message and status 2 on any machine, and --help and --print need no window at all.
+    const CommandLineRequest request = ParseCommandLine(CommandLineArguments(argc, argv));
+    if (request.kind != CommandLineRequest::Window && request.kind != CommandLineRequest::Print) {
+        return HandleCommandLine(request).value_or(0);
+    }
+    if (request.kind == CommandLineRequest::Print && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
     QApplication app(argc, argv);
@@ -16,12 +21,17 @@ int main(int argc, char* argv[]) {
     std::setlocale(LC_NUMERIC, "C");
     QApplication::setApplicationName(QStringLiteral("Tavrel"));
 
-    if (const std::optional<int> exitCode = HandleCommandLine(QApplication::arguments())) {
+    if (const std::optional<int> exitCode = HandleCommandLine(request)) {
         return *exitCode;
     }
 
     CTavrelApp theApp;
-    if (!theApp.InitInstance(QApplication::arguments())) {
+    // The file the command line named (the toolkit's own options are QApplication's).
+    QStringList arguments{QApplication::applicationFilePath()};
+    if (!request.file.isEmpty()) {
+        arguments.append(request.file);
+    }
+    if (!theApp.InitInstance(arguments)) {
         return 1;
     }
     return theApp.ExitInstance(app.exec());

@@ -2,13 +2,13 @@
 
 #include "platform/core/CArchive.h"
 #include "platform/core/CFile.h"
+#include "platform/core/SafeFile.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
-#include <random>
 #include <system_error>
 
 #include <fcntl.h>
@@ -80,24 +80,6 @@ bool IsReadOnlyFile(const std::string& path, const struct stat& st) {
     return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
 }
 
-/// Creates a new file of a unique name "<prefix>XXXXXX" for writing, as mkstemp does, but with
-/// the permissions of any newly created file (0666 less the umask) rather than 0600. Returns the
-/// descriptor and sets name, or returns -1 with errno set.
-int CreateUniqueFile(const std::string& prefix, std::string& name) {
-    static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
-    static std::mt19937_64 generator{std::random_device{}()};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = prefix;
-        for (int i = 0; i < 6; ++i)
-            name += kLetters[generator() % (sizeof kLetters - 1)];
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    errno = EEXIST;
-    return -1;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -155,6 +137,7 @@ void CView::OnUpdate(CView*, long, CObject*) {}
 CDocument::CDocument() : m_title(kUntitled) {}
 
 CDocument::~CDocument() {
+    UnlockFile();
     for (CView* view : m_views)
         view->m_document = nullptr;
 }
@@ -293,18 +276,15 @@ bool CDocument::OnOpenDocument(const std::string& path) {
     SetLastError(DocError::None);
     m_contentsDiscarded = false;
 
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Only regular files: a folder cannot be read, and a pipe or device could block forever
+    // (OpenRegularFile does not wait for a FIFO's writer).
+    struct stat st {};
+    const int fd = safefile::OpenRegularFile(path, st);
     if (fd < 0) {
-        SetLastError(DocErrorFromOsError(errno, DocError::OpenFailed));
+        SetLastError(DocErrorFromOsError(errno, DocError::OpenFailed), errno == EINVAL ? 0 : errno);
         return false;
     }
     CDescriptorGuard guard(fd);
-    struct stat st {};
-    // Only regular files: a folder cannot be read, and a pipe or device could block forever.
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetLastError(DocError::OpenFailed);
-        return false;
-    }
 
     if (st.st_size == 0) {
         // An empty file is an empty document; it is not read at all.
@@ -315,56 +295,54 @@ bool CDocument::OnOpenDocument(const std::string& path) {
         if (!ReadFromFile(file))
             return false;
     }
+    RememberFile(fd);
     SetModifiedFlag(false);
     TellViews(&CView::OnDocumentOpened);
     return true;
 }
 
 bool CDocument::OnSaveDocument(const std::string& path) {
-    namespace fs = std::filesystem;
     SetLastError(DocError::None);
-
-    // Write through a symbolic link to the file it names, as writing the file in place would.
-    std::string target = path;
-    struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
-        if (char* resolved = ::realpath(path.c_str(), nullptr)) {
-            target = resolved;
-            std::free(resolved);
-        }
-    }
-
-    const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists) {
-        if (!S_ISREG(st.st_mode)) {
-            SetLastError(DocError::SaveFailed); // a folder (or device) of that name
-            return false;
-        }
-        if (IsReadOnlyFile(target, st)) {
-            SetLastError(DocError::AccessDenied);
-            return false;
-        }
-    }
-
-    const fs::path targetPath(target);
-    const std::string fileName = targetPath.filename().string();
-    if (fileName.empty()) {
-        SetLastError(DocError::SaveFailed);
+    auto failWith = [this](DocError error, int osError = 0) {
+        SetLastError(error, osError);
         return false;
+    };
+
+    // Write through symbolic links to the file they name, as writing the file in place would.
+    std::string target;
+    if (const int error = safefile::ResolveLinks(path, target); error != 0)
+        return failWith(DocErrorFromOsError(error, DocError::SaveFailed), error);
+
+    struct stat st {};
+    if (::stat(target.c_str(), &st) == 0) {
+        if (!S_ISREG(st.st_mode))
+            return failWith(DocError::SaveFailed); // a folder, FIFO or device of that name
+        if (IsReadOnlyFile(target, st))
+            return failWith(DocError::AccessDenied, EACCES);
     }
-    fs::path folder = targetPath.parent_path();
-    if (folder.empty())
-        folder = ".";
+    if (std::filesystem::path(target).filename().empty())
+        return failWith(DocError::SaveFailed);
+
+    // The whole replacement runs under the target's lock (already held for a read–modify–save).
+    safefile::CFileLock localLock;
+    safefile::CFileLock* lock = m_fileLock && m_fileLock->Target() == target ? m_fileLock.get() : &localLock;
+    if (!lock->IsLocked()) {
+        if (const int error = lock->Lock(target); error != 0)
+            return failWith(error == EINVAL ? DocError::SaveFailed
+                                            : DocErrorFromOsError(error, DocError::SaveFailed),
+                            error == EINVAL ? 0 : error);
+    }
+    const bool exists = !lock->CreatedFile();
+    if (exists && ::stat(target.c_str(), &st) != 0)
+        return failWith(DocErrorFromOsError(errno, DocError::SaveFailed), errno);
+    safefile::RemoveStaleTempFiles(target);
 
     // A hidden, uniquely named file beside the target, so that the final rename stays within one
     // file system and either replaces the target completely or not at all.
-    std::string tempName;
-    const int fd = CreateUniqueFile((folder / ("." + fileName + ".")).string(), tempName);
-    if (fd < 0) {
-        SetLastError(DocErrorFromOsError(errno, DocError::SaveFailed));
-        return false;
-    }
-    CDescriptorGuard guard(fd);
+    safefile::CTempFile temp;
+    if (const int error = temp.Create(target); error != 0)
+        return failWith(DocErrorFromOsError(error, DocError::SaveFailed), error);
+    const int fd = temp.Fd();
     if (exists) {
         // The replacement keeps the old file's owner (where we may set it) and permissions.
         if ((st.st_uid != ::geteuid() || st.st_gid != ::getegid()) &&
@@ -374,31 +352,84 @@ bool CDocument::OnSaveDocument(const std::string& path) {
         ::fchmod(fd, st.st_mode & 0777);
     }
 
-    auto fail = [&](DocError error) {
-        SetLastError(error);
-        ::unlink(tempName.c_str());
-        return false;
-    };
-
     CDescriptorFile file(fd);
     if (!WriteToFile(file))
-        return fail(LastError());
+        return false; // the temporary file goes with `temp`
     if (::fsync(fd) != 0)
-        return fail(DocErrorFromOsError(errno, DocError::SaveFailed));
-    if (const int closeError = guard.Close(); closeError != 0)
-        return fail(DocErrorFromOsError(closeError, DocError::SaveFailed));
-    if (::rename(tempName.c_str(), target.c_str()) != 0)
-        return fail(DocErrorFromOsError(errno, DocError::SaveFailed));
+        return failWith(DocErrorFromOsError(errno, DocError::SaveFailed), errno);
+    struct stat written {};
+    const bool haveStamp = ::fstat(fd, &written) == 0;
+    if (const int error = temp.Commit(); error != 0)
+        return failWith(DocErrorFromOsError(error, DocError::SaveFailed), error);
+    lock->KeepFile();
 
     // Make the rename itself durable (best effort: some file systems refuse to sync a folder).
+    std::filesystem::path folder = std::filesystem::path(target).parent_path();
+    if (folder.empty())
+        folder = ".";
     const int folderFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folderFd >= 0) {
         ::fsync(folderFd);
         ::close(folderFd);
     }
 
+    m_fileStamp = {};
+    if (haveStamp) {
+        m_fileStamp.known = true;
+        m_fileStamp.dev = written.st_dev;
+        m_fileStamp.ino = written.st_ino;
+        m_fileStamp.size = written.st_size;
+        m_fileStamp.mtimeSec = written.st_mtim.tv_sec;
+        m_fileStamp.mtimeNsec = written.st_mtim.tv_nsec;
+    }
     SetModifiedFlag(false);
     return true;
+}
+
+void CDocument::RememberFile(int fd) {
+    struct stat st {};
+    m_fileStamp = {};
+    if (::fstat(fd, &st) != 0)
+        return;
+    m_fileStamp.known = true;
+    m_fileStamp.dev = st.st_dev;
+    m_fileStamp.ino = st.st_ino;
+    m_fileStamp.size = st.st_size;
+    m_fileStamp.mtimeSec = st.st_mtim.tv_sec;
+    m_fileStamp.mtimeNsec = st.st_mtim.tv_nsec;
+}
+
+bool CDocument::FileChangedOnDisk() const {
+    if (!m_fileStamp.known || m_pathName.empty())
+        return false;
+    struct stat st {};
+    if (::stat(m_pathName.c_str(), &st) != 0)
+        return false;
+    return st.st_dev != m_fileStamp.dev || st.st_ino != m_fileStamp.ino || st.st_size != m_fileStamp.size ||
+           st.st_mtim.tv_sec != m_fileStamp.mtimeSec || st.st_mtim.tv_nsec != m_fileStamp.mtimeNsec;
+}
+
+bool CDocument::LockFile(const std::string& path) {
+    SetLastError(DocError::None);
+    UnlockFile();
+    std::string target;
+    if (const int error = safefile::ResolveLinks(path, target); error != 0) {
+        SetLastError(DocErrorFromOsError(error, DocError::OpenFailed), error);
+        return false;
+    }
+    auto lock = std::make_unique<safefile::CFileLock>();
+    if (const int error = lock->Lock(target); error != 0) {
+        SetLastError(error == EINVAL ? DocError::OpenFailed
+                                     : DocErrorFromOsError(error, DocError::OpenFailed),
+                     error == EINVAL ? 0 : error);
+        return false;
+    }
+    m_fileLock = std::move(lock);
+    return true;
+}
+
+void CDocument::UnlockFile() {
+    m_fileLock.reset();
 }
 
 // ---------------------------------------------------------------------------------------------

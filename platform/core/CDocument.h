@@ -4,13 +4,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/types.h>
 
 class CArchive;
 class CFile;
 class CObject;
 class CDocument;
+namespace safefile {
+class CFileLock;
+}
 
 /// A view of a document. Widget-side views derive from a QWidget and from this.
 class CView {
@@ -93,8 +99,10 @@ public:
     /// Base: write Serialize's bytes to a temporary file in the target's folder, flush and sync it,
     /// then rename it over the target; on failure the target is as it was, no temporary file is
     /// left, LastError() is set and false is returned. Clears the modified flag on success.
-    /// A symbolic link is written through to the file it names; an existing file without write
-    /// permission is refused (AccessDenied) rather than replaced.
+    /// A symbolic link is written through to the file it names (a dangling link creates it, a
+    /// loop fails); an existing file without write permission is refused (AccessDenied) rather
+    /// than replaced. The target is locked for the save (see LockFile), and temporary files a
+    /// killed save of the same target left are removed (see platform/core/SafeFile.h).
     virtual bool OnSaveDocument(const std::string& path);
     /// Reads or writes the document's data.
     virtual void Serialize(CArchive& ar);
@@ -128,12 +136,31 @@ public:
     /// The question text, "Save changes to <title>?".
     std::string SaveChangesPrompt() const;
 
+    /// Takes an exclusive lock on the file at `path` (through symbolic links) for a whole
+    /// read–modify–save: other processes that lock or save the same file wait until UnlockFile or
+    /// the document's end. Open and Save of that file then run under the lock. A missing file is
+    /// created empty for the lock and removed again if nothing is saved. False with LastError()
+    /// set (OpenFailed for a FIFO, a folder or a link loop) when the file cannot be locked.
+    bool LockFile(const std::string& path);
+    void UnlockFile();
+
+    /// True when the file at the document's path was replaced or written by someone else since
+    /// this document last opened or saved it. A file that is gone is not counted: saving creates
+    /// it again and loses nothing.
+    bool FileChangedOnDisk() const;
+
     DocError LastError() const { return m_lastError; }
+    /// The system's errno value behind the last failure, 0 when there was none (or it was no
+    /// system error, as a malformed file).
+    int LastOsError() const { return m_lastOsError; }
     /// The message text of LastError().
     std::string LastErrorMessage() const { return DocErrorMessage(m_lastError); }
 
 protected:
-    void SetLastError(DocError error) { m_lastError = error; }
+    void SetLastError(DocError error, int osError = 0) {
+        m_lastError = error;
+        m_lastOsError = osError;
+    }
 
 private:
     void NotifyStateChanged();
@@ -144,5 +171,17 @@ private:
     std::string m_pathName;
     bool m_modified = false;
     DocError m_lastError = DocError::None;
+    int m_lastOsError = 0;
+    /// Which file the document last read or wrote, to notice when another program changed it.
+    struct FileStamp {
+        bool known = false;
+        dev_t dev = 0;
+        ino_t ino = 0;
+        off_t size = 0;
+        long long mtimeSec = 0;
+        long mtimeNsec = 0;
+    } m_fileStamp;
+    void RememberFile(int fd);
+    std::unique_ptr<safefile::CFileLock> m_fileLock;
     bool m_contentsDiscarded = false; ///< the last open emptied the document before it failed
 };

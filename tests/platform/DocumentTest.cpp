@@ -5,15 +5,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -406,4 +413,242 @@ TEST(Document, ErrorTextsAndSystemErrors) {
     EXPECT_EQ(DocErrorFromOsError(EROFS, DocError::SaveFailed), DocError::AccessDenied);
     EXPECT_EQ(DocErrorFromOsError(ENOENT, DocError::OpenFailed), DocError::OpenFailed);
     EXPECT_EQ(DocErrorFromOsError(EISDIR, DocError::SaveFailed), DocError::SaveFailed);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files that are not what they seem, and saves that are interrupted. These run the document in a
+// child process, so that a hang or a signal ends the child and not the test.
+
+namespace {
+
+struct ChildResult {
+    bool exited = false; ///< ended by _exit (status) rather than by a signal
+    int status = -1;
+    int signal = 0;
+    bool timedOut = false;
+};
+
+/// Waits for a child for at most `seconds`, killing it when it takes longer.
+ChildResult WaitForChild(pid_t pid, double seconds) {
+    ChildResult result;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    int status = 0;
+    for (;;) {
+        const pid_t done = ::waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            result.timedOut = true;
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    result.exited = WIFEXITED(status);
+    result.status = result.exited ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+    return result;
+}
+
+/// Runs body in a child process; its return value is the child's exit status.
+ChildResult RunInChild(const std::function<int()>& body, double seconds) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    return WaitForChild(pid, seconds);
+}
+
+/// A document whose storing writes some bytes and then waits, so that a signal can reach it in
+/// the middle of a save.
+class CStallingDoc : public CNumbersDoc {
+public:
+    void Serialize(CArchive& ar) override {
+        if (ar.IsStoring() && stall) {
+            ar.WriteCount(1000);
+            for (int i = 0; i < 1000; ++i)
+                ar << std::uint16_t(i);
+            ar.Flush();
+            std::this_thread::sleep_for(std::chrono::seconds(30));
+        }
+        CNumbersDoc::Serialize(ar);
+    }
+    bool stall = false;
+};
+
+/// Waits until the folder holds more than `count` entries (the save's temporary file).
+bool WaitForEntries(const TempFolder& folder, std::size_t count) {
+    for (int i = 0; i < 5000; ++i) {
+        if (folder.Entries().size() > count)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+} // namespace
+
+TEST(Document, OpeningAFifoFailsAtOnceInsteadOfWaitingForAWriter) {
+    TempFolder folder;
+    const std::string fifo = folder / "pipe.tvr";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const ChildResult child = RunInChild(
+        [&] {
+            CNumbersDoc doc;
+            doc.numbers = {5};
+            const bool opened = doc.OpenDocumentFile(fifo);
+            return opened ? 10 : doc.LastError() == DocError::OpenFailed ? 0 : 11;
+        },
+        10.0);
+    EXPECT_FALSE(child.timedOut) << "open blocked on the FIFO";
+    EXPECT_TRUE(child.exited);
+    EXPECT_EQ(child.status, 0);
+    // Saving over a FIFO neither blocks nor replaces it.
+    const ChildResult save = RunInChild(
+        [&] {
+            CNumbersDoc doc;
+            return doc.SaveDocumentFile(fifo) ? 10 : 0;
+        },
+        10.0);
+    EXPECT_FALSE(save.timedOut);
+    EXPECT_EQ(save.status, 0);
+    struct stat st {};
+    ASSERT_EQ(::lstat(fifo.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+}
+
+TEST(Document, SaveThroughADanglingLinkCreatesTheNamedFileAndALoopFails) {
+    TempFolder folder;
+    fs::create_directory(folder / "data");
+    const std::string link = folder / "link.tvr";
+    fs::create_symlink("data/new.tvr", link); // relative to the link's folder
+    CNumbersDoc doc;
+    doc.numbers = {7, 9};
+    ASSERT_TRUE(doc.SaveDocumentFile(link)) << doc.LastErrorMessage();
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadAll(folder / "data/new.tvr"), kTwoNumbers);
+
+    // A chain of links ends at the file.
+    fs::create_symlink("link.tvr", folder / "link2.tvr");
+    doc.numbers = {1};
+    ASSERT_TRUE(doc.SaveDocumentFile(folder / "link2.tvr"));
+    EXPECT_TRUE(fs::is_symlink(folder / "link2.tvr"));
+    EXPECT_EQ(ReadAll(folder / "data/new.tvr"), std::string("\x01\x00\x01\x00", 4));
+
+    // A loop: nothing is replaced, the save fails with the system's reason.
+    fs::create_symlink("b.tvr", folder / "a.tvr");
+    fs::create_symlink("a.tvr", folder / "b.tvr");
+    const std::vector<std::string> before = folder.Entries();
+    EXPECT_FALSE(doc.SaveDocumentFile(folder / "a.tvr"));
+    EXPECT_EQ(doc.LastOsError(), ELOOP);
+    EXPECT_TRUE(fs::is_symlink(folder / "a.tvr"));
+    EXPECT_EQ(folder.Entries(), before);
+}
+
+TEST(Document, ASignalDuringASaveRemovesTheTemporaryFileAndKeepsTheOldFile) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        TempFolder folder;
+        const std::string path = folder / "old.tvr";
+        WriteAll(path, kTwoNumbers);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            CStallingDoc doc;
+            doc.stall = true;
+            doc.SaveDocumentFile(path);
+            ::_exit(0);
+        }
+        ASSERT_TRUE(WaitForEntries(folder, 1)) << "no temporary file appeared";
+        ::kill(pid, signal);
+        const ChildResult child = WaitForChild(pid, 10.0);
+        EXPECT_EQ(child.signal, signal) << "the process ends by the signal, as it would have";
+        EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"old.tvr"})) << strsignal(signal);
+        EXPECT_EQ(ReadAll(path), kTwoNumbers);
+    }
+}
+
+TEST(Document, ALaterSaveRemovesTheTemporaryFileOfAKilledSave) {
+    TempFolder folder;
+    const std::string path = folder / "old.tvr";
+    WriteAll(path, kTwoNumbers);
+    WriteAll(folder / "other.tvr", kTwoNumbers);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        CStallingDoc doc;
+        doc.stall = true;
+        doc.SaveDocumentFile(path);
+        ::_exit(0);
+    }
+    ASSERT_TRUE(WaitForEntries(folder, 2));
+    ::kill(pid, SIGKILL); // no chance to clean up
+    WaitForChild(pid, 10.0);
+    const std::vector<std::string> left = folder.Entries();
+    ASSERT_EQ(left.size(), 3u);
+    const std::string temp = left[0];
+    EXPECT_EQ(temp.rfind(".old.tvr.tavrel-save-", 0), 0u) << temp;
+
+    // Saving another file leaves it; saving this one removes it.
+    CNumbersDoc doc;
+    doc.numbers = {1};
+    ASSERT_TRUE(doc.SaveDocumentFile(folder / "other.tvr"));
+    EXPECT_EQ(folder.Entries().size(), 3u);
+    ASSERT_TRUE(doc.SaveDocumentFile(path));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"old.tvr", "other.tvr"}));
+}
+
+TEST(Document, ConcurrentLockedAppendsAllLand) {
+    TempFolder folder;
+    const std::string path = folder / "shared.tvr";
+    constexpr int kProcesses = 6;
+    constexpr int kAppends = 25;
+    std::vector<pid_t> children;
+    for (int p = 0; p < kProcesses; ++p) {
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            for (int i = 0; i < kAppends; ++i) {
+                CNumbersDoc doc;
+                if (!doc.LockFile(path) || !doc.OpenDocumentFile(path))
+                    ::_exit(1);
+                doc.numbers.push_back(std::uint16_t(p * 100 + i));
+                if (!doc.SaveDocumentFile(path))
+                    ::_exit(2);
+            }
+            ::_exit(0);
+        }
+        children.push_back(pid);
+    }
+    for (pid_t pid : children) {
+        const ChildResult child = WaitForChild(pid, 60.0);
+        EXPECT_EQ(child.status, 0);
+    }
+    CNumbersDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_EQ(doc.numbers.size(), std::size_t(kProcesses * kAppends));
+    EXPECT_EQ(folder.Entries(), (std::vector<std::string>{"shared.tvr"}));
+}
+
+TEST(Document, KnowsWhenAnotherProgramChangedItsFile) {
+    TempFolder folder;
+    const std::string path = folder / "p.tvr";
+    WriteAll(path, kTwoNumbers);
+    CNumbersDoc doc;
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    EXPECT_FALSE(doc.FileChangedOnDisk());
+    // Replaced by another save (a new file of the same size).
+    CNumbersDoc other;
+    other.numbers = {3, 4};
+    ASSERT_TRUE(other.SaveDocumentFile(path));
+    EXPECT_TRUE(doc.FileChangedOnDisk());
+    ASSERT_TRUE(doc.SaveDocumentFile(path));
+    EXPECT_FALSE(doc.FileChangedOnDisk());
+    // Written in place.
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::app);
+        out << "x";
+    }
+    EXPECT_TRUE(doc.FileChangedOnDisk());
+    // A file that is gone is not a change to keep: saving creates it again.
+    ASSERT_TRUE(doc.OpenDocumentFile(path));
+    fs::remove(path);
+    EXPECT_FALSE(doc.FileChangedOnDisk());
+    EXPECT_FALSE(CNumbersDoc().FileChangedOnDisk());
 }

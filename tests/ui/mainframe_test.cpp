@@ -35,8 +35,12 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
+
+#include <sys/stat.h>
 
 namespace {
 MoistAirProperties Point(double tdb) {
@@ -122,6 +126,9 @@ private slots:
     void missingRecentFileLeavesList();
     void saveWithoutPathGoesToSaveAs();
     void failedSaveKeepsDocumentModified();
+    void saveOfAFileChangedByAnotherProgramAsks();
+    void openingAFifoFailsAtOnce();
+    void notFiniteValuesShowAsRangeAndSaveBackBitForBit();
     void outputPaneToggleRestoresHeight();
     void keysNobodyHandlesDoNothing();
     void activeViewFollowsFocus();
@@ -488,6 +495,109 @@ void MainFrameTest::failedSaveKeepsDocumentModified() {
     QVERIFY(p.Frame()->Execute(ID_FILE_NEW));
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 1);
     QVERIFY(p.Doc().IsModified());
+}
+
+void MainFrameTest::saveOfAFileChangedByAnotherProgramAsks() {
+    const QString path = File(QStringLiteral("shared.tvr"));
+    WritePointFile(path, 1, 0);
+    Program p({path});
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1"));
+    QVERIFY(p.Doc().IsModified());
+
+    // Unchanged on disk: Save asks nothing.
+    {
+        MessageRecorder box(IDNO);
+        QVERIFY(p.Frame()->Execute(ID_FILE_SAVE));
+        QCOMPARE(box.Count(), 0);
+        QVERIFY(!p.Doc().IsModified());
+    }
+
+    // Another program replaces the file: Save asks first, No keeps its file and our changes.
+    p.Calculate(QStringLiteral("21"), QStringLiteral("50"), QStringLiteral("1"));
+    WritePointFile(path, 5, 0);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray theirs = file.readAll();
+    file.close();
+    {
+        MessageRecorder box(IDNO);
+        QVERIFY(p.Frame()->Execute(ID_FILE_SAVE));
+        QCOMPARE(box.Count(), 1);
+        QVERIFY2(box.LastText().startsWith(QStringLiteral("The file ")), qPrintable(box.LastText()));
+        QVERIFY(box.LastText().contains(QStringLiteral("shared.tvr")));
+        QVERIFY(box.LastText().contains(QStringLiteral("has been changed by another program.")));
+        QVERIFY(box.LastText().contains(QStringLiteral("Overwrite it?")));
+        QVERIFY(p.Doc().IsModified());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), theirs);
+        file.close();
+    }
+    // Yes overwrites it; the next Save asks no more.
+    {
+        MessageRecorder box(IDYES);
+        QVERIFY(p.Frame()->Execute(ID_FILE_SAVE));
+        QCOMPARE(box.Count(), 1);
+        QVERIFY(!p.Doc().IsModified());
+        CTavrelDoc check;
+        QVERIFY(check.OpenDocumentFile(path.toStdString()));
+        QCOMPARE(check.m_siPoints.GetCount(), 3);
+        p.Calculate(QStringLiteral("22"), QStringLiteral("50"), QStringLiteral("1"));
+        QVERIFY(p.Frame()->Execute(ID_FILE_SAVE));
+        QCOMPARE(box.Count(), 1);
+    }
+}
+
+void MainFrameTest::openingAFifoFailsAtOnce() {
+    const QString fifo = File(QStringLiteral("pipe.tvr"));
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    // On the command line, with File Open and from the recent-file list.
+    {
+        MessageRecorder box;
+        Program p({fifo});
+        QCOMPARE(box.LastText(), QStringLiteral("Failed to open document."));
+        QVERIFY(p.Doc().GetTitle() == "Untitled");
+        box.Clear();
+        FileDialogAnswer dialog(fifo);
+        QVERIFY(p.Frame()->Execute(ID_FILE_OPEN));
+        QCOMPARE(box.LastText(), QStringLiteral("Failed to open document."));
+        const QString good = File(QStringLiteral("good.tvr"));
+        WritePointFile(good, 1, 0);
+        QVERIFY(p.app.OpenDocumentFile(good));
+        p.app.AddToRecentFileList(fifo);
+        box.Clear();
+        p.app.OnOpenRecentFile(0);
+        QCOMPARE(box.LastText(), QStringLiteral("Failed to open document."));
+    }
+}
+
+void MainFrameTest::notFiniteValuesShowAsRangeAndSaveBackBitForBit() {
+    const QString path = File(QStringLiteral("nan.tvr"));
+    {
+        CTavrelDoc doc;
+        MoistAirProperties r = Point(290.0);
+        const std::uint64_t bits = 0x7FF8000000012345ull; // a NaN with a payload
+        std::memcpy(&r[2], &bits, sizeof bits);
+        r[3] = std::numeric_limits<double>::infinity();
+        r[30] = -std::numeric_limits<double>::infinity();
+        doc.AddSIPoint(r);
+        QVERIFY(doc.SaveDocumentFile(path.toStdString()));
+    }
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+    Program p({path});
+    const CGridCtrlEx& grid = p.Output()->m_gridSI;
+    QCOMPARE(grid.GetItemText(1, 2), QStringLiteral("RANGE"));  // Twb
+    QCOMPARE(grid.GetItemText(1, 3), QStringLiteral("RANGE"));  // Tdp
+    QCOMPARE(grid.GetItemText(1, 12), QStringLiteral("RANGE")); // Hm
+    QCOMPARE(grid.GetItemText(1, 1), QStringLiteral("16.85"));
+    // Saved again, the bytes are those of the file.
+    const QString copy = File(QStringLiteral("copy.tvr"));
+    QVERIFY(p.Doc().SaveDocumentFile(copy.toStdString()));
+    QFile saved(copy);
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QCOMPARE(saved.readAll(), before);
 }
 
 void MainFrameTest::outputPaneToggleRestoresHeight() {

@@ -418,6 +418,27 @@ void PrintTest::commandLineSwitches_data() {
                                      << int(R::Error) << "" << false;
     QTest::newRow("pdf without print")
         << QStringList{"tavrel", "a.tvr", "--pdf", "o.pdf"} << int(R::Error) << "" << false;
+    QTest::newRow("pdf=out") << QStringList{"tavrel", "a.tvr", "--print", "--pdf=o.pdf"} << int(R::Print)
+                             << "o.pdf" << false;
+    QTest::newRow("pdf= empty") << QStringList{"tavrel", "a.tvr", "--print", "--pdf="} << int(R::Error) << ""
+                                << false;
+    QTest::newRow("pdf=out without print")
+        << QStringList{"tavrel", "a.tvr", "--pdf=o.pdf"} << int(R::Error) << "" << false;
+    QTest::newRow("pdf twice") << QStringList{"tavrel", "a.tvr", "--print", "--pdf", "a.pdf", "--pdf=b.pdf"}
+                               << int(R::Error) << "" << false;
+    QTest::newRow("unknown option") << QStringList{"tavrel", "a.tvr", "--prnit"} << int(R::Error) << ""
+                                    << false;
+    QTest::newRow("unknown option with print")
+        << QStringList{"tavrel", "a.tvr", "--print", "--pdf", "o.pdf", "--landscape"} << int(R::Error) << ""
+        << false;
+    QTest::newRow("english without print")
+        << QStringList{"tavrel", "a.tvr", "--english"} << int(R::Error) << "" << false;
+    QTest::newRow("two files for the window")
+        << QStringList{"tavrel", "a.tvr", "b.tvr"} << int(R::Error) << "" << false;
+    QTest::newRow("toolkit option") << QStringList{"tavrel", "-platform", "offscreen", "a.tvr"}
+                                    << int(R::Window) << "" << false;
+    QTest::newRow("file after --") << QStringList{"tavrel", "--print", "--", "a.tvr"} << int(R::Print) << ""
+                                   << false;
 }
 
 void PrintTest::commandLineSwitches() {
@@ -426,7 +447,10 @@ void PrintTest::commandLineSwitches() {
     QFETCH(QString, pdf);
     QFETCH(bool, english);
     const CommandLineRequest request = ParseCommandLine(arguments);
-    QCOMPARE(int(request.kind), kind);
+    QVERIFY2(int(request.kind) == kind, qPrintable(request.error));
+    if (kind == CommandLineRequest::Window) {
+        QCOMPARE(request.file, QStringLiteral("a.tvr"));
+    }
     if (kind == CommandLineRequest::Print) {
         QCOMPARE(request.print.file, QStringLiteral("a.tvr"));
         QCOMPARE(request.print.pdf, pdf);
