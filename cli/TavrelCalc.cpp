@@ -6,6 +6,7 @@
 #include "cli/Output.h"
 #include "cli/PointFileAccess.h"
 #include "cli/Solve.h"
+#include "cli/StateArguments.h"
 #include "cli/StateInput.h"
 
 #include <istream>
@@ -138,49 +139,11 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 // Parses NAME=VALUEUNIT arguments into a layout and its values.
 InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool english,
                                 std::array<double, 3>& values) {
-    std::vector<InputColumn> columns;
-    std::vector<double> given;
-    for (const std::string& input : inputs) {
-        const auto eq = input.find('=');
-        if (eq == std::string::npos)
-            throw UsageError("\"" + input + "\" is not an input: write NAME=VALUEUNIT, for example " +
-                             std::string(kExampleState));
-        const std::string_view name = Trim(std::string_view(input).substr(0, eq));
-        const std::string_view text = std::string_view(input).substr(eq + 1);
-        const auto kind = InputKindFromName(name);
-        if (!kind)
-            throw UsageError("unknown input \"" + std::string(name) + "\"; the inputs are " +
-                             InputNameList());
-        double value = 0.0;
-        std::string_view unitText;
-        if (!SplitNumberAndUnit(text, value, unitText) && StartsWithOutOfRangeNumber(text))
-            throw UsageError(std::string(InputName(*kind)) + ": \"" + Excerpt(Trim(text)) +
-                             "\" is out of range (too large or too small for a number)");
-        if (!SplitNumberAndUnit(text, value, unitText))
-            throw UsageError(std::string(InputName(*kind)) + ": \"" + std::string(Trim(text)) +
-                             "\" is not a number with a unit, e.g. " + InputName(*kind) + "=" +
-                             (*kind == InputKind::RH  ? "50%"
-                              : *kind == InputKind::W ? "0.0073"
-                              : *kind == InputKind::P ? "1.01325bar"
-                              : *kind == InputKind::h ? "38.6kJ/kg"
-                              : *kind == InputKind::s ? "0.1374kJ/kgK"
-                              : *kind == InputKind::v ? "0.8417m3/kg"
-                                                      : "20C"));
-        std::string error;
-        const auto unit = ParseInputUnit(*kind, unitText, error);
-        if (!unit)
-            throw UsageError(error);
-        columns.push_back({*kind, *unit});
-        given.push_back(value);
-    }
     std::string error;
-    const auto layout = MakeInputLayout(columns, english, error);
+    const auto layout =
+        cli::ParseStateArguments(std::span<const std::string>(inputs), english, values, error);
     if (!layout)
         throw UsageError(error);
-    for (std::size_t i = 0; i < 3; ++i)
-        for (std::size_t c = 0; c < columns.size(); ++c)
-            if (columns[c].kind == layout->inputs[i].kind)
-                values[i] = given[c];
     return *layout;
 }
 

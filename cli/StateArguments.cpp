@@ -1,0 +1,110 @@
+#include "cli/StateArguments.h"
+
+#include "cli/BatchInput.h"
+#include "cli/NumberText.h"
+
+#include <vector>
+
+namespace cli {
+
+namespace {
+
+// A value as it might be written for each input, for messages.
+const char* ExampleValue(InputKind kind) {
+    switch (kind) {
+    case InputKind::RH:
+        return "50%";
+    case InputKind::W:
+        return "0.0073";
+    case InputKind::P:
+        return "1.01325bar";
+    case InputKind::h:
+        return "38.6kJ/kg";
+    case InputKind::s:
+        return "0.1374kJ/kgK";
+    case InputKind::v:
+        return "0.8417m3/kg";
+    default:
+        return "20C";
+    }
+}
+
+// Splits "NAME=VALUEUNIT" at the first '='; false with error when there is none.
+bool SplitStateArgument(std::string_view argument, StateArgument& split, std::string& error) {
+    const auto eq = argument.find('=');
+    if (eq == std::string_view::npos) {
+        error = "\"" + std::string(argument) + "\" is not an input: write NAME=VALUEUNIT, for example " +
+                std::string(kExampleState);
+        return false;
+    }
+    split.name = Trim(argument.substr(0, eq));
+    split.text = argument.substr(eq + 1);
+    return true;
+}
+
+// Reads one input into columns and given; false with error when it is not usable.
+bool ParseArgument(const StateArgument& input, std::vector<InputColumn>& columns, std::vector<double>& given,
+                   std::string& error) {
+    const std::string_view name = Trim(input.name);
+    const auto kind = InputKindFromName(name);
+    if (!kind) {
+        error = "unknown input \"" + std::string(name) + "\"; the inputs are " + InputNameList();
+        return false;
+    }
+    double value = 0.0;
+    std::string_view unitText;
+    if (!SplitNumberAndUnit(input.text, value, unitText)) {
+        if (StartsWithOutOfRangeNumber(input.text))
+            error = std::string(InputName(*kind)) + ": \"" + Excerpt(Trim(input.text)) +
+                    "\" is out of range (too large or too small for a number)";
+        else
+            error = std::string(InputName(*kind)) + ": \"" + std::string(Trim(input.text)) +
+                    "\" is not a number with a unit, e.g. " + InputName(*kind) + "=" + ExampleValue(*kind);
+        return false;
+    }
+    const auto unit = ParseInputUnit(*kind, unitText, error);
+    if (!unit)
+        return false;
+    columns.push_back({*kind, *unit});
+    given.push_back(value);
+    return true;
+}
+
+std::optional<InputLayout> FinishLayout(const std::vector<InputColumn>& columns,
+                                        const std::vector<double>& given, bool english,
+                                        std::array<double, 3>& values, std::string& error) {
+    const auto layout = MakeInputLayout(columns, english, error);
+    if (!layout)
+        return std::nullopt;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (std::size_t c = 0; c < columns.size(); ++c)
+            if (columns[c].kind == layout->inputs[i].kind)
+                values[i] = given[c];
+    return layout;
+}
+
+} // namespace
+
+std::optional<InputLayout> ParseStateArguments(std::span<const StateArgument> inputs, bool english,
+                                               std::array<double, 3>& values, std::string& error) {
+    std::vector<InputColumn> columns;
+    std::vector<double> given;
+    for (const StateArgument& input : inputs)
+        if (!ParseArgument(input, columns, given, error))
+            return std::nullopt;
+    return FinishLayout(columns, given, english, values, error);
+}
+
+std::optional<InputLayout> ParseStateArguments(std::span<const std::string> arguments, bool english,
+                                               std::array<double, 3>& values, std::string& error) {
+    std::vector<InputColumn> columns;
+    std::vector<double> given;
+    for (const std::string& argument : arguments) {
+        StateArgument input;
+        if (!SplitStateArgument(argument, input, error) || !ParseArgument(input, columns, given, error))
+            return std::nullopt;
+    }
+    return FinishLayout(columns, given, english, values, error);
+}
+
+} // namespace cli
