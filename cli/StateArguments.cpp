@@ -42,16 +42,32 @@ bool SplitStateArgument(std::string_view argument, StateArgument& split, std::st
     return true;
 }
 
-// Reads one input into columns and given; false with error when it is not usable.
-bool ParseArgument(const StateArgument& input, std::vector<InputColumn>& columns, std::vector<double>& given,
-                   std::string& error) {
-    const std::string_view name = Trim(input.name);
+std::optional<InputKind> KindOfName(std::string_view name, std::string& error) {
+    name = Trim(name);
     const auto kind = InputKindFromName(name);
-    if (!kind) {
+    if (!kind)
         error = "unknown input \"" + std::string(name) + "\"; the inputs are " + InputNameList();
+    return kind;
+}
+
+} // namespace
+
+bool ParseInputNameAndUnit(std::string_view name, std::string_view unitText, InputColumn& column,
+                           std::string& error) {
+    const auto kind = KindOfName(name, error);
+    if (!kind)
         return false;
-    }
-    double value = 0.0;
+    const auto unit = ParseInputUnit(*kind, unitText, error);
+    if (!unit)
+        return false;
+    column = {*kind, *unit};
+    return true;
+}
+
+bool ParseStateArgument(const StateArgument& input, InputColumn& column, double& value, std::string& error) {
+    const auto kind = KindOfName(input.name, error);
+    if (!kind)
+        return false;
     std::string_view unitText;
     if (!SplitNumberAndUnit(input.text, value, unitText)) {
         if (StartsWithOutOfRangeNumber(input.text))
@@ -65,7 +81,20 @@ bool ParseArgument(const StateArgument& input, std::vector<InputColumn>& columns
     const auto unit = ParseInputUnit(*kind, unitText, error);
     if (!unit)
         return false;
-    columns.push_back({*kind, *unit});
+    column = {*kind, *unit};
+    return true;
+}
+
+namespace {
+
+// Reads one input into columns and given; false with error when it is not usable.
+bool ParseArgument(const StateArgument& input, std::vector<InputColumn>& columns, std::vector<double>& given,
+                   std::string& error) {
+    InputColumn column{};
+    double value = 0.0;
+    if (!ParseStateArgument(input, column, value, error))
+        return false;
+    columns.push_back(column);
     given.push_back(value);
     return true;
 }

@@ -18,6 +18,15 @@ struct StateArgument {
     std::string_view text;
 };
 
+/// Reads an input's name (case ignored) and the unit its numbers are in; false with error
+/// (tavrel-calc's message) when the name is not an input or the input does not take the unit.
+bool ParseInputNameAndUnit(std::string_view name, std::string_view unitText, InputColumn& column,
+                           std::string& error);
+
+/// Reads one input: its name (case ignored) must be an input, its text a finite number followed by
+/// a unit that input takes. False with error (tavrel-calc's message) otherwise.
+bool ParseStateArgument(const StateArgument& input, InputColumn& column, double& value, std::string& error);
+
 /// Reads the inputs of one state: each name (case ignored) must be an input, each text a finite
 /// number followed by a unit that input takes; together they must be two inputs that fix a state
 /// and P (see MakeInputLayout). values receives the numbers in the solver's order, in the units
