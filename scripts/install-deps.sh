@@ -10,6 +10,7 @@ packages=(
   fonts-dejavu-core fonts-liberation
   xvfb xauth poppler-utils
   clang libclang-rt-14-dev clang-format
+  python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
 )
 
 missing=()

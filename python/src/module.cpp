@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -245,8 +246,13 @@ py::tuple ReadPoints(const std::string& path) {
         py::gil_scoped_release release;
         read = cli::ReadPointLists(path, lists, error);
     }
-    if (!read)
-        RaisePointFileError(lists.doc->LastError(), lists.doc->LastOsError(), error, path);
+    if (!read) {
+        int osError = lists.doc->LastOsError();
+        std::error_code ec;
+        if (osError == 0 && !std::filesystem::exists(path, ec))
+            osError = ENOENT; // so that Python raises FileNotFoundError
+        RaisePointFileError(lists.doc->LastError(), osError, error, path);
+    }
     return py::make_tuple(StoredValues(lists.si), StoredValues(lists.english));
 }
 

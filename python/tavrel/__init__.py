@@ -26,6 +26,7 @@ lb/ft3, Btu/lb, Btu/(lb F). PROPERTIES lists the 35 symbols with names and units
 """
 
 import collections as _collections
+import math as _math
 import numbers as _numbers
 
 import numpy as _np
@@ -180,6 +181,8 @@ def state(*, units=None, english=False, **inputs):
                 )
             pairs.append((name, value))
         elif isinstance(value, _numbers.Real) and not isinstance(value, bool):
+            if not _math.isfinite(value):
+                raise ValueError("%s: %r is not a finite number" % (q.symbol, float(value)))
             unit = per_input.get(q.symbol, q.english_default if english else q.si_default)
             pairs.append((name, repr(float(value)) + unit))
         else:
@@ -210,7 +213,7 @@ def _prepare(inputs, units, english, shape=None):
         unit = per_input.get(q.symbol)
         if isinstance(value, str):
             symbol, number, unit_of_text = _tavrel.input_text(name, value)
-            if unit is not None and unit != unit_of_text:
+            if unit is not None:
                 raise ValueError(
                     "%s: give the unit either with the value (%r) or in units, not both" % (symbol, value)
                 )

@@ -34,7 +34,7 @@ __all__ = ["states"]
 _ROWS = len(_tavrel.SYMBOLS) + 1  # the 35 properties and the code, stacked along a new first axis
 
 
-def _block(*blocks, names, constants, units, english, threads):
+def _states_of_block(*blocks, names, constants, units, english, threads):
     """One block: the states of the arrays' blocks, stacked as (36, *shape) float64."""
     inputs = dict(zip(names, blocks))
     inputs.update(constants)
@@ -73,7 +73,7 @@ def _array_states(inputs, units, english, threads):
     blocks = _da.broadcast_arrays(*arrays.values())
     ndim = blocks[0].ndim
     stacked = _da.map_blocks(
-        _block,
+        _states_of_block,
         *blocks,
         names=tuple(arrays),
         constants=constants,
@@ -84,7 +84,6 @@ def _array_states(inputs, units, english, threads):
         chunks=((_ROWS,),) + blocks[0].chunks,
         dtype=_np.float64,
         meta=_np.empty((0,) * (ndim + 1), dtype=_np.float64),
-        token="tavrel-states",
     )
     result = {symbol: stacked[row] for row, symbol in enumerate(_tavrel.SYMBOLS)}
     result["code"] = stacked[_ROWS - 1].astype(_np.int32)
