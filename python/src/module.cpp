@@ -22,11 +22,13 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace py = pybind11;
@@ -41,6 +43,10 @@ constexpr std::size_t kBlockStates = 64;
 
 // How often a long computation looks for Ctrl+C (KeyboardInterrupt) while the GIL is released.
 constexpr auto kSignalCheckInterval = std::chrono::milliseconds(100);
+
+// The record's fields are its 35 doubles in record order, copied as they are.
+static_assert(std::is_trivially_copyable_v<MoistAirProperties> &&
+              sizeof(MoistAirProperties) == kPropertyCount * sizeof(double));
 
 double ShownValue(double v) {
     return v == NOT_COMPUTED ? kNaN : v;
@@ -184,18 +190,27 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
             return interrupted;
         };
         const auto work = [&](MoistAirCalculator& calculator, std::size_t begin, std::size_t end) {
+            // The block's records first, then each property's run of values: the engine works in
+            // cache, and each output array is written in one contiguous stretch.
+            std::array<std::array<double, kPropertyCount>, kBlockStates> rows;
             MoistAirProperties record;
             for (std::size_t i = begin; i < end; ++i) {
                 const std::array<double, 3> values{inputs[0].At(i), inputs[1].At(i), inputs[2].At(i)};
+                std::array<double, kPropertyCount>& row = rows[i - begin];
                 int result = 0;
                 if (cli::SolveValues(calculator, layout.layout, values, record, result)) {
-                    for (std::size_t k = 0; k < out.size(); ++k)
-                        out[k][i] = ShownValue(record[static_cast<int>(k) + 1]);
+                    std::memcpy(row.data(), &record, sizeof record); // the fields in record order
+                    for (double& v : row)
+                        v = ShownValue(v);
                 } else {
-                    for (double* column : out)
-                        column[i] = kNaN;
+                    row.fill(kNaN);
                 }
                 code[i] = result;
+            }
+            for (std::size_t k = 0; k < out.size(); ++k) {
+                double* column = out[k] + begin;
+                for (std::size_t i = 0; i < end - begin; ++i)
+                    column[i] = rows[i][k];
             }
         };
         cli::ComputeInBlocks(count, kBlockStates, calculators, static_cast<unsigned>(calculators.size()),
