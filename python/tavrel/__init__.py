@@ -286,6 +286,22 @@ def _pandas():
     return pandas
 
 
+def _column_or_value(data, name, value):
+    """An input of frame(data, ...): a column of data named by a text, or the value itself."""
+    if not isinstance(value, str):
+        return value
+    if value in data.columns:
+        return data[value].to_numpy(dtype=_np.float64)
+    try:
+        _tavrel.input_text(name, value)
+    except ValueError:
+        raise ValueError(
+            '%s: "%s" is neither a column of data nor a number with a unit (columns: %s)'
+            % (name, value, ", ".join(map(str, data.columns)))
+        ) from None
+    return value
+
+
 def frame(data=None, *, units=None, english=False, threads=None, keep=None, **inputs):
     """States as a pandas DataFrame: the 35 properties as float64 columns and an int32 "code".
 
@@ -307,10 +323,7 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
             raise TypeError("data is a pandas DataFrame, not %s" % type(data).__name__)
         if not inputs:
             inputs = {c: c for c in data.columns if isinstance(c, str) and c.strip().lower() in _INPUT_BY_KEY}
-        inputs = {
-            name: (data[value].to_numpy(dtype=_np.float64) if isinstance(value, str) and value in data.columns else value)
-            for name, value in inputs.items()
-        }
+        inputs = {name: _column_or_value(data, name, value) for name, value in inputs.items()}
         index = data.index
         shape = (len(data),)
         for column in keep or ():

@@ -15,7 +15,8 @@ the data (a shared file system or object store for files read with ``dd.read_csv
     >>> client = Client("tcp://HOST:8786")
     >>> import dask.dataframe as dd, tavrel.dask
     >>> hours = dd.read_csv("/data/stations/*.csv")  # station,time,temp_c,rh_pct,p_hpa
-    >>> air = tavrel.dask.states(hours, Tdb="temp_c", RH="rh_pct", P="p_hpa",
+    >>> hours["p_bar"] = hours["p_hpa"] / 1000.0
+    >>> air = tavrel.dask.states(hours, Tdb="temp_c", RH="rh_pct", P="p_bar",
     ...                          units={"Tdb": "C", "RH": "%", "P": "bar"}, keep=["station"])
     >>> air.groupby("station")[["Hm", "W", "Twb"]].mean().compute()
 

@@ -43,6 +43,8 @@ def test_inputs_from_columns_of_a_dataframe_keep_its_index_and_chosen_columns():
         (dict(data={"Tdb": [1.0]}, Tdb="Tdb", RH=1.0, P=0.1), TypeError, "pandas DataFrame"),
         (dict(data=pd.DataFrame({"Hm": [1.0], "t": [290.0]}), Tdb="t", RH=50.0, P=0.1, keep=["Hm"]), ValueError, "result column"),
         (dict(data=pd.DataFrame({"t": [290.0, 291.0]}), Tdb="t", RH=[50.0, 60.0, 70.0], P=0.1), ValueError, "broadcast"),
+        (dict(data=pd.DataFrame({"temp": [290.0]}), Tdb="tmep", RH=50.0, P=0.1), ValueError,
+         '"tmep" is neither a column of data nor a number with a unit'),
     ],
 )
 def test_bad_frames(call, error, text):
