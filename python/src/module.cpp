@@ -120,14 +120,17 @@ py::tuple SolveOne(const std::vector<std::pair<std::string, std::string>>& input
     return py::make_tuple(record, result.code, SystemName(*layout));
 }
 
-// An input written as text, "20C": its name's symbol, the number and the unit's spelling.
+// An input written as text, "20C": its name's symbol, the number and the unit as written (which
+// the input takes).
 py::tuple InputText(const std::string& name, const std::string& text) {
     cli::InputColumn column{};
     double value = 0.0;
     std::string error;
     if (!cli::ParseStateArgument({name, text}, column, value, error))
         throw py::value_error(error);
-    return py::make_tuple(cli::InputName(column.kind), value, cli::InputUnitSpelling(column.unit));
+    std::string_view unit;
+    cli::SplitNumberAndUnit(text, value, unit);
+    return py::make_tuple(cli::InputName(column.kind), value, std::string(cli::Trim(unit)));
 }
 
 // One input of an array call: a single number for every state, or one number per state.
