@@ -160,6 +160,13 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
         DoubleArray array = DoubleArray::ensure(x);
         if (!array || array.ndim() != 1 || static_cast<std::size_t>(array.shape(0)) != count)
             throw py::value_error("an input array must hold one number per state");
+        if (reinterpret_cast<std::uintptr_t>(array.data()) % alignof(double) != 0) {
+            // Read doubles only where doubles may be: an aligned copy of a buffer that starts at
+            // any byte (as arrays received over the network may).
+            DoubleArray aligned(array.shape(0));
+            std::memcpy(aligned.mutable_data(), array.data(), count * sizeof(double));
+            array = std::move(aligned);
+        }
         inputs[i].data = array.data();
         held.push_back(std::move(array));
     }

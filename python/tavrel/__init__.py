@@ -233,7 +233,9 @@ def _prepare(inputs, units, english, shape=None):
                 _np.broadcast_shapes(a.shape, shape)
             values.append(float(a.reshape(())))
         else:
-            values.append(_np.ascontiguousarray(_np.broadcast_to(a, target)).reshape(-1))
+            # Contiguous and aligned: an array that came over the network (pickled buffers) may
+            # start at any byte.
+            values.append(_np.require(_np.broadcast_to(a, target), _np.float64, ["C", "A"]).reshape(-1))
     return layout, values, tuple(target)
 
 

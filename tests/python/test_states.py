@@ -136,3 +136,18 @@ def test_ctrl_c_stops_a_long_computation():
         timer.cancel()
     # The call ends soon after the signal, not after the whole run (about 25 s of work).
     assert time.perf_counter() - start < 10.0
+
+
+def test_arrays_that_start_at_any_byte_are_read_as_aligned_ones():
+    # Arrays received over the network (pickled buffers on a Dask worker) need not be aligned.
+    tdb = np.linspace(250.0, 320.0, 1_000)
+    raw = np.empty(tdb.size * 8 + 1, dtype=np.uint8)
+    unaligned = raw[1:].view(np.float64)
+    unaligned[:] = tdb
+    assert not unaligned.flags.aligned
+    expected = tavrel.states(Tdb=tdb, RH=40.0, P=0.1)
+    assert same_results(expected, tavrel.states(Tdb=unaligned, RH=40.0, P=0.1))
+    # Also past the package's own preparation, straight into the extension.
+    layout = tavrel._tavrel.layout(["Tdb", "RH", "P"], [None, None, None], False)
+    columns, codes = tavrel._tavrel.states(layout, [unaligned, 40.0, 0.1], tdb.size, 1)
+    assert same_bits(columns[tavrel.SYMBOLS.index("Hm")], expected["Hm"])
