@@ -102,13 +102,17 @@ One state
 
   The pairs, in the order of the program's function list (first input, second input, P):
 @PAIRS@
-  Notes on a few pairs: (Twb, h) nearly coincide on the chart (h changes by about hc(Twb) per
-  unit of W along a wet-bulb line), so h fixes W only coarsely near 0 °C; (Twb, s) and (h, s)
-  barely fix the state, since s changes little along a wet-bulb line and has a maximum near
-  its dry end: where two states fit, the one from 0 °C up and then the lower dry-bulb
-  temperature is taken, and near that maximum there may be none. Just below 0 °C the
-  enhancement factor changes from ice to liquid water (by up to 0.4 % at 50 bar), so a pair can
-  fit a state just below 0 °C and one at or above it: the one at or above is taken.
+  Notes on a few pairs. (Twb, h): along a wet-bulb line h changes only by hc(Twb) per unit of
+  W (hc, the enthalpy of the water, is about 4.2 kJ/kg per K above 0 °C), so the two lines nearly
+  coincide on the chart: at Twb 20 °C and 1.01325 bar h spans only 56.3 to 57.5 kJ/kg from dry to
+  saturated air, and near Twb 0 °C h hardly fixes the state. (Twb, s) and (h, s): s changes
+  little along a wet-bulb line or a line of constant h, least near saturation (at h 38.6 kJ/kg
+  and 1.01325 bar about 0.00025 kJ/kgK per K of Tdb near 20 °C, nothing at saturation); give s
+  to all its digits. Below 0 °C s has a maximum near the dry end of a wet-bulb line, so two
+  states can fit: the rule is the state at or above 0 °C first, then the lower dry-bulb
+  temperature; near the maximum a pair may fit none. Just below 0 °C the enhancement factor
+  changes from ice to liquid water (by up to 0.4 % at 50 bar), so a pair can fit a state just
+  below 0 °C and one at or above it: the one at or above is taken.
 
   Unit system: SI unless --english is given or an input is in an English unit (F, psi, lb/lb,
   Btu/lb, Btu/lbF, ft3/lb); the results come in the same system. All inputs of a state must be

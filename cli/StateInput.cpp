@@ -108,27 +108,6 @@ double FromSolverUnit(InputUnit unit, double x) {
     }
 }
 
-// A converted value within a few units in the last place of a bound is the bound.
-constexpr int kBoundUlps = 4;
-double SnapToBound(double x, double lo, double hi) {
-    for (double bound : {lo, hi}) {
-        // A few ulps are far less than a relative 1e-12: a value farther away (or NaN) is left as
-        // it is without stepping through the ulps, which would cost more than the rest of a
-        // rejected state.
-        if (!(std::fabs(x - bound) <= 1e-12 * std::fabs(bound)))
-            continue;
-        double near = bound;
-        for (int i = 0; i < kBoundUlps; ++i) {
-            if (x == near)
-                return bound;
-            near = std::nextafter(near, x);
-        }
-        if (x == near)
-            return bound;
-    }
-    return x;
-}
-
 } // namespace
 
 const char* InputName(InputKind kind) {
@@ -372,7 +351,7 @@ std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<
         // The documented bounds as written reach the solver as the bounds themselves.
         const InputQuantityInfo& info = InputInfo(layout.inputs[i].kind);
         if (info.kind == QuantityKind::Temperature || info.kind == QuantityKind::Pressure)
-            x = SnapToBound(x, info.lo, info.hi);
+            x = units::SnapToBound(x, info.lo, info.hi);
     }
     return converted;
 }

@@ -50,8 +50,10 @@ constexpr double kSaturationSlack = 1e-9; // relative humidity above 1 from roun
 // An enthalpy within this of an end of a wet-bulb line lies on that end: the wet bulb of a state
 // is itself only found to about a millionth of a kelvin, kJ/kg.
 constexpr double kWetBulbEnergySlack = 1e-4;
-// Parts of a line scanned for the first crossing where the other input need not be monotonic.
+// Parts of a line scanned for the first crossing where the other input need not be monotonic
+// and the line's ends do not bracket it.
 constexpr int kScanParts = 6;
+constexpr int kFineScanParts = 32;
 
 bool Usable(double v) {
     return v != NOT_COMPUTED && std::isfinite(v);
@@ -73,9 +75,15 @@ double PropertyOf(const iterations::MixtureProperties& m, InputQuantity q) {
 }
 
 // Residual scale per quantity, so that a scaled residual of 1e-9 is well below what the state
-// needs (dh/dTdb is about 1 kJ/(kg·K), ds/dTdb and dv/dTdb a few thousandths).
-double PropertyScale(InputQuantity q) {
-    return q == InputQuantity::h ? 1.0 : 1000.0;
+// needs (dh/dTdb is about 1 kJ/(kg·K), ds/dTdb and dv/dTdb a few thousandths). A volume above
+// 1 m³/kg (up to 1e5 at the lowest pressures, where it grows as 1/P) is taken relative to itself,
+// so that its rounding stays within the residual's slack.
+double PropertyScale(InputQuantity q, double x) {
+    if (q == InputQuantity::h)
+        return 1.0;
+    if (q == InputQuantity::v && std::fabs(x) > 1.0 && std::isfinite(x))
+        return 1000.0 / std::fabs(x);
+    return 1000.0;
 }
 
 /// The English input in SI: temperatures °F → K, h, s, v by the record's factors; RH and W as given.
@@ -209,7 +217,7 @@ bool Search::StateOn(const Line& line, double u, double& tdb, double& rh) {
     case LineKind::FixedProperty: {
         tdb = u;
         const Line atTdb{LineKind::FixedTdb, u, line.held, 0.0, 1.0, kRHTolerance};
-        const Target t{line.held, line.value, PropertyScale(line.held)};
+        const Target t{line.held, line.value, PropertyScale(line.held, line.value)};
         return Solve(atTdb, t, 1, rh);
     }
     }
@@ -333,7 +341,7 @@ Reduction NoState(int code) {
 /// The line of constant h, s or v (value x, SI) at P between its ends in the domain; false when
 /// no state of the domain has x.
 bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) {
-    const double scale = PropertyScale(q);
+    const double scale = PropertyScale(q, x);
     const double dryLow = PropertyOf(s.Mixture(kLowestT, 0.0), q);
     const double saturatedLow = PropertyOf(s.Mixture(kLowestT, 1.0), q);
     const double dryTop = PropertyOf(s.Mixture(top, 0.0), q);
@@ -368,9 +376,14 @@ bool DewPointOf(Search& s, double w, double top, double& tdp) {
 }
 
 /// The other input met along the line: a state, or code 2.
-Reduction Meet(Search& s, const Line& line, const Target& t, int parts) {
+/// With scan set the other input need not be monotonic along the line: a line whose ends do
+/// not bracket it is scanned in kScanParts, then in kFineScanParts equal parts, for the first
+/// crossing (two crossings close together, around a maximum, need the finer scan).
+Reduction Meet(Search& s, const Line& line, const Target& t, bool scan) {
     double u = 0.0;
-    if (!s.Solve(line, t, parts, u))
+    const bool found = s.Solve(line, t, 1, u) ||
+                       (scan && (s.Solve(line, t, kScanParts, u) || s.Solve(line, t, kFineScanParts, u)));
+    if (!found)
         return NoState(CALC_ARG2_OUT_OF_RANGE);
     double tdb = 0.0;
     double rh = 0.0;
@@ -380,7 +393,7 @@ Reduction Meet(Search& s, const Line& line, const Target& t, int parts) {
 }
 
 Target PropertyTarget(InputQuantity q, double x) {
-    return Target{q, x, PropertyScale(q)};
+    return Target{q, x, PropertyScale(q, x)};
 }
 
 Target WetBulbTarget(const SaturatedState& wb) {
@@ -451,22 +464,22 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             const double w = air.HumidityRatio(x2, 1.0, p);
             if (!Usable(w))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, WLine(w, twb, top), WetBulbTarget(wb), 1);
+            return Meet(s, WLine(w, twb, top), WetBulbTarget(wb), false);
         }
         case Q::RH:
             if (x2 == 1.0)
                 return Found(twb, 1.0); // saturated air is at its wet bulb
-            return Meet(s, RHLine(x2, twb, top), WetBulbTarget(wb), 1);
+            return Meet(s, RHLine(x2, twb, top), WetBulbTarget(wb), false);
         case Q::W: {
             // More water than saturated air at Twb holds is no state; the saturated state's own W
             // may differ from Ws(Twb) by rounding.
             if (!(x2 <= wb.ws * (1.0 + kSaturationSlack)))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, WLine(std::min(x2, wb.ws), twb, top), WetBulbTarget(wb), 1);
+            return Meet(s, WLine(std::min(x2, wb.ws), twb, top), WetBulbTarget(wb), false);
         }
         case Q::h: {
             // On the wet-bulb line h = H(Twb, 1) − (Ws(Twb) − W)·hc(Twb): W follows from h. Near
-            // 0 °C hc is close to zero and W barely determined (see the solver table's notes).
+            // 0 °C hc is close to zero and W barely determined: a change of h by dh moves W by dh / hc.
             if (!(wb.hc != 0.0))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
             double w = wb.ws - (wb.h - x2) / wb.hc;
@@ -478,7 +491,7 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
                 w = 0.0;
             if (!(w >= 0.0 && w <= wb.ws))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, WLine(w, twb, top), PropertyTarget(Q::h, x2), 1);
+            return Meet(s, WLine(w, twb, top), PropertyTarget(Q::h, x2), false);
         }
         default: {
             // s or v: along its line from Twb up, where the wet-bulb balance is met.
@@ -486,7 +499,7 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             if (!PropertyLine(s, q2, x2, top, line))
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
             line.lo = std::max(line.lo, twb);
-            return Meet(s, line, WetBulbTarget(wb), q2 == Q::s ? kScanParts : 1);
+            return Meet(s, line, WetBulbTarget(wb), q2 == Q::s);
         }
         }
     }
@@ -497,9 +510,9 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
                 return NoState(CALC_ARG2_OUT_OF_RANGE); // dry air has no dew point
             if (x2 == 1.0)
                 return Found(tdp, 1.0);
-            return Meet(s, WLine(w1, tdp, top), Target{Q::RH, x2, 1000.0 / x2}, 1);
+            return Meet(s, WLine(w1, tdp, top), Target{Q::RH, x2, 1000.0 / x2}, false);
         }
-        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), 1);
+        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), false);
     }
     case Q::RH: {
         const double rh = x1;
@@ -507,19 +520,19 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             // Dry air of any temperature has RH 0 and W 0; moist air never has either.
             if (rh == 0.0 || x2 == 0.0)
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, RHLine(rh, kLowestT, top), Target{Q::W, x2, 1000.0 / x2}, 1);
+            return Meet(s, RHLine(rh, kLowestT, top), Target{Q::W, x2, 1000.0 / x2}, false);
         }
-        return Meet(s, RHLine(rh, kLowestT, top), PropertyTarget(q2, x2), 1);
+        return Meet(s, RHLine(rh, kLowestT, top), PropertyTarget(q2, x2), false);
     }
     case Q::W: {
         double tdp = 0.0;
         if (!DewPointOf(s, w1, top, tdp))
             return NoState(CALC_ARG1_OUT_OF_RANGE);
-        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), 1);
+        return Meet(s, WLine(w1, tdp, top), PropertyTarget(q2, x2), false);
     }
     default:
         // Two of h, s, v: along the first one's line. s need not be monotonic along h or v.
-        return Meet(s, propertyLine, PropertyTarget(q2, x2), q2 == Q::s || q1 == Q::s ? kScanParts : 1);
+        return Meet(s, propertyLine, PropertyTarget(q2, x2), q2 == Q::s || q1 == Q::s);
     }
 }
 
@@ -647,7 +660,7 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
         const double lo = PropertyOf(dry, q2);
         const double hi = PropertyOf(saturated, q2);
         if (Usable(lo) && Usable(hi)) {
-            ClampToEnds(x2, lo, hi, PropertyScale(q2));
+            ClampToEnds(x2, lo, hi, PropertyScale(q2, x2));
             if (!(x2 >= lo && x2 <= hi)) {
                 code = CALC_ARG2_OUT_OF_RANGE; // drier than dry air or wetter than saturated
                 return false;

@@ -3,6 +3,9 @@
 
 #include "engine/MoistAirProperties.h"
 
+#include <cmath>
+#include <initializer_list>
+
 namespace units {
 
 inline constexpr double kZeroCelsiusK = 273.15;                   // K at 0 °C
@@ -41,6 +44,28 @@ constexpr double CelsiusToKelvin(double c) {
 /// bar → MPa as the input page converts (x / 10).
 constexpr double BarToMPa(double bar) {
     return bar / 10.0;
+}
+
+/// A value converted from the user's units (°C, °F, bar, psi) lands within a few units in the
+/// last place of where the bound as written would be: −100 °C is 173.14999999999998 K, 392 °F
+/// 473.15000000000003 K. Such a value is the bound. Applied where the inputs are converted, not
+/// in the solvers' checks.
+inline constexpr int kBoundUlps = 4;
+inline double SnapToBound(double x, double lo, double hi) {
+    for (double bound : {lo, hi}) {
+        // A few ulps are far less than a relative 1e-12: a value farther away (or NaN) is left as
+        // it is without stepping through the ulps, which would cost more than the rest of a
+        // rejected state.
+        if (!(std::fabs(x - bound) <= 1e-12 * std::fabs(bound)))
+            continue;
+        double near = bound;
+        for (int i = 0; i <= kBoundUlps; ++i) {
+            if (x == near)
+                return bound;
+            near = std::nextafter(near, x);
+        }
+    }
+    return x;
 }
 
 /// Display conversions of an SI record value; NOT_COMPUTED passes unconverted.

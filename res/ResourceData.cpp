@@ -47,13 +47,15 @@ constexpr DialogItem kMainPropertiesItems[] = {
 };
 
 // The input combinations; each text begins with a blank, as the list has always shown them.
+// Entries 22 to 27 complete the pairs of Tdb, Twb, Tdp, RH, W, h, s and v.
 constexpr const char* kFunctionEntries[] = {
     " function (Tdb, RH, P)", " function (Tdb, Twb, P)", " function (Tdb, Tdp, P)", " function (Tdb, W, P)",
-    " function (Tdb, h, P)",  " function (Tdb, s, P)",   " function (Tdb, v, p)",   " function (Twb, Tdp)",
+    " function (Tdb, h, P)",  " function (Tdb, s, P)",   " function (Tdb, v, P)",   " function (Twb, Tdp, P)",
     " function (Twb, RH, P)", " function (Twb, W, P)",   " function (Twb, h, P)",   " function (Twb, s, P)",
-    " function Twb, v, P)",   " function (Tdp,  RH, P)", " function (RH, W, P)",    " function (RH, h, P)",
+    " function (Twb, v, P)",  " function (Tdp, RH, P)",  " function (RH, W, P)",    " function (RH, h, P)",
     " function (RH, s, P)",   " function (RH, v, P)",    " function (W, h, P)",     " function (W, s, P)",
-    " function (W, v, P)",
+    " function (W, v, P)",    " function (Tdp, h, P)",   " function (Tdp, s, P)",   " function (Tdp, v, P)",
+    " function (h, s, P)",    " function (h, v, P)",     " function (s, v, P)",
 };
 constexpr DialogListData kMainPropertiesLists[] = {
     {IDC_FUNCTION, kFunctionEntries},
@@ -138,6 +140,9 @@ constexpr StringEntry kStrings[] = {
     {IDS_LABEL_TWB, "Temperature [Twb]"},
     {IDS_LABEL_TDP, "Temperature [Tdp]"},
     {IDS_LABEL_W, "Humidity Ratio [W]:"},
+    {IDS_LABEL_H, "Enthalpy [h]:"},
+    {IDS_LABEL_S, "Entropy [s]:"},
+    {IDS_LABEL_V, "Specific Volume [v]:"},
     {ID_HELP_NEWS, "Open the Tavrel news page\nTavrel News"},
     {ID_HELP_REPORT_BUG, "Write to the support address to report a bug\nReport a Bug"},
     {ID_HELP_REQUEST_FEATURE, "Write to the support address to ask for a feature\nRequest a Feature"},

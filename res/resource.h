@@ -44,6 +44,9 @@ inline constexpr int IDS_LABEL_RH = 32775;  ///< "Relative Humidity [RH]:"
 inline constexpr int IDS_LABEL_TWB = 32776; ///< "Temperature [Twb]"
 inline constexpr int IDS_LABEL_TDP = 32777; ///< "Temperature [Tdp]"
 inline constexpr int IDS_LABEL_W = 32778;   ///< "Humidity Ratio [W]:"
+inline constexpr int IDS_LABEL_H = 32779;   ///< "Enthalpy [h]:"
+inline constexpr int IDS_LABEL_S = 32780;   ///< "Entropy [s]:"
+inline constexpr int IDS_LABEL_V = 32781;   ///< "Specific Volume [v]:"
 
 // Framework strings.
 inline constexpr int AFX_IDS_APP_TITLE = 57344;             ///< "Tavrel"

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QSignalBlocker>
 #include <new>
 
@@ -29,7 +30,6 @@ constexpr int kInitialWholeDigits = 9;
 constexpr int kInitialDecimalPlaces = 4;
 constexpr int kWholeDigits = 5;
 constexpr int kDecimalPlaces = 15;
-constexpr int kFunctionCount = 4; // list entries with a calculation function
 
 constexpr int kInputIds[] = {IDC_INPUT1, IDC_INPUT2, IDC_PRESSURE};
 
@@ -111,10 +111,34 @@ bool CPageMainProperties::OnInitDialog() {
         si->setChecked(true);
     FillPressureUnits();
 
+    // One function object per entry of the list, in its order.
     m_functions.push_back(std::make_unique<ImplementFuncTdbRHP>(this));
     m_functions.push_back(std::make_unique<ImplementFuncTdbTwbP>(this));
     m_functions.push_back(std::make_unique<ImplementFuncTdbTdpP>(this));
     m_functions.push_back(std::make_unique<ImplementFuncTdbWP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdbVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbTdpP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbRHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbWP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTwbVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpRHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHWP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncRHVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncWHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncWSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncWVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpHP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncTdpVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncHSP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncHVP>(this));
+    m_functions.push_back(std::make_unique<ImplementFuncSVP>(this));
     m_currentFunction = m_functions.front().get();
     m_currentIndex = 0;
     // Not Activate: the labels keep the template's texts until a function is picked.
@@ -128,6 +152,17 @@ bool CPageMainProperties::OnInitDialog() {
         connect(functions, &QComboBox::currentIndexChanged, this, &CPageMainProperties::OnSelchangeFunction);
     if (auto* calculate = GetDlgItemAs<QAbstractButton>(IDC_CALCULATE))
         connect(calculate, &QAbstractButton::clicked, this, &CPageMainProperties::OnCalculate);
+    // The inputs' tooltips give their ranges in the units selected, those of h, s and v at the
+    // pressure typed.
+    const auto updateToolTips = [this] {
+        if (m_currentFunction)
+            m_currentFunction->UpdateToolTips();
+    };
+    if (CNumericEdit* pressure = Input(3))
+        connect(pressure, &QLineEdit::textChanged, this, updateToolTips);
+    for (int id : {IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT})
+        if (auto* combo = GetDlgItemAs<QComboBox>(id))
+            connect(combo, &QComboBox::currentIndexChanged, this, updateToolTips);
     return true;
 }
 
@@ -208,15 +243,7 @@ void CPageMainProperties::OnSelchangeFunction() {
         m_currentIndex = index;
         m_currentFunction = m_functions[static_cast<std::size_t>(index)].get();
         m_currentFunction->Activate();
-        return;
     }
-    // An input combination without a calculation yet: say so and stay with the current one.
-    const QString entry = index >= 0 ? functions->itemText(index) : QString();
-    {
-        const QSignalBlocker blocker(functions);
-        functions->setCurrentIndex(m_currentIndex);
-    }
-    AfxMessageBox(QStringLiteral("The%1 is not available yet.").arg(entry), MB_OK | MB_ICONINFORMATION);
 }
 
 bool CPageMainProperties::CheckInputs() {
@@ -250,7 +277,10 @@ void CPageMainProperties::OnCalculate() {
         "The third argument is out of the range!",
     };
     if (result >= 1 && result <= 3) {
-        AfxMessageBox(QString::fromLatin1(kMessages[result - 1]), MB_OK | MB_ICONEXCLAMATION);
+        // The page's text, then the input's name and valid range in the units selected.
+        AfxMessageBox(QString::fromLatin1(kMessages[result - 1]) + QLatin1Char('\n') +
+                          m_currentFunction->RangeNote(result),
+                      MB_OK | MB_ICONEXCLAMATION);
         if (CNumericEdit* edit = Input(result)) {
             edit->setFocus(Qt::OtherFocusReason);
             edit->SetSel(0, -1);

@@ -62,7 +62,7 @@ public:
     MoistAirProperties m_siRecord;      ///< last result in SI units
     MoistAirProperties m_englishRecord; ///< last result in English units
     ImplementFunctionTV* m_currentFunction = nullptr;
-    std::vector<std::unique_ptr<ImplementFunctionTV>> m_functions; ///< entries 1 to 4 of the list
+    std::vector<std::unique_ptr<ImplementFunctionTV>> m_functions; ///< one per entry of the list
     MoistAirCalculator m_calculator;
     TVGridDisplayHandler m_gridHandler;
     QColor m_bandColours[2] = {QColor(255, 255, 220), QColor(220, 255, 255)};

@@ -1,6 +1,7 @@
 #include "ui/ImplementFunctionTV.h"
 
 #include "engine/MoistAirCalculator.h"
+#include "engine/UnitConversion.h"
 #include "platform/CNumericEdit.h"
 #include "res/Strings.h"
 #include "res/resource.h"
@@ -9,13 +10,99 @@
 #include <QComboBox>
 #include <QLabel>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kZeroCelsiusK = 273.15; // K
 constexpr double kBarPerMPa = 10.0;
+constexpr double kStandardAtmosphere = 0.101325; // MPa, where a range needs a pressure and none is typed
 
-// Solver member of the calculator for one input combination.
-using Solver = bool (MoistAirCalculator::*)(double, double, double, MoistAirProperties&, int&, bool);
+bool IsTemperature(InputQuantity q) {
+    return q == InputQuantity::Tdb || q == InputQuantity::Twb || q == InputQuantity::Tdp;
+}
+
+bool IsProperty(InputQuantity q) {
+    return q == InputQuantity::h || q == InputQuantity::s || q == InputQuantity::v;
+}
+
+// Units of a quantity as the page's lists show them, SI then English.
+QString SIUnitOf(InputQuantity q) {
+    switch (q) {
+    case InputQuantity::RH:
+        return QStringLiteral("%");
+    case InputQuantity::W:
+        return QStringLiteral("kg/kg");
+    case InputQuantity::h:
+        return QStringLiteral("kJ/kg");
+    case InputQuantity::s:
+        return QStringLiteral("kJ/(kg·K)");
+    case InputQuantity::v:
+        return QStringLiteral("m³/kg");
+    case InputQuantity::P:
+        return QStringLiteral("bar");
+    default:
+        return QStringLiteral("°C");
+    }
+}
+
+QString EnglishUnitOf(InputQuantity q) {
+    switch (q) {
+    case InputQuantity::RH:
+        return QStringLiteral("%");
+    case InputQuantity::W:
+        return QStringLiteral("lb/lb");
+    case InputQuantity::h:
+        return QStringLiteral("Btu/lb");
+    case InputQuantity::s:
+        return QStringLiteral("Btu/(lb·°F)");
+    case InputQuantity::v:
+        return QStringLiteral("ft³/lb");
+    case InputQuantity::P:
+        return QStringLiteral("psi");
+    default:
+        return QStringLiteral("°F");
+    }
+}
+
+// An English value of h, s or v in SI, as the solvers convert it.
+double PropertyToSI(InputQuantity q, double x) {
+    switch (q) {
+    case InputQuantity::h:
+        return x * units::kBtuPerLbToKJPerKg;
+    case InputQuantity::s:
+        return x * units::kBtuPerLbFToKJPerKgK;
+    case InputQuantity::v:
+        return x * units::kFt3PerLbToM3PerKg;
+    default:
+        return x;
+    }
+}
+
+double PropertyFromSI(InputQuantity q, double x) {
+    switch (q) {
+    case InputQuantity::h:
+        return x * units::kKJPerKgToBtuPerLb;
+    case InputQuantity::s:
+        return x * units::kKJPerKgKToBtuPerLbF;
+    case InputQuantity::v:
+        return x * units::kM3PerKgToFt3PerLb;
+    default:
+        return x;
+    }
+}
+
+// A bound as "%g" would write it with `digits` significant digits, but small pressures in plain
+// decimals ("0.00001" bar rather than "1e-05").
+QString Number(double v, int digits = 6) {
+    QString text = QString::number(v, 'g', digits);
+    if (text.contains(QLatin1Char('e')) && std::fabs(v) >= 1e-7 && std::fabs(v) < 1e-3) {
+        text = QString::number(v, 'f', 9);
+        while (text.endsWith(QLatin1Char('0')))
+            text.chop(1);
+    }
+    return text;
+}
 
 } // namespace
 
@@ -44,11 +131,33 @@ void ImplementFunctionTV::FillUnitCombos() {
         first->setCurrentIndex(0);
     if (second)
         second->setCurrentIndex(0);
+    UpdateToolTips();
 }
 
 void ImplementFunctionTV::SetLabel(int labelId, int stringId) {
     if (auto* label = m_page->GetDlgItemAs<QLabel>(labelId))
         label->setText(LoadString(stringId));
+}
+
+int ImplementFunctionTV::LabelOf(InputQuantity q) {
+    switch (q) {
+    case InputQuantity::Tdb:
+        return IDS_LABEL_TDB;
+    case InputQuantity::Twb:
+        return IDS_LABEL_TWB;
+    case InputQuantity::Tdp:
+        return IDS_LABEL_TDP;
+    case InputQuantity::RH:
+        return IDS_LABEL_RH;
+    case InputQuantity::W:
+        return IDS_LABEL_W;
+    case InputQuantity::h:
+        return IDS_LABEL_H;
+    case InputQuantity::s:
+        return IDS_LABEL_S;
+    default:
+        return IDS_LABEL_V;
+    }
 }
 
 void ImplementFunctionTV::FillTemperatureUnits(QComboBox* combo) {
@@ -60,6 +169,15 @@ void ImplementFunctionTV::FillTemperatureUnits(QComboBox* combo) {
     } else {
         combo->insertItem(0, QStringLiteral("°F"));
     }
+}
+
+void ImplementFunctionTV::FillUnitsOf(QComboBox* combo, InputQuantity q) {
+    if (!combo)
+        return;
+    if (IsTemperature(q))
+        FillTemperatureUnits(combo);
+    else
+        combo->insertItem(0, m_page->m_isSI ? SIUnitOf(q) : EnglishUnitOf(q));
 }
 
 bool ImplementFunctionTV::IsEnglish() const {
@@ -88,85 +206,184 @@ double ImplementFunctionTV::PressureInput() const {
     return p;
 }
 
-namespace {
-
-int Solve(MoistAirCalculator& calculator, Solver solver, double x1, double x2, double x3,
-          MoistAirProperties& record, int& lastResult, bool english) {
-    return (calculator.*solver)(x1, x2, x3, record, lastResult, english) ? 0 : lastResult;
+double ImplementFunctionTV::InputInSI(int which, InputQuantity q) const {
+    if (IsTemperature(q)) {
+        double t = TemperatureInput(which);
+        if (IsEnglish())
+            t = units::FahrenheitToKelvin(t);
+        // −100 °C and 392 °F land a unit in the last place outside the range: they are its bounds.
+        const InputQuantityInfo& info = InputInfo(q);
+        return units::SnapToBound(t, info.lo, info.hi);
+    }
+    const double x = InputValue(which);
+    return IsEnglish() ? PropertyToSI(q, x) : x;
 }
 
-} // namespace
-
-// (Tdb, RH, P)
-void ImplementFuncTdbRHP::SetFirstLabel() {
-    SetLabel(IDC_LABEL1, IDS_LABEL_TDB);
-}
-void ImplementFuncTdbRHP::SetSecondLabel() {
-    SetLabel(IDC_LABEL2, IDS_LABEL_RH);
-}
-void ImplementFuncTdbRHP::FillFirstUnitCombo() {
-    FillTemperatureUnits(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT1));
-}
-void ImplementFuncTdbRHP::FillSecondUnitCombo() {
-    if (auto* combo = m_page->GetDlgItemAs<QComboBox>(IDC_UNIT2))
-        combo->insertItem(0, QStringLiteral("%"));
-}
-int ImplementFuncTdbRHP::Calculate(MoistAirProperties& record) {
-    return Solve(m_page->m_calculator, &MoistAirCalculator::CalcTdbRHP, TemperatureInput(1), InputValue(2),
-                 PressureInput(), record, m_lastResult, IsEnglish());
+double ImplementFunctionTV::PressureInSI() const {
+    double p = PressureInput();
+    if (IsEnglish())
+        p = units::PsiToMPa(p);
+    const InputQuantityInfo& info = InputInfo(InputQuantity::P);
+    return units::SnapToBound(p, info.lo, info.hi);
 }
 
-// (Tdb, Twb, P)
-void ImplementFuncTdbTwbP::SetFirstLabel() {
-    SetLabel(IDC_LABEL1, IDS_LABEL_TDB);
-}
-void ImplementFuncTdbTwbP::SetSecondLabel() {
-    SetLabel(IDC_LABEL2, IDS_LABEL_TWB);
-}
-void ImplementFuncTdbTwbP::FillFirstUnitCombo() {
-    FillTemperatureUnits(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT1));
-}
-void ImplementFuncTdbTwbP::FillSecondUnitCombo() {
-    FillTemperatureUnits(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT2));
-}
-int ImplementFuncTdbTwbP::Calculate(MoistAirProperties& record) {
-    return Solve(m_page->m_calculator, &MoistAirCalculator::CalcTdbTwbP, TemperatureInput(1),
-                 TemperatureInput(2), PressureInput(), record, m_lastResult, IsEnglish());
+int ImplementFunctionTV::CalculateInSI(MoistAirProperties& record) {
+    // The inputs are converted here, where a bound can be recognised, and solved in SI; an
+    // English result is the SI record converted, exactly as the solver converts its own.
+    const SolverInfo& solver = Solver();
+    const double x1 = InputInSI(1, solver.first);
+    const double x2 = InputInSI(2, solver.second);
+    const double p = PressureInSI();
+    MoistAirCalculator& calculator = m_page->m_calculator;
+    if (!(calculator.*solver.solve)(x1, x2, p, record, m_lastResult, false))
+        return m_lastResult;
+    if (IsEnglish())
+        calculator.ConvertSIToEnglish(record);
+    return 0;
 }
 
-// (Tdb, Tdp, P)
-void ImplementFuncTdbTdpP::SetFirstLabel() {
-    SetLabel(IDC_LABEL1, IDS_LABEL_TDB);
-}
-void ImplementFuncTdbTdpP::SetSecondLabel() {
-    SetLabel(IDC_LABEL2, IDS_LABEL_TDP);
-}
-void ImplementFuncTdbTdpP::FillFirstUnitCombo() {
-    FillTemperatureUnits(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT1));
-}
-void ImplementFuncTdbTdpP::FillSecondUnitCombo() {
-    FillTemperatureUnits(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT2));
-}
-int ImplementFuncTdbTdpP::Calculate(MoistAirProperties& record) {
-    return Solve(m_page->m_calculator, &MoistAirCalculator::CalcTdbTdpP, TemperatureInput(1),
-                 TemperatureInput(2), PressureInput(), record, m_lastResult, IsEnglish());
+QString ImplementFunctionTV::QuantityName(int which) const {
+    const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
+    return QString::fromUtf8(InputInfo(q).name);
 }
 
-// (Tdb, W, P)
-void ImplementFuncTdbWP::SetFirstLabel() {
-    SetLabel(IDC_LABEL1, IDS_LABEL_TDB);
+bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QString& unit) const {
+    const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
+    const bool english = IsEnglish();
+    if (IsTemperature(q)) {
+        auto* units = m_page->GetDlgItemAs<QComboBox>(which == 1 ? IDC_UNIT1 : IDC_UNIT2);
+        const bool kelvin = !english && units && units->currentIndex() == 1;
+        const InputQuantityInfo& info = InputInfo(q);
+        const auto shown = [&](double k) {
+            return english ? units::KelvinToFahrenheit(k) : kelvin ? k : k - kZeroCelsiusK;
+        };
+        lo = shown(info.lo);
+        hi = shown(info.hi);
+        unit = english ? QStringLiteral("°F") : kelvin ? QStringLiteral("K") : QStringLiteral("°C");
+        return true;
+    }
+    if (q == InputQuantity::P) {
+        auto* units = m_page->GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
+        const bool mpa = !english && units && units->currentIndex() == 1;
+        const double factor = english ? units::kMPaToPsi : mpa ? 1.0 : kBarPerMPa;
+        lo = 0.000001 * factor;
+        hi = 5.0 * factor;
+        unit = english ? QStringLiteral("psi") : mpa ? QStringLiteral("MPa") : QStringLiteral("bar");
+        return true;
+    }
+    unit = english ? EnglishUnitOf(q) : SIUnitOf(q);
+    if (!IsProperty(q)) {
+        lo = InputInfo(q).lo;
+        hi = InputInfo(q).hi;
+        return true;
+    }
+    double p = PressureInSI();
+    if (!IsPressureInRange(p))
+        p = kStandardAtmosphere;
+    double siLo = 0.0, siHi = 0.0;
+    if (!InputRangeAt(m_page->m_calculator, q, p, siLo, siHi))
+        return false;
+    lo = english ? PropertyFromSI(q, siLo) : siLo;
+    hi = english ? PropertyFromSI(q, siHi) : siHi;
+    return true;
 }
-void ImplementFuncTdbWP::SetSecondLabel() {
-    SetLabel(IDC_LABEL2, IDS_LABEL_W);
+
+QString ImplementFunctionTV::RangeNote(int which) const {
+    double lo = 0.0, hi = 0.0;
+    QString unit;
+    const QString name = QuantityName(which);
+    if (!RangeInPageUnits(which, lo, hi, unit))
+        return name + QStringLiteral(": what states reach at the pressure entered");
+    const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
+    const int digits = 6; // as "%g" writes the table
+    QString note = name + QStringLiteral(": ") + Number(lo, digits) + QStringLiteral(" to ") +
+                   Number(hi, digits) + QStringLiteral(" ") + unit;
+    if (IsProperty(q)) {
+        const double p = PressureInSI();
+        note +=
+            IsPressureInRange(p) ? QStringLiteral(" at this pressure") : QStringLiteral(" at 1.01325 bar");
+    }
+    if (which == 2 && (q == InputQuantity::Twb || q == InputQuantity::Tdp) &&
+        Solver().first == InputQuantity::Tdb)
+        note += QStringLiteral(", and at most Tdb");
+    // A value inside its range that still failed: no state has it at P, or with the other input.
+    const double value = InputValue(which);
+    if (which != 3 && value >= lo && value <= hi)
+        note += which == 1 ? QStringLiteral("\nNo state of moist air has this input at this pressure.")
+                           : QStringLiteral("\nNo state of moist air has both inputs at this pressure.");
+    return note;
 }
-void ImplementFuncTdbWP::FillFirstUnitCombo() {
-    FillTemperatureUnits(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT1));
+
+void ImplementFunctionTV::UpdateToolTips() {
+    static constexpr int kEdits[] = {IDC_INPUT1, IDC_INPUT2, IDC_PRESSURE};
+    for (int which = 1; which <= 3; ++which) {
+        auto* edit = m_page->GetDlgItemAs<CNumericEdit>(kEdits[which - 1]);
+        if (!edit)
+            continue;
+        double lo = 0.0, hi = 0.0;
+        QString unit;
+        const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
+        QString tip = QuantityName(which) + QStringLiteral(" [") + QString::fromUtf8(InputInfo(q).symbol) +
+                      QStringLiteral("]");
+        if (RangeInPageUnits(which, lo, hi, unit)) {
+            const int digits = 6;
+            tip += QStringLiteral(": ") + Number(lo, digits) + QStringLiteral(" to ") + Number(hi, digits) +
+                   QStringLiteral(" ") + unit;
+        }
+        if (IsProperty(q))
+            tip += QStringLiteral(", what states reach at the pressure entered (per kg dry air)");
+        if (IsTemperature(q) && !IsEnglish())
+            tip += QStringLiteral(" (173.15 to 473.15 K)");
+        if (which == 2 && (q == InputQuantity::Twb || q == InputQuantity::Tdp) &&
+            Solver().first == InputQuantity::Tdb)
+            tip += QStringLiteral(", not above Tdb");
+        edit->setToolTip(tip);
+    }
 }
-void ImplementFuncTdbWP::FillSecondUnitCombo() {
-    if (auto* combo = m_page->GetDlgItemAs<QComboBox>(IDC_UNIT2))
-        combo->insertItem(0, m_page->m_isSI ? QStringLiteral("kg/kg") : QStringLiteral("lb/lb"));
+
+// ---- The combinations of the table ----------------------------------------------------------
+
+template <int Entry>
+void ImplementFuncOfTable<Entry>::SetFirstLabel() {
+    SetLabel(IDC_LABEL1, LabelOf(Solver().first));
 }
-int ImplementFuncTdbWP::Calculate(MoistAirProperties& record) {
-    return Solve(m_page->m_calculator, &MoistAirCalculator::CalcTdbWP, TemperatureInput(1), InputValue(2),
-                 PressureInput(), record, m_lastResult, IsEnglish());
+template <int Entry>
+void ImplementFuncOfTable<Entry>::SetSecondLabel() {
+    SetLabel(IDC_LABEL2, LabelOf(Solver().second));
 }
+template <int Entry>
+void ImplementFuncOfTable<Entry>::FillFirstUnitCombo() {
+    FillUnitsOf(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT1), Solver().first);
+}
+template <int Entry>
+void ImplementFuncOfTable<Entry>::FillSecondUnitCombo() {
+    FillUnitsOf(m_page->GetDlgItemAs<QComboBox>(IDC_UNIT2), Solver().second);
+}
+
+template class ImplementFuncOfTable<1>;
+template class ImplementFuncOfTable<2>;
+template class ImplementFuncOfTable<3>;
+template class ImplementFuncOfTable<4>;
+template class ImplementFuncOfTable<5>;
+template class ImplementFuncOfTable<6>;
+template class ImplementFuncOfTable<7>;
+template class ImplementFuncOfTable<8>;
+template class ImplementFuncOfTable<9>;
+template class ImplementFuncOfTable<10>;
+template class ImplementFuncOfTable<11>;
+template class ImplementFuncOfTable<12>;
+template class ImplementFuncOfTable<13>;
+template class ImplementFuncOfTable<14>;
+template class ImplementFuncOfTable<15>;
+template class ImplementFuncOfTable<16>;
+template class ImplementFuncOfTable<17>;
+template class ImplementFuncOfTable<18>;
+template class ImplementFuncOfTable<19>;
+template class ImplementFuncOfTable<20>;
+template class ImplementFuncOfTable<21>;
+template class ImplementFuncOfTable<22>;
+template class ImplementFuncOfTable<23>;
+template class ImplementFuncOfTable<24>;
+template class ImplementFuncOfTable<25>;
+template class ImplementFuncOfTable<26>;
+template class ImplementFuncOfTable<27>;

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <limits>
 #include <set>
 #include <string>
@@ -189,6 +190,7 @@ void RoundTrip(const SolverInfo& s, bool english) {
     int endMisses = 0;
     double worstT = 0.0;
     double worstW = 0.0;
+    double worstWetW = 0.0; // over states with W of at least 1e-6
     for (const GridState& g : Grid()) {
         const MoistAirProperties& made = english ? g.english : g.si;
         if (!IsAskable(s, g.si))
@@ -222,6 +224,13 @@ void RoundTrip(const SolverInfo& s, bool english) {
                 EXPECT_NEAR(InputOf(back, q), InputOf(made, q), 1e-12 * std::fabs(InputOf(made, q)))
                     << InputInfo(q).symbol;
             }
+        const double dT = std::fabs(backSI.Tdb - g.si.Tdb);
+        const double dW = std::fabs(backSI.W - g.si.W);
+        worstT = std::max(worstT, dT);
+        if (g.si.W > 0.0)
+            worstW = std::max(worstW, dW / g.si.W);
+        if (g.si.W >= 1e-6)
+            worstWetW = std::max(worstWetW, dW / g.si.W);
         if (IsWeakPair(s)) {
             // The state found has the pair: the given entropy and the wet bulb of the state.
             EXPECT_NEAR(backSI.Sm, g.si.Sm, 1e-9 + 1e-12 * std::fabs(g.si.Sm));
@@ -230,22 +239,25 @@ void RoundTrip(const SolverInfo& s, bool english) {
             EXPECT_NEAR(check.Twb, g.si.Twb, 0.01);
             continue;
         }
-        const double dT = std::fabs(backSI.Tdb - g.si.Tdb);
-        const double dW = std::fabs(backSI.W - g.si.W);
         EXPECT_LE(dT, 0.001);
         EXPECT_LE(dW, 1e-5 * g.si.W + HumidityRatioFloor(s));
-        worstT = std::max(worstT, dT);
-        if (g.si.W > 0.0)
-            worstW = std::max(worstW, dW / g.si.W);
     }
     EXPECT_GT(asked, 500);
     EXPECT_LE(endMisses, 3);
+
     if (IsWeakPair(s)) {
         EXPECT_LT(failed, asked / 10) << failed << " of " << asked << " without a state";
     }
     const std::string key = std::string(s.name) + (english ? "_English" : "_SI");
-    testing::Test::RecordProperty(key + "_worst_dTdb_K", std::to_string(worstT));
-    testing::Test::RecordProperty(key + "_worst_relative_dW", std::to_string(worstW));
+    const auto text = [](double v) {
+        char buffer[32];
+        std::snprintf(buffer, sizeof buffer, "%.3g", v);
+        return std::string(buffer);
+    };
+    testing::Test::RecordProperty(key + "_worst_dTdb_K", text(worstT));
+    testing::Test::RecordProperty(key + "_worst_relative_dW", text(worstW));
+    testing::Test::RecordProperty(key + "_worst_relative_dW_from_1e-6", text(worstWetW));
+    testing::Test::RecordProperty(key + "_line_ends_without_a_state", std::to_string(endMisses));
 }
 
 class PairRoundTrip : public testing::TestWithParam<int> {};

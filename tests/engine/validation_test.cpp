@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -58,6 +61,74 @@ TEST(SolverInvariant, AnyInputGivesFiniteValuesOrSentinels) {
                         }
                     }
                 }
+}
+
+// Random inputs into every solver: raw bit patterns (NaN payloads, subnormals, infinities) and
+// values drawn across and around each input's range, in SI and English units. Every call returns
+// finite values or sentinels; a solved state has Tdb in the domain and RH in 0…1.
+TEST(SolverInvariant, RandomInputsEverySolver) {
+    std::mt19937_64 random(20261218);
+    const auto anyDouble = [&] {
+        const std::uint64_t bits = random();
+        double d = 0.0;
+        std::memcpy(&d, &bits, sizeof d);
+        return d;
+    };
+    const auto uniform = [&](double lo, double hi) {
+        return std::uniform_real_distribution<double>(lo, hi)(random);
+    };
+    // A value around the range of a quantity in the solver's SI units (h, s, v over what the
+    // domain can reach and somewhat beyond).
+    const auto around = [&](InputQuantity q) {
+        switch (q) {
+        case InputQuantity::Tdb:
+        case InputQuantity::Twb:
+        case InputQuantity::Tdp:
+            return uniform(160.0, 490.0);
+        case InputQuantity::RH:
+            return uniform(-5.0, 105.0);
+        case InputQuantity::W:
+            return random() % 4 == 0 ? uniform(-0.01, 1.1) : uniform(0.0, 0.05);
+        case InputQuantity::h:
+            return uniform(-200.0, 3000.0);
+        case InputQuantity::s:
+            return uniform(-2.0, 10.0);
+        case InputQuantity::v:
+            return uniform(0.0, 5.0) * (random() % 3 == 0 ? 1e4 : 1.0);
+        default:
+            return std::pow(10.0, uniform(-7.0, 1.0));
+        }
+    };
+    MoistAirCalculator calc;
+    int solved = 0;
+    for (const SolverInfo& solver : kSolvers) {
+        for (int i = 0; i < 1000; ++i) {
+            const int kind = static_cast<int>(random() % 8);
+            const double a = kind == 0 ? anyDouble() : around(solver.first);
+            const double b = kind == 1 ? anyDouble() : around(solver.second);
+            const double p = kind == 2 ? anyDouble() : around(InputQuantity::P);
+            const bool english = kind == 3;
+            MoistAirProperties r;
+            r.Fill(123.0);
+            int code = 0;
+            const bool ok = (calc.*solver.solve)(a, b, p, r, code, english);
+            SCOPED_TRACE(testing::Message()
+                         << solver.name << " (" << a << ", " << b << ", " << p << ") english=" << english);
+            ASSERT_TRUE(FiniteOrSentinel(r));
+            if (!ok) {
+                ASSERT_TRUE(code >= 1 && code <= 3) << code;
+                ASSERT_EQ(r, MoistAirProperties{});
+                continue;
+            }
+            ASSERT_TRUE(code == 0 || code == CALC_POINT_OUT_OF_RANGE) << code;
+            ASSERT_TRUE(r.RH == NOT_COMPUTED || IsFractionInRange(r.RH)) << r.RH;
+            if (code == 0 && !english) {
+                ASSERT_TRUE(IsTemperatureInRange(r.Tdb)) << r.Tdb;
+                ++solved;
+            }
+        }
+    }
+    EXPECT_GT(solved, 1000);
 }
 
 // Just below the boiling point at P the formulations give out one after the other; every solver

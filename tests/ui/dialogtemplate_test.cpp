@@ -1,5 +1,6 @@
 // Dialog templates become widgets: identifiers, geometry in dialog units, radio groups,
 // mnemonics, list data, the default button, anchors and the size grip.
+#include "engine/SolverTable.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CHyperLink.h"
 #include "platform/CNumericEdit.h"
@@ -99,12 +100,22 @@ void DialogTemplateTest::functionListHoldsTheTemplateEntries() {
     TestPage page;
     QVERIFY(page.Create());
     auto* list = page.GetDlgItemAs<QComboBox>(IDC_FUNCTION);
-    QCOMPARE(list->count(), 21);
+    QCOMPARE(list->count(), 27);
     QCOMPARE(list->itemText(0), QStringLiteral(" function (Tdb, RH, P)"));
-    QCOMPARE(list->itemText(6), QStringLiteral(" function (Tdb, v, p)"));
-    QCOMPARE(list->itemText(12), QStringLiteral(" function Twb, v, P)"));
-    QCOMPARE(list->itemText(13), QStringLiteral(" function (Tdp,  RH, P)"));
+    // The typing faults of entries 7, 8, 13 and 14 are mended.
+    QCOMPARE(list->itemText(6), QStringLiteral(" function (Tdb, v, P)"));
+    QCOMPARE(list->itemText(7), QStringLiteral(" function (Twb, Tdp, P)"));
+    QCOMPARE(list->itemText(12), QStringLiteral(" function (Twb, v, P)"));
+    QCOMPARE(list->itemText(13), QStringLiteral(" function (Tdp, RH, P)"));
     QCOMPARE(list->itemText(20), QStringLiteral(" function (W, v, P)"));
+    QCOMPARE(list->itemText(21), QStringLiteral(" function (Tdp, h, P)"));
+    QCOMPARE(list->itemText(26), QStringLiteral(" function (s, v, P)"));
+    // Every entry names the pair of its solver, in the solver's order.
+    for (const SolverInfo& solver : kSolvers)
+        QCOMPARE(list->itemText(solver.entry - 1),
+                 QStringLiteral(" function (") + QString::fromUtf8(InputInfo(solver.first).symbol) +
+                     QStringLiteral(", ") + QString::fromUtf8(InputInfo(solver.second).symbol) +
+                     QStringLiteral(", P)"));
     QCOMPARE(page.GetDlgItemAs<QComboBox>(IDC_UNIT1)->count(), 0);
 }
 

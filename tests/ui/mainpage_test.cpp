@@ -2,6 +2,7 @@
 // inputs, press Calculate, read the table; the messages and where the focus goes; the points the
 // document receives; the page after File New; the keys that print, save and copy.
 #include "doc/CTavrelDoc.h"
+#include "engine/SolverTable.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CNumericEdit.h"
@@ -126,11 +127,13 @@ private slots:
     void notApplicableAtFreezing();
     void unitSwitch();
     void englishCalculation();
+    void boundsAsWrittenAreAccepted();
     void functionsLabelsAndUnits_data();
     void functionsLabelsAndUnits();
     void activateTwice();
     void allFourFunctionsAgree();
-    void unavailableEntries();
+    void everyEntryCalculates();
+    void toolTipsGiveTheRanges();
     void resetAfterNew();
     void keysRouteCommands();
     void focusClearsSelections();
@@ -141,7 +144,7 @@ void MainPageTest::initialPage() {
     Program p;
     QVERIFY(p.Button(IDC_UNITS_SI)->isChecked());
     QVERIFY(!p.Button(IDC_UNITS_ENGLISH)->isChecked());
-    QCOMPARE(p.Combo(IDC_FUNCTION)->count(), 21);
+    QCOMPARE(p.Combo(IDC_FUNCTION)->count(), 27);
     QCOMPARE(p.Combo(IDC_FUNCTION)->currentText(), QStringLiteral(" function (Tdb, RH, P)"));
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
     QCOMPARE(p.ComboEntries(IDC_UNIT2), QStringList({"%"}));
@@ -282,26 +285,67 @@ void MainPageTest::argumentOutOfRange_data() {
     QTest::addColumn<QString>("c");
     QTest::addColumn<QString>("message");
     QTest::addColumn<int>("focusOn");
-    QTest::newRow("250 degC") << 0 << "250"
-                              << "50"
-                              << "1"
-                              << "The first argument is out of the range!" << 1;
+    QTest::newRow("250 degC")
+        << 0 << "250"
+        << "50"
+        << "1"
+        << "The first argument is out of the range!\nDry-bulb temperature: -100 to 200 °C" << 1;
     QTest::newRow("RH above 100") << 0 << "20"
                                   << "120"
                                   << "1"
-                                  << "The second argument is out of the range!" << 2;
-    QTest::newRow("Twb above Tdb") << 1 << "20"
-                                   << "25"
-                                   << "1"
-                                   << "The second argument is out of the range!" << 2;
-    QTest::newRow("Tdp above Tdb") << 2 << "20"
-                                   << "30"
-                                   << "1"
-                                   << "The second argument is out of the range!" << 2;
+                                  << "The second argument is out of the range!\nRelative humidity: 0 to 100 %"
+                                  << 2;
+    QTest::newRow("Twb above Tdb")
+        << 1 << "20"
+        << "25"
+        << "1"
+        << "The second argument is out of the range!\nWet-bulb temperature: -100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both inputs at this pressure."
+        << 2;
+    QTest::newRow("Tdp above Tdb")
+        << 2 << "20"
+        << "30"
+        << "1"
+        << "The second argument is out of the range!\nDew-point temperature: -100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both inputs at this pressure."
+        << 2;
     QTest::newRow("60 bar") << 0 << "20"
                             << "50"
                             << "60"
-                            << "The third argument is out of the range!" << 3;
+                            << "The third argument is out of the range!\nPressure: 0.00001 to 50 bar" << 3;
+    // In the units selected: K, English, and for h, s and v the range at the pressure typed.
+    QTest::newRow("K") << -1 << "500"
+                       << "50"
+                       << "1"
+                       << "The first argument is out of the range!\nDry-bulb temperature: 173.15 to 473.15 K"
+                       << 1;
+    QTest::newRow("English")
+        << -2 << "400"
+        << "50"
+        << "14.7"
+        << "The first argument is out of the range!\nDry-bulb temperature: -148 to 392 °F" << 1;
+    QTest::newRow("h wetter than saturated")
+        << 4 << "20"
+        << "500"
+        << "1"
+        << "The second argument is out of the range!\nEnthalpy: -100.627 to "
+           "1.68849e+11 kJ/kg at this pressure\nNo state of moist air has both "
+           "inputs at this pressure."
+        << 2;
+    QTest::newRow("h beyond the domain")
+        << 24 << "2000"
+        << "0.1"
+        << "50"
+        << "The first argument is out of the range!\nEnthalpy: -135.547 to 1113.64 "
+           "kJ/kg at this pressure"
+        << 1;
+    QTest::newRow("Twb above boiling")
+        << 8 << "120"
+        << "50"
+        << "1.01325"
+        << "The first argument is out of the range!\nWet-bulb temperature: -100 to "
+           "200 °C\nNo state of moist air has this input at this pressure."
+        << 1;
 }
 
 void MainPageTest::argumentOutOfRange() {
@@ -313,7 +357,13 @@ void MainPageTest::argumentOutOfRange() {
     QFETCH(int, focusOn);
     Program p;
     MessageRecorder messages;
-    p.ChooseFunction(function);
+    if (function == -1) { // function 1 in K
+        p.Combo(IDC_UNIT1)->setCurrentIndex(1);
+    } else if (function == -2) { // function 1 in English units
+        p.Click(IDC_UNITS_ENGLISH);
+    } else {
+        p.ChooseFunction(function);
+    }
     p.Calculate(a, b, c);
     QCOMPARE(messages.Texts(), QStringList({message}));
     QCOMPARE(messages.LastIcon(), static_cast<unsigned>(MB_ICONEXCLAMATION));
@@ -428,6 +478,32 @@ void MainPageTest::englishCalculation() {
     QCOMPARE(p.Cell(15), QStringLiteral("0.5"));
 }
 
+// A converted input within a few units in the last place of a bound is that bound: −100 °C
+// (−100 + 273.15 lies one unit below 173.15 K) and 392 °F (one above 473.15 K) calculate.
+void MainPageTest::boundsAsWrittenAreAccepted() {
+    Program p;
+    MessageRecorder messages;
+    p.Calculate("-100", "50", "1");
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(p.page->m_siRecord.Tdb, 173.15);
+    QCOMPARE(p.Cell(1), QStringLiteral("-100"));
+    p.Calculate("200", "50", "50");
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(p.page->m_siRecord.Tdb, 473.15);
+    p.Click(IDC_UNITS_ENGLISH);
+    p.Calculate("392", "50", "700");
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(p.page->m_siRecord.Tdb, 473.15);
+    p.Calculate("-148", "50", "14.7");
+    QCOMPARE(messages.Count(), 0);
+    // Just beyond a bound stays beyond.
+    p.Calculate("392.001", "50", "700");
+    QCOMPARE(messages.Count(), 1);
+    QVERIFY(messages.LastText().startsWith(QStringLiteral("The first argument is out of the range!")));
+    QCOMPARE(PointCount(p.doc.m_englishPoints), 2);
+    QCOMPARE(PointCount(p.doc.m_siPoints), 2);
+}
+
 void MainPageTest::functionsLabelsAndUnits_data() {
     QTest::addColumn<int>("function");
     QTest::addColumn<bool>("english");
@@ -484,27 +560,90 @@ void MainPageTest::allFourFunctionsAgree() {
     QCOMPARE(PointCount(p.doc.m_siPoints), 4);
 }
 
-void MainPageTest::unavailableEntries() {
+// Every entry of the list calculates: the state 20 °C, 50 % at 1 bar, fixed by each pair in turn
+// from the first result's own values, in SI and in English units; the labels and unit lists are
+// those of the pair's quantities; every result is an ordinary point of the document.
+void MainPageTest::everyEntryCalculates() {
     Program p;
     MessageRecorder messages;
-    p.ChooseFunction(1);
-    const QString label2 = p.Label(IDC_LABEL2);
-    for (int entry = 4; entry < 21; ++entry) {
-        const QString text = p.Combo(IDC_FUNCTION)->itemText(entry);
-        p.ChooseFunction(entry);
-        QCOMPARE(messages.LastText(),
-                 QStringLiteral("The") + text + QStringLiteral(" is not available yet."));
-        QCOMPARE(p.Combo(IDC_FUNCTION)->currentIndex(), 1);
-        QCOMPARE(p.page->CurrentFunctionIndex(), 1);
-        QCOMPARE(p.Label(IDC_LABEL2), label2);
+    QCOMPARE(p.Combo(IDC_FUNCTION)->count(), 27);
+    p.Calculate("20", "50", "1");
+    const MoistAirProperties si = p.page->m_siRecord;
+    MoistAirProperties english = si;
+    p.page->m_calculator.ConvertSIToEnglish(english);
+    const auto text = [](double v) { return QString::number(v, 'g', 15); };
+    const auto typed = [&](const MoistAirProperties& r, InputQuantity q, bool inEnglish) {
+        switch (q) {
+        case InputQuantity::Tdb:
+            return text(inEnglish ? r.Tdb : r.Tdb - 273.15);
+        case InputQuantity::Twb:
+            return text(inEnglish ? r.Twb : r.Twb - 273.15);
+        case InputQuantity::Tdp:
+            return text(inEnglish ? r.Tdp : r.Tdp - 273.15);
+        case InputQuantity::RH:
+            return text(r.RH * 100);
+        case InputQuantity::W:
+            return text(r.W);
+        case InputQuantity::h:
+            return text(r.Hm);
+        case InputQuantity::s:
+            return text(r.Sm);
+        default:
+            return text(r.Vm);
+        }
+    };
+    const QStringList labels = {
+        "Temperature [Tdb]",   "Temperature [Twb]", "Temperature [Tdp]", "Relative Humidity [RH]:",
+        "Humidity Ratio [W]:", "Enthalpy [h]:",     "Entropy [s]:",      "Specific Volume [v]:"};
+    const QStringList siUnits = {"°C", "°C", "°C", "%", "kg/kg", "kJ/kg", "kJ/(kg·K)", "m³/kg"};
+    const QStringList englishUnits = {"°F", "°F", "°F", "%", "lb/lb", "Btu/lb", "Btu/(lb·°F)", "ft³/lb"};
+    int points = 1;
+    for (bool inEnglish : {false, true}) {
+        p.Click(inEnglish ? IDC_UNITS_ENGLISH : IDC_UNITS_SI);
+        for (const SolverInfo& solver : kSolvers) {
+            const QString trace = QString::fromUtf8(solver.name) + (inEnglish ? " English" : " SI");
+            p.ChooseFunction(solver.entry - 1);
+            QCOMPARE(p.page->CurrentFunctionIndex(), solver.entry - 1);
+            const auto first = static_cast<qsizetype>(solver.first);
+            const auto second = static_cast<qsizetype>(solver.second);
+            QCOMPARE(p.Label(IDC_LABEL1), QStringLiteral("&1. ") + labels[first]);
+            QCOMPARE(p.Label(IDC_LABEL2), QStringLiteral("&2. ") + labels[second]);
+            QCOMPARE(p.Combo(IDC_UNIT1)->itemText(0), (inEnglish ? englishUnits : siUnits)[first]);
+            QCOMPARE(p.Combo(IDC_UNIT2)->itemText(0), (inEnglish ? englishUnits : siUnits)[second]);
+            QVERIFY2(!p.Edit(2)->toolTip().isEmpty(), qPrintable(trace));
+            const MoistAirProperties& made = inEnglish ? english : si;
+            p.Calculate(typed(made, solver.first, inEnglish), typed(made, solver.second, inEnglish),
+                        inEnglish ? text(english.P) : QStringLiteral("1"));
+            QVERIFY2(messages.Count() == 0, qPrintable(trace + ": " + messages.LastText()));
+            ++points;
+            // The table shows the state: 20 °C (68 °F) and RH 0.5 as "%g" writes them.
+            QVERIFY2(qAbs(p.page->m_siRecord.Tdb - 293.15) < 1e-3, qPrintable(trace));
+            QVERIFY2(qAbs(p.page->m_siRecord.RH - 0.5) < 1e-4, qPrintable(trace));
+            QCOMPARE(p.Cell(1), inEnglish ? QStringLiteral("68") : QStringLiteral("20"));
+            QCOMPARE(p.Cell(15), QStringLiteral("0.5"));
+            QCOMPARE(PointCount(inEnglish ? p.doc.m_englishPoints : p.doc.m_siPoints),
+                     inEnglish ? points - 28 : points);
+        }
     }
-    QCOMPARE(messages.Count(), 17);
-    QCOMPARE(messages.Texts().first(), QStringLiteral("The function (Tdb, h, P) is not available yet."));
-    // The current function still calculates.
-    messages.Clear();
-    p.Calculate("20", "15", "1");
-    QCOMPARE(messages.Count(), 0);
-    QCOMPARE(p.Cell(2), QStringLiteral("15"));
+    QCOMPARE(PointCount(p.doc.m_siPoints), 28);
+    QCOMPARE(PointCount(p.doc.m_englishPoints), 27);
+}
+
+// The tooltips give each input's name and range in the units selected.
+void MainPageTest::toolTipsGiveTheRanges() {
+    Program p;
+    QCOMPARE(p.Edit(1)->toolTip(),
+             QStringLiteral("Dry-bulb temperature [Tdb]: -100 to 200 °C (173.15 to 473.15 K)"));
+    QCOMPARE(p.Edit(3)->toolTip(), QStringLiteral("Pressure [P]: 0.00001 to 50 bar"));
+    p.ChooseFunction(18); // (W, h, P)
+    p.Type(3, QStringLiteral("50"));
+    QCOMPARE(p.Edit(2)->toolTip(),
+             QStringLiteral("Enthalpy [h]: -135.547 to 1113.64 kJ/kg, what states reach at the "
+                            "pressure entered (per kg dry air)"));
+    p.Click(IDC_UNITS_ENGLISH);
+    QCOMPARE(p.Edit(1)->toolTip(), QStringLiteral("Humidity ratio [W]: 0 to 1 lb/lb"));
+    QVERIFY(p.Edit(2)->toolTip().contains(QStringLiteral("Btu/lb")));
+    QCOMPARE(p.Edit(3)->toolTip(), QStringLiteral("Pressure [P]: 0.000145037 to 725.184 psi"));
 }
 
 void MainPageTest::resetAfterNew() {
