@@ -26,7 +26,7 @@ bool Exists(const std::string& path) {
 std::string ErrorText(const CTavrelDoc& doc) {
     std::string text = doc.LastErrorMessage();
     const int osError = doc.LastOsError();
-    if (osError != 0 && osError != ENOENT && osError != ENOSPC)
+    if (osError != 0 && osError != ENOSPC) // a full disk has a message of its own
         text += std::string(" (") + std::strerror(osError) + ")";
     return text;
 }
@@ -37,7 +37,7 @@ bool ReadPointLists(const std::string& path, PointLists& lists, std::string& err
     lists.doc = std::make_unique<CTavrelDoc>();
     if (!lists.doc->OpenDocumentFile(path)) {
         error = ErrorText(*lists.doc);
-        if (!Exists(path))
+        if (!Exists(path) && lists.doc->LastOsError() == 0)
             error += " (no such file)";
         return false;
     }

@@ -104,7 +104,7 @@ namespace {
 
 // Every option of the command line. The toolkit's own options (-platform NAME, -style NAME, ...)
 // are known too, so that they are not taken for mistakes; QApplication reads them itself.
-constexpr CommandLineOptionSpec kCommandLineOptions[] = {
+constexpr CommandLineOptionRow kCommandLineOptions[] = {
     {"help", "h", nullptr, kAllModes, false},
     {"print", nullptr, nullptr, kModePrint, false},
     {"printer", nullptr, "NAME", kModePrint, false},
@@ -159,13 +159,13 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
     QCommandLineParser parser;
     // "-platform offscreen", as the toolkit writes its options, is the long option "platform".
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const CommandLineOptionSpec& spec : kCommandLineOptions) {
-        QStringList names{QString::fromLatin1(spec.name)};
-        if (spec.shortName)
-            names.prepend(QString::fromLatin1(spec.shortName));
+    for (const CommandLineOptionRow& row : kCommandLineOptions) {
+        QStringList names{QString::fromLatin1(row.name)};
+        if (row.shortName)
+            names.prepend(QString::fromLatin1(row.shortName));
         QCommandLineOption option(names);
-        if (spec.valueName)
-            option.setValueName(QString::fromLatin1(spec.valueName));
+        if (row.valueName)
+            option.setValueName(QString::fromLatin1(row.valueName));
         parser.addOption(option);
     }
     if (!parser.parse(arguments.isEmpty() ? QStringList{QStringLiteral("tavrel")} : arguments))
@@ -181,24 +181,24 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
     for (const ModeSwitch& modeSwitch : kModeSwitches)
         if (parser.isSet(QString::fromLatin1(modeSwitch.option)))
             mode = modeSwitch.mode;
-    for (const CommandLineOptionSpec& spec : kCommandLineOptions) {
-        const QString name = QString::fromLatin1(spec.name);
+    for (const CommandLineOptionRow& row : kCommandLineOptions) {
+        const QString name = QString::fromLatin1(row.name);
         if (!parser.isSet(name))
             continue;
-        if ((spec.modes & mode) == 0) {
+        if ((row.modes & mode) == 0) {
             QStringList switches;
             for (const ModeSwitch& modeSwitch : kModeSwitches)
-                if (spec.modes & modeSwitch.mode)
+                if (row.modes & modeSwitch.mode)
                     switches.append(QStringLiteral("--") + QString::fromLatin1(modeSwitch.option));
             return fail(QStringLiteral("--%1 goes with %2").arg(name, switches.join(QStringLiteral(" or "))));
         }
-        if (spec.valueName) {
+        if (row.valueName) {
             const QStringList values = parser.values(name);
             if (values.size() > 1)
                 return fail(QStringLiteral("--%1 is given twice").arg(name));
             if (values.front().isEmpty())
                 return fail(QStringLiteral("--%1 needs a value").arg(name));
-        } else if (!spec.hidden && arguments.count(QStringLiteral("--") + name) > 1) {
+        } else if (!row.hidden && arguments.count(QStringLiteral("--") + name) > 1) {
             return fail(QStringLiteral("--%1 is given twice").arg(name));
         }
     }

@@ -27,7 +27,7 @@ inline constexpr unsigned kAllModes = kModeWindow | kModePrint;
 /// One option of the command line: every option the program knows is one row of the option table
 /// (CommandLinePrint.cpp). `valueName` null: a switch without a value; otherwise the value comes as
 /// "--name VALUE" or "--name=VALUE".
-struct CommandLineOptionSpec {
+struct CommandLineOptionRow {
     const char* name;      ///< long name, without dashes
     const char* shortName; ///< one-letter name, or nullptr
     const char* valueName; ///< nullptr for a switch

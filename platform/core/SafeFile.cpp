@@ -13,6 +13,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -119,6 +120,25 @@ void RemoveCleanup(int& slotIndex) {
     }
 }
 
+/// Holds SIGINT, SIGTERM and SIGHUP back for a scope: between creating a file and registering it for
+/// the clean-up, a signal would leave the file behind.
+class SignalBlock {
+public:
+    SignalBlock() {
+        sigset_t set;
+        sigemptyset(&set);
+        for (int signal : kSignals)
+            sigaddset(&set, signal);
+        pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+    }
+    ~SignalBlock() { pthread_sigmask(SIG_SETMASK, &m_previous, nullptr); }
+    SignalBlock(const SignalBlock&) = delete;
+    SignalBlock& operator=(const SignalBlock&) = delete;
+
+private:
+    sigset_t m_previous;
+};
+
 /// flock that waits, retried when a signal interrupts it. Returns 0 or errno.
 int LockDescriptor(int fd, int operation) {
     while (::flock(fd, operation) != 0) {
@@ -202,7 +222,9 @@ int CFileLock::Lock(const std::string& target) {
         bool created = false;
         struct stat st {};
         int fd = OpenRegularFile(target, st);
+        int slot = -1;
         if (fd < 0 && errno == ENOENT) {
+            const SignalBlock block;
             fd = ::open(target.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
             if (fd < 0 && errno == EEXIST)
                 continue; // someone else created it just now
@@ -214,11 +236,11 @@ int CFileLock::Lock(const std::string& target) {
                     ::unlink(target.c_str());
                     return error;
                 }
+                slot = AddCleanup(target, true, &st);
             }
         }
         if (fd < 0)
             return errno;
-        int slot = created ? AddCleanup(target, true, &st) : -1;
         const int lockError = LockDescriptor(fd, LOCK_EX);
         if (lockError != 0 && !LocksUnsupported(lockError)) {
             RemoveCleanup(slot);
@@ -275,6 +297,7 @@ int CTempFile::Create(const std::string& target) {
         std::string name = prefix;
         for (std::size_t i = 0; i < kUniqueLength; ++i)
             name += kLetters[generator() % (sizeof kLetters - 1)];
+        const SignalBlock block;
         // 0666 less the umask, as any new file; mkstemp would give 0600.
         const int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0) {
