@@ -33,8 +33,13 @@ const char* ExampleValue(InputKind kind) {
 bool SplitStateArgument(std::string_view argument, StateArgument& split, std::string& error) {
     const auto eq = argument.find('=');
     if (eq == std::string_view::npos) {
-        error = "\"" + std::string(argument) + "\" is not an input: write NAME=VALUEUNIT, for example " +
-                std::string(kExampleState);
+        // Appended to a string of its own: g++ 12 at -O3 warns wrongly (-Wrestrict) about
+        // "\"" + std::string(...), and about appending to error, which the view might point into.
+        std::string message(1, '"');
+        message.append(argument.data(), argument.size());
+        message += "\" is not an input: write NAME=VALUEUNIT, for example ";
+        message += kExampleState;
+        error = std::move(message);
         return false;
     }
     split.name = Trim(argument.substr(0, eq));
