@@ -1,14 +1,11 @@
 #include "cli/Batch.h"
 
 #include "cli/FdStream.h"
+#include "cli/ParallelBlocks.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <exception>
 #include <memory>
-#include <mutex>
-#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -33,77 +30,35 @@ unsigned AvailableCpus() {
 
 namespace {
 
-// Computes rows [0, rows.size()) with `workers` threads (the calling thread being one of them).
-// Rows are handed out in small blocks through an atomic counter, since their cost varies widely
-// (a wet-bulb input costs many nested iterations, a state out of range almost nothing).
-// An exception in any worker (memory running out) stops the others; all are joined before the
-// first exception is thrown again on the calling thread. A worker that cannot be started leaves
-// its share to the others.
+// Computes rows [0, rows.size()) with `workers` threads (the calling thread being one of them), in
+// small blocks (see ComputeInBlocks).
 void ComputeChunk(std::span<BatchRow> rows, const BatchHeader& header,
                   std::vector<std::unique_ptr<MoistAirCalculator>>& calculators, unsigned workers,
                   const std::function<void(BatchRow&)>& format) {
     constexpr std::size_t kBlock = 16;
-    std::atomic<std::size_t> next{0};
-    std::mutex failureMutex;
-    std::exception_ptr failure;
-    auto work = [&](MoistAirCalculator& calculator) noexcept {
-        try {
-            for (;;) {
-                const std::size_t begin = next.fetch_add(kBlock, std::memory_order_relaxed);
-                if (begin >= rows.size())
-                    return;
-                const std::size_t end = std::min(rows.size(), begin + kBlock);
-                for (std::size_t i = begin; i < end; ++i) {
-                    BatchRow& row = rows[i];
-                    if (row.separator) {
-                        row.input.clear();
-                        continue;
-                    }
-                    if (row.result.error.empty()) {
-                        std::array<double, 3> values{};
-                        std::string error;
-                        if (ParseBatchRow(row.input, header, values, error)) {
-                            row.result = SolveState(calculator, header.layout, values);
-                        } else {
-                            row.result = StateResult{};
-                            row.result.error = std::move(error);
+    ComputeInBlocks(rows.size(), kBlock, calculators, workers,
+                    [&](MoistAirCalculator& calculator, std::size_t begin, std::size_t end) {
+                        for (std::size_t i = begin; i < end; ++i) {
+                            BatchRow& row = rows[i];
+                            if (row.separator) {
+                                row.input.clear();
+                                continue;
+                            }
+                            if (row.result.error.empty()) {
+                                std::array<double, 3> values{};
+                                std::string error;
+                                if (ParseBatchRow(row.input, header, values, error)) {
+                                    row.result = SolveState(calculator, header.layout, values);
+                                } else {
+                                    row.result = StateResult{};
+                                    row.result.error = std::move(error);
+                                }
+                            }
+                            row.input.clear();
+                            if (format)
+                                format(row);
                         }
-                    }
-                    row.input.clear();
-                    if (format)
-                        format(row);
-                }
-            }
-        } catch (...) {
-            next.store(rows.size()); // the others stop at their next block
-            const std::lock_guard lock(failureMutex);
-            if (!failure)
-                failure = std::current_exception();
-        }
-    };
-    const unsigned used = static_cast<unsigned>(
-        std::min<std::size_t>(workers, std::max<std::size_t>(1, (rows.size() + kBlock - 1) / kBlock)));
-    struct Joiner {
-        std::vector<std::thread> threads;
-        ~Joiner() {
-            for (std::thread& thread : threads)
-                if (thread.joinable())
-                    thread.join();
-        }
-    } joiner;
-    try {
-        joiner.threads.reserve(used - 1);
-        for (unsigned t = 1; t < used; ++t)
-            joiner.threads.emplace_back(work, std::ref(*calculators[t]));
-    } catch (const std::system_error&) {
-        // No more threads (resources exhausted): the ones that run share the work.
-    } catch (const std::bad_alloc&) {
-    }
-    work(*calculators[0]);
-    for (std::thread& thread : joiner.threads)
-        thread.join();
-    if (failure)
-        std::rethrow_exception(failure);
+                    });
 }
 
 /// At most this many blank lines in a row wait to see whether a header follows them; memory

@@ -68,6 +68,16 @@ bool PointFileAppender::Open(const std::string& path, std::string& error) {
     return true;
 }
 
+bool PointFileAppender::OpenEmpty(const std::string& path, std::string& error) {
+    m_path = path;
+    if (!m_doc->LockFile(path)) {
+        error = ErrorText(*m_doc);
+        return false;
+    }
+    m_doc->OnNewDocument();
+    return true;
+}
+
 void PointFileAppender::Add(const MoistAirProperties& record, UnitSystem system) {
     if (system == UnitSystem::SI)
         m_doc->AddSIPoint(record);
@@ -88,6 +98,13 @@ std::size_t PointFileAppender::SICount() const {
 }
 std::size_t PointFileAppender::EnglishCount() const {
     return m_doc->m_englishPoints.GetCount();
+}
+
+DocError PointFileAppender::LastError() const {
+    return m_doc->LastError();
+}
+int PointFileAppender::LastOsError() const {
+    return m_doc->LastOsError();
 }
 
 } // namespace cli

@@ -4,6 +4,7 @@
 
 #include "cli/PropertyTexts.h"
 #include "engine/MoistAirProperties.h"
+#include "platform/core/CDocument.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +41,10 @@ public:
     /// Reads the file if it exists (a missing file starts an empty document). False, with the
     /// document's message, when the file exists but cannot be read as a point file.
     bool Open(const std::string& path, std::string& error);
+    /// Locks the file like Open but starts from an empty document: Save then replaces whatever
+    /// the file held with the points added. False, with the document's message, when the file
+    /// cannot be locked.
+    bool OpenEmpty(const std::string& path, std::string& error);
     /// Appends a computed record to the list of its unit system.
     void Add(const MoistAirProperties& record, UnitSystem system);
     /// Writes the document back to the path (temporary file, then rename). False with the
@@ -48,6 +53,11 @@ public:
 
     std::size_t SICount() const;
     std::size_t EnglishCount() const;
+
+    /// The document's error after a failed Open, OpenEmpty or Save, and the system's errno value
+    /// behind it (0 when there is none).
+    DocError LastError() const;
+    int LastOsError() const;
 
 private:
     std::unique_ptr<CTavrelDoc> m_doc;

@@ -3,6 +3,7 @@
 #include "cli/NumberText.h"
 #include "cli/Output.h"
 #include "cli/Solve.h"
+#include "cli/StateArguments.h"
 #include "cli/StateInput.h"
 #include "cli/TavrelCalc.h"
 #include "engine/UnitConversion.h"
@@ -190,7 +191,7 @@ GivenState SolveGiven(MoistAirCalculator& calc, const std::string& option, const
     }
     std::array<double, 3> values{};
     std::string error;
-    const auto layout = ParseStateInputs(g.tokens, english, values, error);
+    const auto layout = ParseStateArguments(std::span<const std::string>(g.tokens), english, values, error);
     if (!layout)
         throw ProcessUsageError(option + ": " + error);
     g.layout = *layout;

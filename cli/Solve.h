@@ -16,6 +16,14 @@ struct StateResult {
     std::string error;         ///< for a rejected input: the message naming it and its range
 };
 
+/// The solver of the layout on values in the layout's units, without a message: the values are
+/// converted to the solver's SI units (ToSolverUnits), solved in SI and, for an English layout,
+/// the record converted to English units. Returns the solver's result with its code (0 to 4).
+/// Every way of computing a state (one state, batch, the Python arrays) goes through here, so
+/// they give the same numbers.
+bool SolveValues(MoistAirCalculator& calculator, const InputLayout& layout,
+                 const std::array<double, 3>& values, MoistAirProperties& record, int& code);
+
 /// Converts the values (in the layout's units) to the solver's SI units and calls the solver of
 /// the layout's combination, in English units when the layout is English.
 StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout,

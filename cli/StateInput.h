@@ -98,11 +98,6 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
 /// the domain reaches at pMPa ("about -100.6 to 3.05e+06 kJ/kg at this pressure").
 std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit unit, double pMPa);
 
-/// Parses NAME=VALUEUNIT texts ("Tdb=20C", "RH=50%", "P=1.01325bar") into a layout and its
-/// values in the layout's order. On failure error says what is wrong.
-std::optional<InputLayout> ParseStateInputs(const std::vector<std::string>& inputs, bool english,
-                                            std::array<double, 3>& values, std::string& error);
-
 /// Examples, e.g. "Tdb=20C RH=50% P=1.01325bar", for messages and help.
 inline constexpr std::string_view kExampleState = "Tdb=20C RH=50% P=1.01325bar";
 

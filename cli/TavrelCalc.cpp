@@ -7,6 +7,7 @@
 #include "cli/PointFileAccess.h"
 #include "cli/ProcessCommand.h"
 #include "cli/Solve.h"
+#include "cli/StateArguments.h"
 #include "cli/StateInput.h"
 
 #include <algorithm>
@@ -141,7 +142,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool english,
                                 std::array<double, 3>& values) {
     std::string error;
-    const auto layout = ParseStateInputs(inputs, english, values, error);
+    const auto layout =
+        cli::ParseStateArguments(std::span<const std::string>(inputs), english, values, error);
     if (!layout)
         throw UsageError(error);
     return *layout;

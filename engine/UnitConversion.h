@@ -53,6 +53,11 @@ constexpr double BarToMPa(double bar) {
 inline constexpr int kBoundUlps = 4;
 inline double SnapToBound(double x, double lo, double hi) {
     for (double bound : {lo, hi}) {
+        // A few ulps are far less than a relative 1e-12: a value farther away (or NaN) is left as
+        // it is without stepping through the ulps, which would cost more than the rest of a
+        // rejected state.
+        if (!(std::fabs(x - bound) <= 1e-12 * std::fabs(bound)))
+            continue;
         double near = bound;
         for (int i = 0; i <= kBoundUlps; ++i) {
             if (x == near)

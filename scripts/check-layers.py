@@ -39,6 +39,8 @@ ALLOWED = {
     "res": {"std", "qt:Core", "qt:Gui"},
     "platform": {"std", "platform/core", "res"} | QT_WIDGETS,
     "ui": {"std", "posix", "engine", "platform/core", "doc", "cli", "res", "platform"} | QT_WIDGETS,
+    # The Python module: the engine, the point file and the command line's parsing, never Qt.
+    "python": {"std", "posix", "engine", "platform/core", "doc", "cli", "pybind11"},
 }
 LAYERS = list(ALLOWED)
 
@@ -48,10 +50,10 @@ TEST_FRAMEWORK = {"gtest", "posix"}
 for layer in LAYERS:
     ALLOWED["tests/" + layer] = ALLOWED[layer] | {layer, "tests/" + layer} | TEST_FRAMEWORK
 ALLOWED["tests/fuzz"] = ALLOWED["doc"] | {"doc", "tests/fuzz"}
-ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark"}
+ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark", "pybind11"}
 ALLOWED["res/tools"] = ALLOWED["res"] | {"res"}
 
-SOURCE_DIRS = ["engine", "platform", "doc", "cli", "res", "ui", "tests", "bench"]
+SOURCE_DIRS = ["engine", "platform", "doc", "cli", "res", "ui", "python", "tests", "bench"]
 
 STD_CXX = set("""
 algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono
@@ -120,6 +122,8 @@ def classify_angled(name):
         return "gtest"
     if name.startswith("benchmark/"):
         return "benchmark"
+    if name.startswith("pybind11/") or name == "Python.h":
+        return "pybind11"
     m = re.match(r"^Qt([A-Za-z]+)/", name)
     if m:
         return "qt:" + m.group(1)

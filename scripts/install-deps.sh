@@ -11,6 +11,7 @@ packages=(
   xvfb xauth poppler-utils
   clang libclang-rt-14-dev clang-format
   python3
+  python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
 )
 
 missing=()
