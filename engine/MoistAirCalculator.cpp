@@ -3,18 +3,13 @@
 
 #include "engine/MoistAirCalculator.h"
 
+#include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAirIterations.h"
 #include "engine/UnitConversion.h"
 
 namespace {
 
 constexpr double kPaToMPa = 0.000001;
-// Molar-mass ratio of the humidity ratios W and Ws.
-constexpr double kHumidityRatioRatio = 0.62198;
-// Ice below this dry-bulb temperature, liquid water from it, K.
-constexpr double kCondensedPhaseBoundary = 273.15;
-// The relative humidity is entered in percent.
-constexpr double kPercentToFraction = 0.01;
 
 /// A derived temperature outside the range of the formulations is not a result.
 void CheckTemperature(double& tK) {
@@ -139,14 +134,14 @@ bool MoistAirCalculator::EvaluateMixture(MoistAirProperties& r, bool bad, Iterat
     } else {
         r.Xw = xw;
         r.Xa = 1 - xw;
-        r.W = kHumidityRatioRatio * xw / (1 - xw); // xw < 1 here
+        r.W = hw::kHumidityRatioFactor * xw / (1 - xw); // xw < 1 here
         // Mass fractions of vapour and of dry air in the moist air: per kilogram of dry air the
         // mixture weighs 1 + W kilograms.
         r.Ww = r.W / (1 + r.W);
         r.Wa = 1 / (1 + r.W);
         const double xws = f * r.Ps / r.P; // vapour mole fraction at saturation
         if (xws != 1.0)
-            r.Ws = kHumidityRatioRatio * xws / (1 - xws);
+            r.Ws = hw::kHumidityRatioFactor * xws / (1 - xws);
         if (r.Ws != 0.0)
             r.DS = r.W / r.Ws;
     }
@@ -166,7 +161,7 @@ void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, Mo
 void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
                                          const iterations::MixtureProperties* mix) {
     r.Va = m_dryAir.Volume(tdbK, pMPa);
-    if (tdbK < kCondensedPhaseBoundary)
+    if (tdbK < units::kZeroCelsiusK)
         r.Vi = m_water.IceVolume(tdbK);
     else
         r.Vw = m_water.WaterVolume(tdbK);
@@ -194,7 +189,7 @@ void MoistAirCalculator::EvaluateEnthalpies(double tdbK, double rh, double pMPa,
 void MoistAirCalculator::EvaluateEnthalpies(double tdbK, double rh, double pMPa, MoistAirProperties& r,
                                             bool bad, const iterations::MixtureProperties* mix) {
     r.Ha = m_dryAir.Enthalpy(tdbK, r.Va);
-    if (tdbK < kCondensedPhaseBoundary)
+    if (tdbK < units::kZeroCelsiusK)
         r.Hi = m_water.IceEnthalpy(tdbK);
     else
         r.Hw = m_water.WaterEnthalpy(tdbK);
@@ -213,7 +208,7 @@ void MoistAirCalculator::EvaluateEntropies(double tdbK, double rh, double pMPa, 
 void MoistAirCalculator::EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r,
                                            bool bad, const iterations::MixtureProperties* mix) {
     r.Sa = m_dryAir.Entropy(tdbK, pMPa, r.Va);
-    if (tdbK < kCondensedPhaseBoundary)
+    if (tdbK < units::kZeroCelsiusK)
         r.Si = m_water.IceEntropy(tdbK);
     else
         r.Sw = m_water.WaterEntropy(tdbK);
@@ -293,7 +288,7 @@ bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, Mois
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
     r.P = p;
-    r.RH = rhPercent * kPercentToFraction;
+    r.RH = rhPercent * units::kPercentToFraction;
     r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);

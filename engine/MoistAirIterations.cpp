@@ -24,23 +24,19 @@
 #include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAir.h"
 #include "engine/RiddersRoot.h"
+#include "engine/UnitConversion.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Bounds of every temperature bracket, K.
-constexpr double kLowestT = 173.15;
-constexpr double kHighestT = 473.15;
 // Below this relative humidity no dew point is sought.
 constexpr double kLowestDewPointRH = 0.000001;
 // Tdb − Twb (or Tdb − Tdp) at or below which the air is taken as saturated, K.
 constexpr double kSaturatedMargin = 2.220446049250313e-13;
 // A humidity ratio above saturation by less than this still goes on to the scan, kg/kg.
 constexpr double kAboveSaturationTolerance = 0.001;
-// Ice below this temperature, liquid water from it, K.
-constexpr double kIcePoint = 273.15;
 
 // Scan steps: K for the temperature scans, fraction for the relative-humidity scans.
 constexpr double kDewScanStep = 5.0;
@@ -104,7 +100,7 @@ double Reported(Outcome o) {
 
 /// Condensed-phase enthalpy at T: ice below 273.15 K, liquid water from there, kJ/kg.
 double CondensedEnthalpy(MoistAir& air, double tK) {
-    return tK < kIcePoint ? air.water.IceEnthalpy(tK) : air.water.WaterEnthalpy(tK);
+    return tK < units::kZeroCelsiusK ? air.water.IceEnthalpy(tK) : air.water.WaterEnthalpy(tK);
 }
 
 /// Left side of the adiabatic-saturation balance at the trial wet bulb T:
@@ -150,18 +146,18 @@ Outcome DewPoint(MoistAir& air, double tdbK, double rh, double pMPa, IterationMe
     double g = memo.DewScanWs(air, k, tK);
     if (!Usable(g))
         return Failure();
-    while (g > t && tK > kLowestT) {
+    while (g > t && tK > hw::kLowestTemperature) {
         tK = tK - kDewScanStep;
-        if (tK < kLowestT)
-            tK = kLowestT;
+        if (tK < hw::kLowestTemperature)
+            tK = hw::kLowestTemperature;
         ++k;
         g = memo.DewScanWs(air, k, tK);
         if (!Usable(g))
             return Failure();
     }
     double th = tK + kDewScanStep;
-    if (th > kHighestT)
-        th = kHighestT;
+    if (th > hw::kHighestTemperature)
+        th = hw::kHighestTemperature;
     const double gh = memo.DewUpperWs(air, k, th);
     if (!Usable(gh))
         return Failure();
@@ -211,10 +207,10 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     if (!Usable(g))
         return Failure();
     if (g > t) {
-        while (tK > kLowestT) {
+        while (tK > hw::kLowestTemperature) {
             tK = tK - kWetScanStep;
-            if (tK < kLowestT)
-                tK = kLowestT;
+            if (tK < hw::kLowestTemperature)
+                tK = hw::kLowestTemperature;
             ++k;
             g = EnergyBalance(memo.WetScanState(air, k, tK), w0);
             if (!Usable(g))
@@ -224,11 +220,11 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
         }
     }
     double tl = tK - kWetScanStep;
-    if (tl < kLowestT)
-        tl = kLowestT;
+    if (tl < hw::kLowestTemperature)
+        tl = hw::kLowestTemperature;
     double th = tK + kWetScanStep;
-    if (th > kHighestT)
-        th = kHighestT;
+    if (th > hw::kHighestTemperature)
+        th = hw::kHighestTemperature;
     // The lower end is the next scan point (the same subtraction and clamp) or, at 173.15 K, the
     // current one; the memo checks the temperature and computes afresh if it differs.
     const int lowerIndex = tl == tK ? k : k + 1;
@@ -382,7 +378,7 @@ struct RHFromWResidual {
 };
 
 Outcome RHFromW(MoistAir& air, double tdbK, double w, IterationMemo& memo) {
-    if (tdbK <= kLowestT || tdbK >= kHighestT)
+    if (tdbK <= hw::kLowestTemperature || tdbK >= hw::kHighestTemperature)
         return Result(NOT_COMPUTED);
     // Bone-dry air. The scan would bracket RH 0 with [−0.1, ~1.4e-16], and the root finder's
     // answer near that end can come out a tiny negative number that no relative humidity is.

@@ -8,7 +8,8 @@
 
 namespace units {
 
-inline constexpr double kZeroCelsiusK = 273.15;                   // K at 0 °C
+inline constexpr double kZeroCelsiusK =
+    273.15; // K at 0 °C; the formulations take ice below it, liquid water from it
 inline constexpr double kFahrenheitOffset = 459.67;               // °R at 0 °F
 inline constexpr double kFahrenheitToKelvin = 0.5555555555555556; // 5/9 rounded to a double
 inline constexpr double kKelvinToFahrenheit = 1.8;
@@ -24,6 +25,7 @@ inline constexpr double kBtuPerLbFToKJPerKgK = 4.1868;
 inline constexpr double kKJPerKgKToBtuPerLbF = 0.23884589662749595;
 inline constexpr double kMPaPerBar = 0.1; // input page: bar / 10 = MPa
 inline constexpr double kBarPerMPa = 10.0;
+inline constexpr double kPercentToFraction = 0.01; // relative humidity is entered in percent
 
 /// °F → K, exactly as the solvers convert their English inputs.
 constexpr double FahrenheitToKelvin(double f) {

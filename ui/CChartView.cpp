@@ -1,6 +1,7 @@
 #include "ui/CChartView.h"
 
 #include "doc/CTavrelDoc.h"
+#include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
@@ -231,14 +232,14 @@ bool CChartView::ShowsEnglishPoints() const {
 
 double CChartView::InputPressureMPa() const {
     if (m_page == nullptr) {
-        return chart::kStandardPressureMPa;
+        return atmosphere::kStandardPressureMPa;
     }
     const CNumericEdit* edit = m_page->Input(3);
     const auto* unit = m_page->GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
     bool ok = false;
     const double value = edit != nullptr ? edit->text().toDouble(&ok) : 0.0;
     if (!ok || unit == nullptr) {
-        return chart::kStandardPressureMPa;
+        return atmosphere::kStandardPressureMPa;
     }
     const QString u = unit->currentText();
     double mpa = value;
@@ -247,7 +248,7 @@ double CChartView::InputPressureMPa() const {
     } else if (u == QLatin1String("psi")) {
         mpa = units::PsiToMPa(value);
     }
-    return IsPressureInRange(mpa) ? mpa : chart::kStandardPressureMPa;
+    return IsPressureInRange(mpa) ? mpa : atmosphere::kStandardPressureMPa;
 }
 
 void CChartView::UpdateScene() {

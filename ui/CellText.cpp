@@ -1,6 +1,7 @@
 #include "ui/CellText.h"
 
 #include "engine/MoistAirProperties.h"
+#include "engine/UnitConversion.h"
 
 #include <clocale>
 #include <cmath>
@@ -9,9 +10,7 @@
 
 namespace {
 
-constexpr double kZeroCelsiusK = 273.15; // K
-constexpr double kFreezingF = 32.0;      // °F
-constexpr double kBarPerMPa = 10.0;
+constexpr double kFreezingF = 32.0; // °F
 
 bool IsIceRow(int index) {
     return index == 17 || index == 22 || index == 27 || index == 32;
@@ -46,13 +45,13 @@ double DisplayValueSI(int index, double value) {
     if (value == NOT_COMPUTED)
         return value;
     if (index >= 1 && index <= 3)
-        return value - kZeroCelsiusK;
+        return value - units::kZeroCelsiusK;
     if (index >= 4 && index <= 7)
-        return value * kBarPerMPa;
+        return value * units::kBarPerMPa;
     return value;
 }
 
 bool IsPhaseNotApplicable(int index, double tdb, bool english) {
-    const bool aboveFreezing = tdb >= (english ? kFreezingF : kZeroCelsiusK);
+    const bool aboveFreezing = tdb >= (english ? kFreezingF : units::kZeroCelsiusK);
     return aboveFreezing ? IsIceRow(index) : IsWaterRow(index);
 }
