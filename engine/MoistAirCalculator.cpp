@@ -18,7 +18,8 @@ void CheckTemperature(double& tK) {
 }
 
 /// A derived relative humidity outside 0…1 is not a result, and without it the humidity-dependent
-/// properties cannot be evaluated: the state becomes a bad point.
+/// properties cannot be evaluated: the state becomes a bad point. So an RH of NOT_COMPUTED always
+/// comes with `bad`, and the solvers' `bad` tests alone keep what depends on it NOT_COMPUTED.
 void CheckRelativeHumidity(double& rh, bool& bad) {
     if (!IsFractionInRange(rh)) {
         rh = NOT_COMPUTED;
@@ -315,10 +316,7 @@ bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirP
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromWetBulb(m_moistAir, tdb, twb, p, memo);
     CheckRelativeHumidity(r.RH, bad);
-    if (r.RH == NOT_COMPUTED)
-        r.Tdp = NOT_COMPUTED;
-    else
-        r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
+    r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
     return FinishSolve(r, bad, memo, english);
@@ -342,10 +340,7 @@ bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirP
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromDewPoint(m_moistAir, tdb, tdp, p, memo);
     CheckRelativeHumidity(r.RH, bad);
-    if (r.RH == NOT_COMPUTED)
-        r.Twb = NOT_COMPUTED;
-    else
-        r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
+    r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
 
     return FinishSolve(r, bad, memo, english);
@@ -368,10 +363,7 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromHumidityRatio(m_moistAir, tdb, w, p, memo);
     CheckRelativeHumidity(r.RH, bad);
-    if (r.RH == NOT_COMPUTED)
-        r.Twb = NOT_COMPUTED;
-    else
-        r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
+    r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);

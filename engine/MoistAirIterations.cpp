@@ -421,105 +421,53 @@ Outcome RHFromW(MoistAir& air, double tdbK, double w, IterationMemo& memo) {
 // ---- Memo ---------------------------------------------------------------------------------
 
 double IterationMemo::SaturationPressureAtTdb(MoistAir& air) {
-    if (!havePs_) {
-        ps_ = air.SaturationPressure(tdbK_);
-        havePs_ = true;
-    }
-    return ps_;
+    if (!m_ps)
+        m_ps = air.SaturationPressure(m_tdbK);
+    return *m_ps;
 }
 
 double IterationMemo::EnhancementFactorAtTdb(MoistAir& air) {
-    if (!haveF_) {
-        f_ = air.EnhancementFactor(tdbK_, pMPa_);
-        haveF_ = true;
-    }
-    return f_;
+    if (!m_f)
+        m_f = air.EnhancementFactor(m_tdbK, m_pMPa);
+    return *m_f;
 }
 
 double IterationMemo::HumidityRatioAtTdb(MoistAir& air, double rh) {
     return iterations::HumidityRatioFrom(SaturationPressureAtTdb(air), EnhancementFactorAtTdb(air), rh,
-                                         pMPa_);
+                                         m_pMPa);
 }
 
 double IterationMemo::DewScanWs(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kDewScanPoints)
-        return air.HumidityRatio(tK, 1.0, pMPa_);
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveDewScan_[i] || !(dewScanT_[i] == tK)) {
-        dewScanT_[i] = tK;
-        dewScanWs_[i] = k == 0 ? HumidityRatioAtTdb(air, 1.0) : air.HumidityRatio(tK, 1.0, pMPa_);
-        haveDewScan_[i] = true;
-    }
-    return dewScanWs_[i];
+    return m_dewScan.Get(k, tK, [&](double t) {
+        return k == 0 ? HumidityRatioAtTdb(air, 1.0) : air.HumidityRatio(t, 1.0, m_pMPa);
+    });
 }
 
 double IterationMemo::DewUpperWs(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kDewScanPoints)
-        return air.HumidityRatio(tK, 1.0, pMPa_);
-    const auto i = static_cast<std::size_t>(k);
     // T + 5 usually gives back the scan point before, whose Ws the scan has just evaluated.
-    if (k > 0 && haveDewScan_[i - 1] && dewScanT_[i - 1] == tK)
-        return dewScanWs_[i - 1];
-    if (!haveDewUpper_[i] || !(dewUpperT_[i] == tK)) {
-        dewUpperT_[i] = tK;
-        dewUpperWs_[i] = air.HumidityRatio(tK, 1.0, pMPa_);
-        haveDewUpper_[i] = true;
-    }
-    return dewUpperWs_[i];
+    if (const double* before = m_dewScan.Find(k - 1, tK); k < kDewScanPoints && before)
+        return *before;
+    return m_dewUpper.Get(k, tK, [&](double t) { return air.HumidityRatio(t, 1.0, m_pMPa); });
 }
 
 double IterationMemo::DewMidWs(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kDewScanPoints)
-        return air.HumidityRatio(tK, 1.0, pMPa_);
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveDewMid_[i] || !(dewMidT_[i] == tK)) {
-        dewMidT_[i] = tK;
-        dewMidWs_[i] = air.HumidityRatio(tK, 1.0, pMPa_);
-        haveDewMid_[i] = true;
-    }
-    return dewMidWs_[i];
+    return m_dewMid.Get(k, tK, [&](double t) { return air.HumidityRatio(t, 1.0, m_pMPa); });
 }
 
 const SaturatedState& IterationMemo::WetMidState(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kWetScanPoints) {
-        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        return overflow_;
-    }
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveWetMid_[i] || !(wetMid_[i].tK == tK)) {
-        wetMid_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        haveWetMid_[i] = true;
-    }
-    return wetMid_[i];
+    return m_wetMid.Get(k, tK, [&](double t) { return iterations::EvaluateSaturatedState(air, t, m_pMPa); });
 }
 
 const SaturatedState& IterationMemo::WetScanState(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kWetScanPoints) {
-        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        return overflow_;
-    }
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveWetScan_[i] || !(wetScan_[i].tK == tK)) {
-        wetScan_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        haveWetScan_[i] = true;
-    }
-    return wetScan_[i];
+    return m_wetScan.Get(k, tK, [&](double t) { return iterations::EvaluateSaturatedState(air, t, m_pMPa); });
 }
 
 const SaturatedState& IterationMemo::WetUpperState(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kWetScanPoints) {
-        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        return overflow_;
-    }
-    const auto i = static_cast<std::size_t>(k);
     // T + 10 usually gives back the scan point before, already evaluated.
-    if (k > 0 && haveWetScan_[i - 1] && wetScan_[i - 1].tK == tK)
-        return wetScan_[i - 1];
-    if (!haveWetUpper_[i] || !(wetUpper_[i].tK == tK)) {
-        wetUpper_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        haveWetUpper_[i] = true;
-    }
-    return wetUpper_[i];
+    if (const SaturatedState* before = m_wetScan.Find(k - 1, tK); k < kWetScanPoints && before)
+        return *before;
+    return m_wetUpper.Get(k, tK,
+                          [&](double t) { return iterations::EvaluateSaturatedState(air, t, m_pMPa); });
 }
 
 // ---- Entry points -------------------------------------------------------------------------
