@@ -27,15 +27,20 @@ void Pad(std::string& out, std::string_view text, std::size_t width, bool right)
         out.append(fill, ' ');
 }
 
+/// A determined, finite value: NOT_COMPUTED and NaN or infinities (which a file may hold) are not.
+bool IsResult(double v) {
+    return v != NOT_COMPUTED && std::isfinite(v);
+}
+
 void AppendJsonNumber(std::string& out, double v, int digits) {
-    if (v == NOT_COMPUTED || !std::isfinite(v))
+    if (!IsResult(v))
         out += "null";
     else
         AppendNumber(out, v, digits);
 }
 
 void AppendCsvNumber(std::string& out, double v, int digits) {
-    if (v != NOT_COMPUTED && std::isfinite(v))
+    if (IsResult(v))
         AppendNumber(out, v, digits);
 }
 
@@ -67,35 +72,26 @@ double ShownValue(const MoistAirProperties& r, int index, UnitSystem system, boo
     const double v = r[index];
     if (raw || system == UnitSystem::English)
         return v;
-    switch (kProperties[static_cast<std::size_t>(index - 1)].kind) {
-    case QuantityKind::Temperature:
-        return units::KelvinToCelsiusShown(v);
-    case QuantityKind::Pressure:
-        return units::MPaToBarShown(v);
-    default:
-        return v;
-    }
+    return units::DisplayValueSI(index, v);
 }
 
 bool IsAbsentPhase(const MoistAirProperties& r, int index, UnitSystem system) {
-    // Ice exists below the freezing point, liquid water from it up; the record evaluates one of them.
-    const double freezing = system == UnitSystem::SI ? units::kZeroCelsiusK : 32.0;
-    const bool iceRow = index == 17 || index == 22 || index == 27 || index == 32;
-    const bool waterRow = index == 18 || index == 23 || index == 28 || index == 33;
-    if (r.Tdb >= freezing)
-        return iceRow;
-    return waterRow;
+    return units::IsAbsentPhase(index, r.Tdb, system == UnitSystem::English);
 }
 
 std::string TableCellText(const MoistAirProperties& r, int index, UnitSystem system,
                           const OutputOptions& options) {
     const double v = r[index];
+    if (IsResult(v) && !options.raw && IsAbsentPhase(r, index, system))
+        return kNotApplicableText;
+    return ValueText(ShownValue(r, index, system, options.raw), options.digits);
+}
+
+std::string ValueText(double value, int digits) {
     // A value that is not a finite number (a file may hold NaN or infinities) is no result either.
-    if (v == NOT_COMPUTED || !std::isfinite(v))
-        return "RANGE";
-    if (!options.raw && IsAbsentPhase(r, index, system))
-        return "N/A";
-    return FormatNumber(ShownValue(r, index, system, options.raw), options.digits);
+    if (!IsResult(value))
+        return kRangeText;
+    return FormatNumber(value, digits);
 }
 
 std::string CsvField(std::string_view text, char separator) {
