@@ -327,12 +327,6 @@ ChartLayout CChartView::Layout() {
     return LayoutChart(ChartRect(), Scene());
 }
 
-void CChartView::Refresh() {
-    m_pointsDirty = true;
-    UpdateScene();
-    update();
-}
-
 // ---- Painting -------------------------------------------------------------------------------
 
 void CChartView::paintEvent(QPaintEvent*) {

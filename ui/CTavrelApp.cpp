@@ -133,10 +133,6 @@ CTavrelApp::~CTavrelApp() {
     }
 }
 
-CTavrelApp* CTavrelApp::Instance() {
-    return g_app;
-}
-
 bool CTavrelApp::InitInstance(const QStringList& arguments, bool show) {
     // The profile and its standard settings.
     LoadStdProfileSettings();
