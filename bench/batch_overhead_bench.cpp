@@ -14,14 +14,34 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ostream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kAtm = atmosphere::kStandardPressureMPa;
-constexpr int kRepeats = 50; // 50 × 90 = 4,500 rows per run
+constexpr int kRepeats = 100; // 100 × 90 = 9,000 rows per run, about a year of hourly states
+
+// An output that only counts what it is given, so that the run measures the batch, not the
+// growth of a string stream.
+class CountingBuffer : public std::streambuf {
+public:
+    std::size_t count = 0;
+
+protected:
+    std::streamsize xsputn(const char*, std::streamsize n) override {
+        count += static_cast<std::size_t>(n);
+        return n;
+    }
+    int_type overflow(int_type c) override {
+        if (!traits_type::eq_int_type(c, traits_type::eof()))
+            ++count;
+        return traits_type::not_eof(c);
+    }
+};
 
 struct Row {
     double tdbC;
@@ -63,14 +83,15 @@ void BM_BatchOverhead(benchmark::State& state) {
     for (auto _ : state) {
         using Clock = std::chrono::steady_clock;
         std::istringstream in(input);
-        std::ostringstream out;
+        CountingBuffer sink;
+        std::ostream out(&sink);
         std::ostringstream err;
         const auto t0 = Clock::now();
         const int status = RunTavrelCalc(args, in, out, err);
         const auto t1 = Clock::now();
         if (status != 0)
             state.SkipWithError("the batch failed");
-        benchmark::DoNotOptimize(out.str().size());
+        benchmark::DoNotOptimize(sink.count);
 
         // The same solver calls on the inputs the batch hands them (°C + 273.15, MPa as given).
         MoistAirCalculator calc;
