@@ -30,6 +30,10 @@ constexpr std::uint64_t kPow10[] = {1ULL,
                                     1000000000000000000ULL,
                                     10000000000000000000ULL};
 
+// 10^-6 … 10^15 as doubles: only a guide to the decimal exponent, which is then checked exactly.
+constexpr double kPow10Double[] = {1e-6, 1e-5, 1e-4, 1e-3, 1e-2, 1e-1, 1e0,  1e1,  1e2,  1e3,  1e4,
+                                   1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 __extension__ typedef unsigned __int128 Uint128;
 
 Uint128 Pow10Wide(int k) { // 10^k for 0 ≤ k ≤ 22
@@ -47,6 +51,10 @@ bool AppendGeneralFast(std::string& out, double v, int digits) {
     std::uint64_t bits = 0;
     std::memcpy(&bits, &v, sizeof bits);
     const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if ((bits << 1) == 0) { // ±0 (the phase a record does not evaluate)
+        out += v < 0 || (bits >> 63) != 0 ? "-0" : "0";
+        return true;
+    }
     // Normal numbers below 2^52 only: a = m / 2^s with the 53-bit significand m and s ≥ 1.
     if (biased == 0 || biased >= 1023 + 52)
         return false;
@@ -56,8 +64,10 @@ bool AppendGeneralFast(std::string& out, double v, int digits) {
     if (s > 127)
         return false;
     // Decimal exponent e of a: 10^e ≤ a < 10^(e+1); an estimate from the binary exponent
-    // (78913 / 2^18 is log10(2) to six places), put right by the exact test below.
+    // (78913 / 2^18 is log10(2) to six places; never too high), put right by the exact test below.
     int e = ((binaryExponent - 1) * 78913) >> 18;
+    if (e >= -7 && e <= 14 && std::fabs(v) >= kPow10Double[e + 7])
+        ++e; // the estimate is one too low from a power of ten up
     Uint128 n = 0;
     Uint128 remainder = 0;
     const Uint128 low = kPow10[digits - 1];
