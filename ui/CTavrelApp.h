@@ -132,6 +132,7 @@ private:
     void SaveChartSettings() const;
     bool ProcessShellCommand(const QStringList& arguments);
     QString PromptFileName(bool open, const QString& proposed);
+    QString DocErrorText(int fallbackId) const;
     void ReportDocError();
     void MarkSaved();
 
