@@ -199,6 +199,9 @@ std::string BatchCsvHeader() {
 
 void AppendBatchRow(std::string& out, long line, const MoistAirProperties* r, std::string_view error,
                     UnitSystem system, const OutputOptions& options) {
+    // Room for 35 numbers of up to 24 characters and their separators at once, so that the row's
+    // text grows once rather than number by number.
+    out.reserve(out.size() + kPropertyCount * 25 + error.size() + 32);
     if (options.format == OutputFormat::Json) {
         out += "{\"line\":" + std::to_string(line);
         for (const PropertyInfo& p : kProperties) {
