@@ -282,44 +282,95 @@ void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* c
     out << text;
 }
 
+namespace {
+
+// One unit system's list of points.
+struct PointList {
+    const char* name;
+    UnitSystem system;
+    std::span<const MoistAirProperties* const> points;
+};
+
+// Each list as a titled aligned table of the 14 listed properties.
+void WritePointListsTable(std::ostream& out, std::span<const PointList> lists, const OutputOptions& options) {
+    bool first = true;
+    for (const PointList& list : lists) {
+        if (!first)
+            out << '\n';
+        first = false;
+        out << list.name << " points: " << list.points.size() << '\n';
+        if (list.points.empty())
+            continue;
+        std::vector<std::vector<std::string>> rows(2);
+        rows[0].push_back("#");
+        rows[1].push_back("");
+        for (int index : kMainPropertyIndices) {
+            rows[0].push_back(kProperties[static_cast<std::size_t>(index - 1)].symbol);
+            rows[1].push_back(PropertyUnit(index, list.system, options.raw));
+        }
+        std::size_t n = 0;
+        for (const MoistAirProperties* point : list.points) {
+            const MoistAirProperties& r = *point;
+            std::vector<std::string> row{std::to_string(++n)};
+            for (int index : kMainPropertyIndices)
+                row.push_back(TableCellText(r, index, list.system, options));
+            rows.push_back(std::move(row));
+        }
+        WriteAligned(out, rows, std::vector<bool>(rows[0].size(), true));
+    }
+}
+
+// Both lists as one JSON object: per list the units and the points, written out in pieces of
+// about 64 KiB so that a long list is never held as one text.
+void WritePointListsJson(std::ostream& out, std::span<const PointList> lists, const OutputOptions& options) {
+    std::string text = "{";
+    bool firstList = true;
+    for (const PointList& list : lists) {
+        text += firstList ? "\n" : ",\n";
+        firstList = false;
+        text += "  " + JsonString(list.name) + ": {\n    \"units\": {";
+        bool firstUnit = true;
+        for (int index : kMainPropertyIndices) {
+            text += firstUnit ? "" : ", ";
+            firstUnit = false;
+            text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": " +
+                    JsonString(PropertyUnit(index, list.system, options.raw));
+        }
+        text += "},\n    \"points\": [";
+        bool firstPoint = true;
+        for (const MoistAirProperties* point : list.points) {
+            const MoistAirProperties& r = *point;
+            text += firstPoint ? "\n      {" : ",\n      {";
+            firstPoint = false;
+            bool firstValue = true;
+            for (int index : kMainPropertyIndices) {
+                text += firstValue ? "" : ", ";
+                firstValue = false;
+                text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": ";
+                AppendJsonNumber(text, ShownValue(r, index, list.system, options.raw), options.digits);
+            }
+            text += '}';
+            if (text.size() > 65536) {
+                out << text;
+                text.clear();
+            }
+        }
+        text += firstPoint ? "]\n  }" : "\n    ]\n  }";
+    }
+    text += "\n}\n";
+    out << text;
+}
+
+} // namespace
+
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
                      std::span<const MoistAirProperties* const> englishPoints, const OutputOptions& options) {
-    struct List {
-        const char* name;
-        UnitSystem system;
-        std::span<const MoistAirProperties* const> points;
-    };
-    const List lists[] = {{"SI", UnitSystem::SI, siPoints}, {"English", UnitSystem::English, englishPoints}};
-
+    const PointList lists[] = {{"SI", UnitSystem::SI, siPoints},
+                               {"English", UnitSystem::English, englishPoints}};
     switch (options.format) {
-    case OutputFormat::Table: {
-        bool first = true;
-        for (const List& list : lists) {
-            if (!first)
-                out << '\n';
-            first = false;
-            out << list.name << " points: " << list.points.size() << '\n';
-            if (list.points.empty())
-                continue;
-            std::vector<std::vector<std::string>> rows(2);
-            rows[0].push_back("#");
-            rows[1].push_back("");
-            for (int index : kMainPropertyIndices) {
-                rows[0].push_back(kProperties[static_cast<std::size_t>(index - 1)].symbol);
-                rows[1].push_back(PropertyUnit(index, list.system, options.raw));
-            }
-            std::size_t n = 0;
-            for (const MoistAirProperties* point : list.points) {
-                const MoistAirProperties& r = *point;
-                std::vector<std::string> row{std::to_string(++n)};
-                for (int index : kMainPropertyIndices)
-                    row.push_back(TableCellText(r, index, list.system, options));
-                rows.push_back(std::move(row));
-            }
-            WriteAligned(out, rows, std::vector<bool>(rows[0].size(), true));
-        }
+    case OutputFormat::Table:
+        WritePointListsTable(out, lists, options);
         break;
-    }
     case OutputFormat::Csv: {
         PointListCsvStyle style;
         style.digits = options.digits;
@@ -327,45 +378,9 @@ void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* cons
         WritePointListsCsv(out, siPoints, englishPoints, style);
         break;
     }
-    case OutputFormat::Json: {
-        std::string text = "{";
-        bool firstList = true;
-        for (const List& list : lists) {
-            text += firstList ? "\n" : ",\n";
-            firstList = false;
-            text += "  " + JsonString(list.name) + ": {\n    \"units\": {";
-            bool firstUnit = true;
-            for (int index : kMainPropertyIndices) {
-                text += firstUnit ? "" : ", ";
-                firstUnit = false;
-                text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": " +
-                        JsonString(PropertyUnit(index, list.system, options.raw));
-            }
-            text += "},\n    \"points\": [";
-            bool firstPoint = true;
-            for (const MoistAirProperties* point : list.points) {
-                const MoistAirProperties& r = *point;
-                text += firstPoint ? "\n      {" : ",\n      {";
-                firstPoint = false;
-                bool firstValue = true;
-                for (int index : kMainPropertyIndices) {
-                    text += firstValue ? "" : ", ";
-                    firstValue = false;
-                    text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": ";
-                    AppendJsonNumber(text, ShownValue(r, index, list.system, options.raw), options.digits);
-                }
-                text += '}';
-                if (text.size() > 65536) {
-                    out << text;
-                    text.clear();
-                }
-            }
-            text += firstPoint ? "]\n  }" : "\n    ]\n  }";
-        }
-        text += "\n}\n";
-        out << text;
+    case OutputFormat::Json:
+        WritePointListsJson(out, lists, options);
         break;
-    }
     }
 }
 
