@@ -48,7 +48,8 @@ TEST_FRAMEWORK = {"gtest", "posix"}
 for layer in LAYERS:
     ALLOWED["tests/" + layer] = ALLOWED[layer] | {layer, "tests/" + layer} | TEST_FRAMEWORK
 ALLOWED["tests/fuzz"] = ALLOWED["doc"] | {"doc", "tests/fuzz"}
-ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark"}
+# Benchmarks may also use the window tests' support (the input page's small host window).
+ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark", "tests/ui"}
 ALLOWED["res/tools"] = ALLOWED["res"] | {"res"}
 
 SOURCE_DIRS = ["engine", "platform", "doc", "cli", "res", "ui", "tests", "bench"]
