@@ -6,7 +6,7 @@
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
-#include "ui/CFirstMainWindow.h"
+#include "tests/ui/support/CFirstMainWindow.h"
 #include "ui/CTavrelView.h"
 
 #include <QAbstractButton>

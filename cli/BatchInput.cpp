@@ -274,8 +274,45 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
     return header;
 }
 
+namespace {
+
+// The common row, without quotes and with '.' decimal points, read in place: no field is copied.
+// False when the row is not of that kind or a field is not a number; the full reading then tells
+// why.
+bool ParsePlainRow(std::string_view line, const BatchHeader& header, std::array<double, 3>& values) {
+    constexpr std::size_t kMaxPlainColumns = 16;
+    if (header.decimalComma || header.columnCount > kMaxPlainColumns ||
+        line.find('"') != std::string_view::npos)
+        return false;
+    std::array<std::string_view, kMaxPlainColumns> fields;
+    std::size_t count = 0;
+    for (std::size_t start = 0;;) {
+        const std::size_t end = line.find(header.separator, start);
+        if (count == header.columnCount)
+            return false;
+        fields[count++] =
+            line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    if (count != header.columnCount)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::optional<double> value = ParseNumber(fields[header.columnOf[i]]);
+        if (!value)
+            return false;
+        values[i] = *value;
+    }
+    return true;
+}
+
+} // namespace
+
 bool ParseBatchRow(std::string_view line, const BatchHeader& header, std::array<double, 3>& values,
                    std::string& error) {
+    if (ParsePlainRow(line, header, values))
+        return true;
     const std::vector<std::string> fields = SplitCsvLine(line, header.separator);
     if (fields.size() != header.columnCount) {
         error = "expected " + std::to_string(header.columnCount) + " fields as in the header, found " +

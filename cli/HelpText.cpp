@@ -3,6 +3,7 @@
 #include "cli/StateInput.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/SolverTable.h"
+#include "engine/StandardAtmosphere.h"
 
 #include <string>
 
@@ -16,7 +17,7 @@ void Replace(std::string& text, const std::string& mark, const std::string& with
 // The ranges of h, s and v at the standard atmosphere, in both systems.
 std::string PropertyRanges() {
     MoistAirCalculator calculator;
-    constexpr double kAtm = 0.101325; // MPa
+    constexpr double kAtm = atmosphere::kStandardPressureMPa;
     std::string lines;
     using cli::InputUnit;
     const struct {

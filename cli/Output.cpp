@@ -27,15 +27,20 @@ void Pad(std::string& out, std::string_view text, std::size_t width, bool right)
         out.append(fill, ' ');
 }
 
+/// A determined, finite value: NOT_COMPUTED and NaN or infinities (which a file may hold) are not.
+bool IsResult(double v) {
+    return v != NOT_COMPUTED && std::isfinite(v);
+}
+
 void AppendJsonNumber(std::string& out, double v, int digits) {
-    if (v == NOT_COMPUTED || !std::isfinite(v))
+    if (!IsResult(v))
         out += "null";
     else
         AppendNumber(out, v, digits);
 }
 
 void AppendCsvNumber(std::string& out, double v, int digits) {
-    if (v != NOT_COMPUTED && std::isfinite(v))
+    if (IsResult(v))
         AppendNumber(out, v, digits);
 }
 
@@ -67,35 +72,26 @@ double ShownValue(const MoistAirProperties& r, int index, UnitSystem system, boo
     const double v = r[index];
     if (raw || system == UnitSystem::English)
         return v;
-    switch (kProperties[static_cast<std::size_t>(index - 1)].kind) {
-    case QuantityKind::Temperature:
-        return units::KelvinToCelsiusShown(v);
-    case QuantityKind::Pressure:
-        return units::MPaToBarShown(v);
-    default:
-        return v;
-    }
+    return units::DisplayValueSI(index, v);
 }
 
 bool IsAbsentPhase(const MoistAirProperties& r, int index, UnitSystem system) {
-    // Ice exists below the freezing point, liquid water from it up; the record evaluates one of them.
-    const double freezing = system == UnitSystem::SI ? units::kZeroCelsiusK : 32.0;
-    const bool iceRow = index == 17 || index == 22 || index == 27 || index == 32;
-    const bool waterRow = index == 18 || index == 23 || index == 28 || index == 33;
-    if (r.Tdb >= freezing)
-        return iceRow;
-    return waterRow;
+    return units::IsAbsentPhase(index, r.Tdb, system == UnitSystem::English);
 }
 
 std::string TableCellText(const MoistAirProperties& r, int index, UnitSystem system,
                           const OutputOptions& options) {
     const double v = r[index];
+    if (IsResult(v) && !options.raw && IsAbsentPhase(r, index, system))
+        return kNotApplicableText;
+    return ValueText(ShownValue(r, index, system, options.raw), options.digits);
+}
+
+std::string ValueText(double value, int digits) {
     // A value that is not a finite number (a file may hold NaN or infinities) is no result either.
-    if (v == NOT_COMPUTED || !std::isfinite(v))
-        return "RANGE";
-    if (!options.raw && IsAbsentPhase(r, index, system))
-        return "N/A";
-    return FormatNumber(ShownValue(r, index, system, options.raw), options.digits);
+    if (!IsResult(value))
+        return kRangeText;
+    return FormatNumber(value, digits);
 }
 
 std::string CsvField(std::string_view text, char separator) {
@@ -203,6 +199,9 @@ std::string BatchCsvHeader() {
 
 void AppendBatchRow(std::string& out, long line, const MoistAirProperties* r, std::string_view error,
                     UnitSystem system, const OutputOptions& options) {
+    // Room for 35 numbers of up to 24 characters and their separators at once, so that the row's
+    // text grows once rather than number by number.
+    out.reserve(out.size() + kPropertyCount * 25 + error.size() + 32);
     if (options.format == OutputFormat::Json) {
         out += "{\"line\":" + std::to_string(line);
         for (const PropertyInfo& p : kProperties) {
@@ -283,44 +282,95 @@ void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* c
     out << text;
 }
 
+namespace {
+
+// One unit system's list of points.
+struct PointList {
+    const char* name;
+    UnitSystem system;
+    std::span<const MoistAirProperties* const> points;
+};
+
+// Each list as a titled aligned table of the 14 listed properties.
+void WritePointListsTable(std::ostream& out, std::span<const PointList> lists, const OutputOptions& options) {
+    bool first = true;
+    for (const PointList& list : lists) {
+        if (!first)
+            out << '\n';
+        first = false;
+        out << list.name << " points: " << list.points.size() << '\n';
+        if (list.points.empty())
+            continue;
+        std::vector<std::vector<std::string>> rows(2);
+        rows[0].push_back("#");
+        rows[1].push_back("");
+        for (int index : kMainPropertyIndices) {
+            rows[0].push_back(kProperties[static_cast<std::size_t>(index - 1)].symbol);
+            rows[1].push_back(PropertyUnit(index, list.system, options.raw));
+        }
+        std::size_t n = 0;
+        for (const MoistAirProperties* point : list.points) {
+            const MoistAirProperties& r = *point;
+            std::vector<std::string> row{std::to_string(++n)};
+            for (int index : kMainPropertyIndices)
+                row.push_back(TableCellText(r, index, list.system, options));
+            rows.push_back(std::move(row));
+        }
+        WriteAligned(out, rows, std::vector<bool>(rows[0].size(), true));
+    }
+}
+
+// Both lists as one JSON object: per list the units and the points, written out in pieces of
+// about 64 KiB so that a long list is never held as one text.
+void WritePointListsJson(std::ostream& out, std::span<const PointList> lists, const OutputOptions& options) {
+    std::string text = "{";
+    bool firstList = true;
+    for (const PointList& list : lists) {
+        text += firstList ? "\n" : ",\n";
+        firstList = false;
+        text += "  " + JsonString(list.name) + ": {\n    \"units\": {";
+        bool firstUnit = true;
+        for (int index : kMainPropertyIndices) {
+            text += firstUnit ? "" : ", ";
+            firstUnit = false;
+            text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": " +
+                    JsonString(PropertyUnit(index, list.system, options.raw));
+        }
+        text += "},\n    \"points\": [";
+        bool firstPoint = true;
+        for (const MoistAirProperties* point : list.points) {
+            const MoistAirProperties& r = *point;
+            text += firstPoint ? "\n      {" : ",\n      {";
+            firstPoint = false;
+            bool firstValue = true;
+            for (int index : kMainPropertyIndices) {
+                text += firstValue ? "" : ", ";
+                firstValue = false;
+                text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": ";
+                AppendJsonNumber(text, ShownValue(r, index, list.system, options.raw), options.digits);
+            }
+            text += '}';
+            if (text.size() > 65536) {
+                out << text;
+                text.clear();
+            }
+        }
+        text += firstPoint ? "]\n  }" : "\n    ]\n  }";
+    }
+    text += "\n}\n";
+    out << text;
+}
+
+} // namespace
+
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
                      std::span<const MoistAirProperties* const> englishPoints, const OutputOptions& options) {
-    struct List {
-        const char* name;
-        UnitSystem system;
-        std::span<const MoistAirProperties* const> points;
-    };
-    const List lists[] = {{"SI", UnitSystem::SI, siPoints}, {"English", UnitSystem::English, englishPoints}};
-
+    const PointList lists[] = {{"SI", UnitSystem::SI, siPoints},
+                               {"English", UnitSystem::English, englishPoints}};
     switch (options.format) {
-    case OutputFormat::Table: {
-        bool first = true;
-        for (const List& list : lists) {
-            if (!first)
-                out << '\n';
-            first = false;
-            out << list.name << " points: " << list.points.size() << '\n';
-            if (list.points.empty())
-                continue;
-            std::vector<std::vector<std::string>> rows(2);
-            rows[0].push_back("#");
-            rows[1].push_back("");
-            for (int index : kMainPropertyIndices) {
-                rows[0].push_back(kProperties[static_cast<std::size_t>(index - 1)].symbol);
-                rows[1].push_back(PropertyUnit(index, list.system, options.raw));
-            }
-            std::size_t n = 0;
-            for (const MoistAirProperties* point : list.points) {
-                const MoistAirProperties& r = *point;
-                std::vector<std::string> row{std::to_string(++n)};
-                for (int index : kMainPropertyIndices)
-                    row.push_back(TableCellText(r, index, list.system, options));
-                rows.push_back(std::move(row));
-            }
-            WriteAligned(out, rows, std::vector<bool>(rows[0].size(), true));
-        }
+    case OutputFormat::Table:
+        WritePointListsTable(out, lists, options);
         break;
-    }
     case OutputFormat::Csv: {
         PointListCsvStyle style;
         style.digits = options.digits;
@@ -328,45 +378,9 @@ void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* cons
         WritePointListsCsv(out, siPoints, englishPoints, style);
         break;
     }
-    case OutputFormat::Json: {
-        std::string text = "{";
-        bool firstList = true;
-        for (const List& list : lists) {
-            text += firstList ? "\n" : ",\n";
-            firstList = false;
-            text += "  " + JsonString(list.name) + ": {\n    \"units\": {";
-            bool firstUnit = true;
-            for (int index : kMainPropertyIndices) {
-                text += firstUnit ? "" : ", ";
-                firstUnit = false;
-                text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": " +
-                        JsonString(PropertyUnit(index, list.system, options.raw));
-            }
-            text += "},\n    \"points\": [";
-            bool firstPoint = true;
-            for (const MoistAirProperties* point : list.points) {
-                const MoistAirProperties& r = *point;
-                text += firstPoint ? "\n      {" : ",\n      {";
-                firstPoint = false;
-                bool firstValue = true;
-                for (int index : kMainPropertyIndices) {
-                    text += firstValue ? "" : ", ";
-                    firstValue = false;
-                    text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": ";
-                    AppendJsonNumber(text, ShownValue(r, index, list.system, options.raw), options.digits);
-                }
-                text += '}';
-                if (text.size() > 65536) {
-                    out << text;
-                    text.clear();
-                }
-            }
-            text += firstPoint ? "]\n  }" : "\n    ]\n  }";
-        }
-        text += "\n}\n";
-        out << text;
+    case OutputFormat::Json:
+        WritePointListsJson(out, lists, options);
         break;
-    }
     }
 }
 

@@ -36,6 +36,17 @@ double ShownValue(const MoistAirProperties& r, int index, UnitSystem system, boo
 /// dry-bulb temperature (ice from 273.15 K / 32 °F up, liquid water below).
 bool IsAbsentPhase(const MoistAirProperties& r, int index, UnitSystem system);
 
+/// The text of "RANGE" values: NOT_COMPUTED and values that are not finite numbers.
+inline constexpr const char* kRangeText = "RANGE";
+/// The text of a value of the condensed phase that does not exist at the dry-bulb temperature.
+inline constexpr const char* kNotApplicableText = "N/A";
+
+/// The text of one value in a table cell, the window's and the command line's alike: "RANGE"
+/// for NOT_COMPUTED and for a value that is not a finite number, otherwise the number in
+/// `digits` significant digits as "%.<digits>g" writes it in the C locale (std::to_chars, which
+/// never consults the locale).
+std::string ValueText(double value, int digits);
+
 /// The text of one value in a table: "RANGE", "N/A" (not raw) or the number.
 std::string TableCellText(const MoistAirProperties& r, int index, UnitSystem system,
                           const OutputOptions& options);

@@ -228,8 +228,9 @@ int RunBatchToOutput(const CommandLine& cl, std::istream& in, std::ostream& out,
         AppendBatchRow(row.text, row.line, row.result.ok ? &row.result.record : nullptr, row.result.error,
                        system, options);
     };
+    std::string text; // one chunk's output, its memory kept from chunk to chunk
     callbacks.consume = [&](std::span<BatchRow> rows) {
-        std::string text;
+        text.clear();
         for (const BatchRow& row : rows) {
             if (row.separator) {
                 if (options.format == OutputFormat::Csv)

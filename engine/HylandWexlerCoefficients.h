@@ -157,7 +157,6 @@ static_assert(kVaporEnthalpy.size() == 6 && kVaporEntropy.size() == 6);
 
 // --- Temperature bounds, K ---
 inline constexpr double kLowestTemperature = 173.15;
-inline constexpr double kIcePoint = 273.15;    // ice/liquid switch of the enhancement factor and phases
 inline constexpr double kTriplePoint = 273.16; // ice/liquid switch of the saturation pressure
 inline constexpr double kHighestTemperature = 473.15;
 

@@ -3,18 +3,13 @@
 
 #include "engine/MoistAirCalculator.h"
 
+#include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAirIterations.h"
 #include "engine/UnitConversion.h"
 
 namespace {
 
 constexpr double kPaToMPa = 0.000001;
-// Molar-mass ratio of the humidity ratios W and Ws.
-constexpr double kHumidityRatioRatio = 0.62198;
-// Ice below this dry-bulb temperature, liquid water from it, K.
-constexpr double kCondensedPhaseBoundary = 273.15;
-// The relative humidity is entered in percent.
-constexpr double kPercentToFraction = 0.01;
 
 /// A derived temperature outside the range of the formulations is not a result.
 void CheckTemperature(double& tK) {
@@ -23,7 +18,8 @@ void CheckTemperature(double& tK) {
 }
 
 /// A derived relative humidity outside 0…1 is not a result, and without it the humidity-dependent
-/// properties cannot be evaluated: the state becomes a bad point.
+/// properties cannot be evaluated: the state becomes a bad point. So an RH of NOT_COMPUTED always
+/// comes with `bad`, and the solvers' `bad` tests alone keep what depends on it NOT_COMPUTED.
 void CheckRelativeHumidity(double& rh, bool& bad) {
     if (!IsFractionInRange(rh)) {
         rh = NOT_COMPUTED;
@@ -139,14 +135,14 @@ bool MoistAirCalculator::EvaluateMixture(MoistAirProperties& r, bool bad, Iterat
     } else {
         r.Xw = xw;
         r.Xa = 1 - xw;
-        r.W = kHumidityRatioRatio * xw / (1 - xw); // xw < 1 here
+        r.W = hw::kHumidityRatioFactor * xw / (1 - xw); // xw < 1 here
         // Mass fractions of vapour and of dry air in the moist air: per kilogram of dry air the
         // mixture weighs 1 + W kilograms.
         r.Ww = r.W / (1 + r.W);
         r.Wa = 1 / (1 + r.W);
         const double xws = f * r.Ps / r.P; // vapour mole fraction at saturation
         if (xws != 1.0)
-            r.Ws = kHumidityRatioRatio * xws / (1 - xws);
+            r.Ws = hw::kHumidityRatioFactor * xws / (1 - xws);
         if (r.Ws != 0.0)
             r.DS = r.W / r.Ws;
     }
@@ -166,7 +162,7 @@ void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, Mo
 void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
                                          const iterations::MixtureProperties* mix) {
     r.Va = m_dryAir.Volume(tdbK, pMPa);
-    if (tdbK < kCondensedPhaseBoundary)
+    if (tdbK < units::kZeroCelsiusK)
         r.Vi = m_water.IceVolume(tdbK);
     else
         r.Vw = m_water.WaterVolume(tdbK);
@@ -194,7 +190,7 @@ void MoistAirCalculator::EvaluateEnthalpies(double tdbK, double rh, double pMPa,
 void MoistAirCalculator::EvaluateEnthalpies(double tdbK, double rh, double pMPa, MoistAirProperties& r,
                                             bool bad, const iterations::MixtureProperties* mix) {
     r.Ha = m_dryAir.Enthalpy(tdbK, r.Va);
-    if (tdbK < kCondensedPhaseBoundary)
+    if (tdbK < units::kZeroCelsiusK)
         r.Hi = m_water.IceEnthalpy(tdbK);
     else
         r.Hw = m_water.WaterEnthalpy(tdbK);
@@ -213,7 +209,7 @@ void MoistAirCalculator::EvaluateEntropies(double tdbK, double rh, double pMPa, 
 void MoistAirCalculator::EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r,
                                            bool bad, const iterations::MixtureProperties* mix) {
     r.Sa = m_dryAir.Entropy(tdbK, pMPa, r.Va);
-    if (tdbK < kCondensedPhaseBoundary)
+    if (tdbK < units::kZeroCelsiusK)
         r.Si = m_water.IceEntropy(tdbK);
     else
         r.Sw = m_water.WaterEntropy(tdbK);
@@ -293,7 +289,7 @@ bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, Mois
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
     r.P = p;
-    r.RH = rhPercent * kPercentToFraction;
+    r.RH = rhPercent * units::kPercentToFraction;
     r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
@@ -320,10 +316,7 @@ bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirP
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromWetBulb(m_moistAir, tdb, twb, p, memo);
     CheckRelativeHumidity(r.RH, bad);
-    if (r.RH == NOT_COMPUTED)
-        r.Tdp = NOT_COMPUTED;
-    else
-        r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
+    r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
     return FinishSolve(r, bad, memo, english);
@@ -347,10 +340,7 @@ bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirP
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromDewPoint(m_moistAir, tdb, tdp, p, memo);
     CheckRelativeHumidity(r.RH, bad);
-    if (r.RH == NOT_COMPUTED)
-        r.Twb = NOT_COMPUTED;
-    else
-        r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
+    r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
 
     return FinishSolve(r, bad, memo, english);
@@ -373,10 +363,7 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromHumidityRatio(m_moistAir, tdb, w, p, memo);
     CheckRelativeHumidity(r.RH, bad);
-    if (r.RH == NOT_COMPUTED)
-        r.Twb = NOT_COMPUTED;
-    else
-        r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
+    r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);

@@ -24,23 +24,19 @@
 #include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAir.h"
 #include "engine/RiddersRoot.h"
+#include "engine/UnitConversion.h"
 
 #include <cmath>
 #include <limits>
 
 namespace {
 
-// Bounds of every temperature bracket, K.
-constexpr double kLowestT = 173.15;
-constexpr double kHighestT = 473.15;
 // Below this relative humidity no dew point is sought.
 constexpr double kLowestDewPointRH = 0.000001;
 // Tdb − Twb (or Tdb − Tdp) at or below which the air is taken as saturated, K.
 constexpr double kSaturatedMargin = 2.220446049250313e-13;
 // A humidity ratio above saturation by less than this still goes on to the scan, kg/kg.
 constexpr double kAboveSaturationTolerance = 0.001;
-// Ice below this temperature, liquid water from it, K.
-constexpr double kIcePoint = 273.15;
 
 // Scan steps: K for the temperature scans, fraction for the relative-humidity scans.
 constexpr double kDewScanStep = 5.0;
@@ -104,7 +100,7 @@ double Reported(Outcome o) {
 
 /// Condensed-phase enthalpy at T: ice below 273.15 K, liquid water from there, kJ/kg.
 double CondensedEnthalpy(MoistAir& air, double tK) {
-    return tK < kIcePoint ? air.water.IceEnthalpy(tK) : air.water.WaterEnthalpy(tK);
+    return tK < units::kZeroCelsiusK ? air.water.IceEnthalpy(tK) : air.water.WaterEnthalpy(tK);
 }
 
 /// Left side of the adiabatic-saturation balance at the trial wet bulb T:
@@ -150,18 +146,18 @@ Outcome DewPoint(MoistAir& air, double tdbK, double rh, double pMPa, IterationMe
     double g = memo.DewScanWs(air, k, tK);
     if (!Usable(g))
         return Failure();
-    while (g > t && tK > kLowestT) {
+    while (g > t && tK > hw::kLowestTemperature) {
         tK = tK - kDewScanStep;
-        if (tK < kLowestT)
-            tK = kLowestT;
+        if (tK < hw::kLowestTemperature)
+            tK = hw::kLowestTemperature;
         ++k;
         g = memo.DewScanWs(air, k, tK);
         if (!Usable(g))
             return Failure();
     }
     double th = tK + kDewScanStep;
-    if (th > kHighestT)
-        th = kHighestT;
+    if (th > hw::kHighestTemperature)
+        th = hw::kHighestTemperature;
     const double gh = memo.DewUpperWs(air, k, th);
     if (!Usable(gh))
         return Failure();
@@ -211,10 +207,10 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     if (!Usable(g))
         return Failure();
     if (g > t) {
-        while (tK > kLowestT) {
+        while (tK > hw::kLowestTemperature) {
             tK = tK - kWetScanStep;
-            if (tK < kLowestT)
-                tK = kLowestT;
+            if (tK < hw::kLowestTemperature)
+                tK = hw::kLowestTemperature;
             ++k;
             g = EnergyBalance(memo.WetScanState(air, k, tK), w0);
             if (!Usable(g))
@@ -224,11 +220,11 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
         }
     }
     double tl = tK - kWetScanStep;
-    if (tl < kLowestT)
-        tl = kLowestT;
+    if (tl < hw::kLowestTemperature)
+        tl = hw::kLowestTemperature;
     double th = tK + kWetScanStep;
-    if (th > kHighestT)
-        th = kHighestT;
+    if (th > hw::kHighestTemperature)
+        th = hw::kHighestTemperature;
     // The lower end is the next scan point (the same subtraction and clamp) or, at 173.15 K, the
     // current one; the memo checks the temperature and computes afresh if it differs.
     const int lowerIndex = tl == tK ? k : k + 1;
@@ -382,7 +378,7 @@ struct RHFromWResidual {
 };
 
 Outcome RHFromW(MoistAir& air, double tdbK, double w, IterationMemo& memo) {
-    if (tdbK <= kLowestT || tdbK >= kHighestT)
+    if (tdbK <= hw::kLowestTemperature || tdbK >= hw::kHighestTemperature)
         return Result(NOT_COMPUTED);
     // Bone-dry air. The scan would bracket RH 0 with [−0.1, ~1.4e-16], and the root finder's
     // answer near that end can come out a tiny negative number that no relative humidity is.
@@ -425,105 +421,53 @@ Outcome RHFromW(MoistAir& air, double tdbK, double w, IterationMemo& memo) {
 // ---- Memo ---------------------------------------------------------------------------------
 
 double IterationMemo::SaturationPressureAtTdb(MoistAir& air) {
-    if (!havePs_) {
-        ps_ = air.SaturationPressure(tdbK_);
-        havePs_ = true;
-    }
-    return ps_;
+    if (!m_ps)
+        m_ps = air.SaturationPressure(m_tdbK);
+    return *m_ps;
 }
 
 double IterationMemo::EnhancementFactorAtTdb(MoistAir& air) {
-    if (!haveF_) {
-        f_ = air.EnhancementFactor(tdbK_, pMPa_);
-        haveF_ = true;
-    }
-    return f_;
+    if (!m_f)
+        m_f = air.EnhancementFactor(m_tdbK, m_pMPa);
+    return *m_f;
 }
 
 double IterationMemo::HumidityRatioAtTdb(MoistAir& air, double rh) {
     return iterations::HumidityRatioFrom(SaturationPressureAtTdb(air), EnhancementFactorAtTdb(air), rh,
-                                         pMPa_);
+                                         m_pMPa);
 }
 
 double IterationMemo::DewScanWs(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kDewScanPoints)
-        return air.HumidityRatio(tK, 1.0, pMPa_);
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveDewScan_[i] || !(dewScanT_[i] == tK)) {
-        dewScanT_[i] = tK;
-        dewScanWs_[i] = k == 0 ? HumidityRatioAtTdb(air, 1.0) : air.HumidityRatio(tK, 1.0, pMPa_);
-        haveDewScan_[i] = true;
-    }
-    return dewScanWs_[i];
+    return m_dewScan.Get(k, tK, [&](double t) {
+        return k == 0 ? HumidityRatioAtTdb(air, 1.0) : air.HumidityRatio(t, 1.0, m_pMPa);
+    });
 }
 
 double IterationMemo::DewUpperWs(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kDewScanPoints)
-        return air.HumidityRatio(tK, 1.0, pMPa_);
-    const auto i = static_cast<std::size_t>(k);
     // T + 5 usually gives back the scan point before, whose Ws the scan has just evaluated.
-    if (k > 0 && haveDewScan_[i - 1] && dewScanT_[i - 1] == tK)
-        return dewScanWs_[i - 1];
-    if (!haveDewUpper_[i] || !(dewUpperT_[i] == tK)) {
-        dewUpperT_[i] = tK;
-        dewUpperWs_[i] = air.HumidityRatio(tK, 1.0, pMPa_);
-        haveDewUpper_[i] = true;
-    }
-    return dewUpperWs_[i];
+    if (const double* before = m_dewScan.Find(k - 1, tK); k < kDewScanPoints && before)
+        return *before;
+    return m_dewUpper.Get(k, tK, [&](double t) { return air.HumidityRatio(t, 1.0, m_pMPa); });
 }
 
 double IterationMemo::DewMidWs(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kDewScanPoints)
-        return air.HumidityRatio(tK, 1.0, pMPa_);
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveDewMid_[i] || !(dewMidT_[i] == tK)) {
-        dewMidT_[i] = tK;
-        dewMidWs_[i] = air.HumidityRatio(tK, 1.0, pMPa_);
-        haveDewMid_[i] = true;
-    }
-    return dewMidWs_[i];
+    return m_dewMid.Get(k, tK, [&](double t) { return air.HumidityRatio(t, 1.0, m_pMPa); });
 }
 
 const SaturatedState& IterationMemo::WetMidState(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kWetScanPoints) {
-        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        return overflow_;
-    }
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveWetMid_[i] || !(wetMid_[i].tK == tK)) {
-        wetMid_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        haveWetMid_[i] = true;
-    }
-    return wetMid_[i];
+    return m_wetMid.Get(k, tK, [&](double t) { return iterations::EvaluateSaturatedState(air, t, m_pMPa); });
 }
 
 const SaturatedState& IterationMemo::WetScanState(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kWetScanPoints) {
-        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        return overflow_;
-    }
-    const auto i = static_cast<std::size_t>(k);
-    if (!haveWetScan_[i] || !(wetScan_[i].tK == tK)) {
-        wetScan_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        haveWetScan_[i] = true;
-    }
-    return wetScan_[i];
+    return m_wetScan.Get(k, tK, [&](double t) { return iterations::EvaluateSaturatedState(air, t, m_pMPa); });
 }
 
 const SaturatedState& IterationMemo::WetUpperState(MoistAir& air, int k, double tK) {
-    if (k < 0 || k >= kWetScanPoints) {
-        overflow_ = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        return overflow_;
-    }
-    const auto i = static_cast<std::size_t>(k);
     // T + 10 usually gives back the scan point before, already evaluated.
-    if (k > 0 && haveWetScan_[i - 1] && wetScan_[i - 1].tK == tK)
-        return wetScan_[i - 1];
-    if (!haveWetUpper_[i] || !(wetUpper_[i].tK == tK)) {
-        wetUpper_[i] = iterations::EvaluateSaturatedState(air, tK, pMPa_);
-        haveWetUpper_[i] = true;
-    }
-    return wetUpper_[i];
+    if (const SaturatedState* before = m_wetScan.Find(k - 1, tK); k < kWetScanPoints && before)
+        return *before;
+    return m_wetUpper.Get(k, tK,
+                          [&](double t) { return iterations::EvaluateSaturatedState(air, t, m_pMPa); });
 }
 
 // ---- Entry points -------------------------------------------------------------------------

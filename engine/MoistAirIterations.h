@@ -8,6 +8,8 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
+#include <optional>
 
 class MoistAir;
 
@@ -21,18 +23,57 @@ struct SaturatedState {
     double hc = 0.0; ///< enthalpy of the condensed phase, ice below 273.15 K, liquid above, kJ/kg
 };
 
+/// Values of one function of temperature kept by their position k in a scan: entry k holds the
+/// value at the temperature it was filled for, and asking at another temperature fills it again.
+/// Positions outside the array are computed every time.
+template <typename Value, int N>
+class ScanMemo {
+public:
+    /// The value at position k for tK, or null when it is not held.
+    const Value* Find(int k, double tK) const {
+        if (k < 0 || k >= N)
+            return nullptr;
+        const Entry& e = m_entries[static_cast<std::size_t>(k)];
+        return e.have && e.tK == tK ? &e.value : nullptr;
+    }
+    /// The value at position k for tK, computed by compute(tK) when it is not held.
+    template <typename Compute>
+    const Value& Get(int k, double tK, Compute&& compute) {
+        if (k < 0 || k >= N) {
+            m_overflow = compute(tK);
+            return m_overflow;
+        }
+        Entry& e = m_entries[static_cast<std::size_t>(k)];
+        if (!e.have || !(e.tK == tK)) {
+            e.tK = tK;
+            e.value = compute(tK);
+            e.have = true;
+        }
+        return e.value;
+    }
+
+private:
+    struct Entry {
+        bool have = false;
+        double tK = 0.0;
+        Value value{};
+    };
+    std::array<Entry, N> m_entries{};
+    Value m_overflow{};
+};
+
 /// Pure results of the formulation at one dry-bulb temperature Tdb (K) and total pressure P
 /// (MPa), filled lazily. The scans of the dew-point and wet-bulb iterations always start at Tdb
 /// and step by the same amounts, so the k-th point of a scan is the same double in every call
 /// for this (Tdb, P): the memo keeps those points by their position in the scan.
 class IterationMemo {
 public:
-    IterationMemo(double tdbK, double pMPa) : tdbK_(tdbK), pMPa_(pMPa) {}
+    IterationMemo(double tdbK, double pMPa) : m_tdbK(tdbK), m_pMPa(pMPa) {}
 
-    double TdbK() const { return tdbK_; }
-    double PMPa() const { return pMPa_; }
+    double TdbK() const { return m_tdbK; }
+    double PMPa() const { return m_pMPa; }
     /// True when the memo belongs to this (Tdb, P); compared bit for bit.
-    bool IsFor(double tdbK, double pMPa) const { return tdbK == tdbK_ && pMPa == pMPa_; }
+    bool IsFor(double tdbK, double pMPa) const { return tdbK == m_tdbK && pMPa == m_pMPa; }
 
     /// SaturationPressure(Tdb), Pa.
     double SaturationPressureAtTdb(MoistAir& air);
@@ -56,35 +97,23 @@ public:
     const SaturatedState& WetMidState(MoistAir& air, int k, double tK);
 
     // The dew-point scan runs from Tdb down to 173.15 K in 5 K steps (at most 61 points); the
-    // wet-bulb scan in 10 K steps (at most 31). Points beyond the arrays are computed unmemoised.
+    // wet-bulb scan in 10 K steps (at most 31).
     static constexpr int kDewScanPoints = 64;
     static constexpr int kWetScanPoints = 34;
 
 private:
-    double tdbK_;
-    double pMPa_;
+    double m_tdbK;
+    double m_pMPa;
 
-    bool havePs_ = false;
-    double ps_ = 0.0;
-    bool haveF_ = false;
-    double f_ = 0.0;
+    std::optional<double> m_ps;
+    std::optional<double> m_f;
 
-    std::array<bool, kDewScanPoints> haveDewScan_{};
-    std::array<double, kDewScanPoints> dewScanT_{};
-    std::array<double, kDewScanPoints> dewScanWs_{};
-    std::array<bool, kDewScanPoints> haveDewUpper_{};
-    std::array<double, kDewScanPoints> dewUpperT_{};
-    std::array<double, kDewScanPoints> dewUpperWs_{};
-    std::array<bool, kDewScanPoints> haveDewMid_{};
-    std::array<double, kDewScanPoints> dewMidT_{};
-    std::array<double, kDewScanPoints> dewMidWs_{};
-    std::array<bool, kWetScanPoints> haveWetScan_{};
-    std::array<SaturatedState, kWetScanPoints> wetScan_{};
-    std::array<bool, kWetScanPoints> haveWetUpper_{};
-    std::array<SaturatedState, kWetScanPoints> wetUpper_{};
-    std::array<bool, kWetScanPoints> haveWetMid_{};
-    std::array<SaturatedState, kWetScanPoints> wetMid_{};
-    SaturatedState overflow_{};
+    ScanMemo<double, kDewScanPoints> m_dewScan;
+    ScanMemo<double, kDewScanPoints> m_dewUpper;
+    ScanMemo<double, kDewScanPoints> m_dewMid;
+    ScanMemo<SaturatedState, kWetScanPoints> m_wetScan;
+    ScanMemo<SaturatedState, kWetScanPoints> m_wetUpper;
+    ScanMemo<SaturatedState, kWetScanPoints> m_wetMid;
 };
 
 namespace iterations {

@@ -35,10 +35,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kLowestT = 173.15; // K
-constexpr double kHighestT = 473.15;
-constexpr double kPercentToFraction = 0.01;
-constexpr double kCondensedPhaseBoundary = 273.15; // K: ice below, liquid water from here
 
 // Root-finder tolerances (on the bracket width and on the scaled residual alike): a line in Tdb
 // is solved to a nanokelvin, the relative humidity at one Tdb to 1e-13.
@@ -252,12 +248,11 @@ bool Search::Solve(const Line& line, const Target& t, int parts, double& u) {
     // The enhancement factor takes ice below 273.15 K and liquid water from there, and steps
     // there (by about 0.4 % at 5 MPa): a state just below 0 °C can share its pair with one at or
     // just above. The part from 0 °C up is searched first.
-    if (line.kind != LineKind::FixedTdb && line.lo < kCondensedPhaseBoundary &&
-        line.hi > kCondensedPhaseBoundary) {
+    if (line.kind != LineKind::FixedTdb && line.lo < units::kZeroCelsiusK && line.hi > units::kZeroCelsiusK) {
         Line upper = line;
-        upper.lo = kCondensedPhaseBoundary;
+        upper.lo = units::kZeroCelsiusK;
         Line lower = line;
-        lower.hi = std::nextafter(kCondensedPhaseBoundary, 0.0);
+        lower.hi = std::nextafter(units::kZeroCelsiusK, 0.0);
         return SolvePart(upper, t, parts, u) || SolvePart(lower, t, parts, u);
     }
     return SolvePart(line, t, parts, u);
@@ -342,8 +337,8 @@ Reduction NoState(int code) {
 /// no state of the domain has x.
 bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) {
     const double scale = PropertyScale(q, x);
-    const double dryLow = PropertyOf(s.Mixture(kLowestT, 0.0), q);
-    const double saturatedLow = PropertyOf(s.Mixture(kLowestT, 1.0), q);
+    const double dryLow = PropertyOf(s.Mixture(hw::kLowestTemperature, 0.0), q);
+    const double saturatedLow = PropertyOf(s.Mixture(hw::kLowestTemperature, 1.0), q);
     const double dryTop = PropertyOf(s.Mixture(top, 0.0), q);
     const double saturatedTop = PropertyOf(s.Mixture(top, 1.0), q);
     if (!Usable(dryLow) || !Usable(saturatedLow) || !Usable(dryTop) || !Usable(saturatedTop))
@@ -352,11 +347,13 @@ bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) 
     if (!(x >= dryLow && x <= saturatedTop))
         return false;
     const Target t{q, x, scale};
-    double lo = kLowestT;
-    if (saturatedLow < x && !s.Solve(Line{LineKind::FixedRH, 1.0, q, kLowestT, top, kTdbTolerance}, t, 1, lo))
+    double lo = hw::kLowestTemperature;
+    if (saturatedLow < x &&
+        !s.Solve(Line{LineKind::FixedRH, 1.0, q, hw::kLowestTemperature, top, kTdbTolerance}, t, 1, lo))
         return false;
     double hi = top;
-    if (dryTop > x && !s.Solve(Line{LineKind::FixedRH, 0.0, q, kLowestT, top, kTdbTolerance}, t, 1, hi))
+    if (dryTop > x &&
+        !s.Solve(Line{LineKind::FixedRH, 0.0, q, hw::kLowestTemperature, top, kTdbTolerance}, t, 1, hi))
         return false;
     line = Line{LineKind::FixedProperty, x, q, lo, hi, kTdbTolerance};
     return true;
@@ -364,15 +361,16 @@ bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) 
 
 /// Dew point of the humidity ratio w (K) within the domain, or 173.15 K when it lies below.
 bool DewPointOf(Search& s, double w, double top, double& tdp) {
-    const double wsLow = s.Air().HumidityRatio(kLowestT, 1.0, s.P());
+    const double wsLow = s.Air().HumidityRatio(hw::kLowestTemperature, 1.0, s.P());
     if (!Usable(wsLow))
         return false;
     if (w <= wsLow) {
-        tdp = kLowestT;
+        tdp = hw::kLowestTemperature;
         return true;
     }
     const Target t{InputQuantity::W, w, 1000.0 / w};
-    return s.Solve(Line{LineKind::FixedRH, 1.0, InputQuantity::W, kLowestT, top, kTdbTolerance}, t, 1, tdp);
+    return s.Solve(Line{LineKind::FixedRH, 1.0, InputQuantity::W, hw::kLowestTemperature, top, kTdbTolerance},
+                   t, 1, tdp);
 }
 
 /// The other input met along the line: a state, or code 2.
@@ -520,9 +518,9 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             // Dry air of any temperature has RH 0 and W 0; moist air never has either.
             if (rh == 0.0 || x2 == 0.0)
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, RHLine(rh, kLowestT, top), Target{Q::W, x2, 1000.0 / x2}, false);
+            return Meet(s, RHLine(rh, hw::kLowestTemperature, top), Target{Q::W, x2, 1000.0 / x2}, false);
         }
-        return Meet(s, RHLine(rh, kLowestT, top), PropertyTarget(q2, x2), false);
+        return Meet(s, RHLine(rh, hw::kLowestTemperature, top), PropertyTarget(q2, x2), false);
     }
     case Q::W: {
         double tdp = 0.0;
@@ -556,13 +554,13 @@ double MoistAirCalculator::HighestTdb(double pMPa) {
         return Usable(m.volume) && Usable(m.enthalpy) && Usable(m.entropy);
     };
     double top = kNaN;
-    if (evaluable(kHighestT)) {
-        top = kHighestT;
-    } else if (evaluable(kLowestT)) {
+    if (evaluable(hw::kHighestTemperature)) {
+        top = hw::kHighestTemperature;
+    } else if (evaluable(hw::kLowestTemperature)) {
         // The boiling point first, by the saturation pressure alone; the formulation gives out
         // a little below it, so then the last evaluable temperature under it.
-        double lo = kLowestT;
-        double hi = kHighestT;
+        double lo = hw::kLowestTemperature;
+        double hi = hw::kHighestTemperature;
         while (hi - lo > kTopResolution) {
             const double mid = 0.5 * (lo + hi);
             const double ps = m_moistAir.SaturationPressure(mid);
@@ -572,7 +570,7 @@ double MoistAirCalculator::HighestTdb(double pMPa) {
         double good = lo;
         for (double step = 0.01; !evaluable(good); step *= 4) {
             bad = good;
-            good = std::max(kLowestT, lo - step);
+            good = std::max(hw::kLowestTemperature, lo - step);
         }
         while (bad - good > kTopResolution) {
             const double mid = 0.5 * (good + bad);
@@ -591,7 +589,7 @@ bool MoistAirCalculator::ReachableRange(InputQuantity q, double pMPa, double& lo
     const double top = HighestTdb(pMPa);
     if (!std::isfinite(top))
         return false;
-    lo = PropertyOf(iterations::MixtureAt(m_moistAir, kLowestT, 0.0, pMPa), q);
+    lo = PropertyOf(iterations::MixtureAt(m_moistAir, hw::kLowestTemperature, 0.0, pMPa), q);
     hi = PropertyOf(iterations::MixtureAt(m_moistAir, top, 1.0, pMPa), q);
     return Usable(lo) && Usable(hi);
 }
@@ -637,9 +635,9 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     }
     // Relative humidities are given in percent; the search and the record take fractions.
     if (q1 == Q::RH)
-        x1 *= kPercentToFraction;
+        x1 *= units::kPercentToFraction;
     if (q2 == Q::RH)
-        x2 *= kPercentToFraction;
+        x2 *= units::kPercentToFraction;
 
     Search search(m_moistAir, p);
     if (q1 == Q::Tdb) {

@@ -96,34 +96,106 @@ enum class QuantityKind {
     SpecificEntropy,  ///< kJ/(kg·K) | Btu/(lb·°F)
 };
 
-/// One row of the property table: 1-based record index, symbol (case as shown to users), kind.
+/// How the tables show an SI value: as stored, or temperatures in °C and pressures in bar.
+enum class SIDisplay { AsStored, Celsius, Bar };
+
+/// The condensed phase a property belongs to. The record evaluates one of ice (below 0 °C) and
+/// liquid water (from 0 °C); the other one's values are shown as not applicable.
+enum class CondensedPhase { None, Ice, Water };
+
+/// One row of the property table: everything the program says about a property. Texts are UTF-8.
 struct PropertyInfo {
-    int index;
-    const char* symbol;
-    QuantityKind kind;
+    int index;               ///< 1-based record index
+    const char* symbol;      ///< "Tdb", case as shown to users
+    QuantityKind kind;       ///< decides its unit in each system and its conversion
+    const char* name;        ///< "Dry bulb temperature"
+    const char* siUnit;      ///< SI unit as the tables show it: temperatures in °C, pressures in bar
+    const char* siRawUnit;   ///< SI unit as the record holds it: K, MPa
+    const char* englishUnit; ///< English unit (shown and held alike)
+    SIDisplay siDisplay;     ///< how an SI value is shown
+    CondensedPhase phase;
 };
 
-/// The 35 properties in record order. Loops over this table replace per-property code.
+/// The 35 properties in record order. Loops over this table replace per-property code; the
+/// window, the command line and printing all read their names and units here.
 inline constexpr std::array<PropertyInfo, kPropertyCount> kProperties = {{
-    {1, "Tdb", QuantityKind::Temperature},      {2, "Twb", QuantityKind::Temperature},
-    {3, "Tdp", QuantityKind::Temperature},      {4, "P", QuantityKind::Pressure},
-    {5, "Ps", QuantityKind::Pressure},          {6, "Pwb", QuantityKind::Pressure},
-    {7, "Pdp", QuantityKind::Pressure},         {8, "Xw", QuantityKind::Dimensionless},
-    {9, "Xa", QuantityKind::Dimensionless},     {10, "Ww", QuantityKind::Dimensionless},
-    {11, "Wa", QuantityKind::Dimensionless},    {12, "W", QuantityKind::Dimensionless},
-    {13, "Ws", QuantityKind::Dimensionless},    {14, "DS", QuantityKind::Dimensionless},
-    {15, "RH", QuantityKind::Dimensionless},    {16, "Va", QuantityKind::SpecificVolume},
-    {17, "Vi", QuantityKind::SpecificVolume},   {18, "Vw", QuantityKind::SpecificVolume},
-    {19, "Vv", QuantityKind::SpecificVolume},   {20, "Vm", QuantityKind::SpecificVolume},
-    {21, "Da", QuantityKind::Density},          {22, "Di", QuantityKind::Density},
-    {23, "Dw", QuantityKind::Density},          {24, "Dv", QuantityKind::Density},
-    {25, "Dm", QuantityKind::Density},          {26, "Ha", QuantityKind::SpecificEnthalpy},
-    {27, "Hi", QuantityKind::SpecificEnthalpy}, {28, "Hw", QuantityKind::SpecificEnthalpy},
-    {29, "Hv", QuantityKind::SpecificEnthalpy}, {30, "Hm", QuantityKind::SpecificEnthalpy},
-    {31, "Sa", QuantityKind::SpecificEntropy},  {32, "Si", QuantityKind::SpecificEntropy},
-    {33, "Sw", QuantityKind::SpecificEntropy},  {34, "Sv", QuantityKind::SpecificEntropy},
-    {35, "Sm", QuantityKind::SpecificEntropy},
+    {1, "Tdb", QuantityKind::Temperature, "Dry bulb temperature", "°C", "K", "°F", SIDisplay::Celsius,
+     CondensedPhase::None},
+    {2, "Twb", QuantityKind::Temperature, "Wet bulb temperature", "°C", "K", "°F", SIDisplay::Celsius,
+     CondensedPhase::None},
+    {3, "Tdp", QuantityKind::Temperature, "Dew point temperature", "°C", "K", "°F", SIDisplay::Celsius,
+     CondensedPhase::None},
+    {4, "P", QuantityKind::Pressure, "Pressure", "bar", "MPa", "psi", SIDisplay::Bar, CondensedPhase::None},
+    {5, "Ps", QuantityKind::Pressure, "Saturation water pressure", "bar", "MPa", "psi", SIDisplay::Bar,
+     CondensedPhase::None},
+    {6, "Pwb", QuantityKind::Pressure, "Saturation pressure at wet bulb temperature", "bar", "MPa", "psi",
+     SIDisplay::Bar, CondensedPhase::None},
+    {7, "Pdp", QuantityKind::Pressure, "Saturation pressure at dew point temperature", "bar", "MPa", "psi",
+     SIDisplay::Bar, CondensedPhase::None},
+    {8, "Xw", QuantityKind::Dimensionless, "Mole fraction of water", "dimensionless", "dimensionless",
+     "dimensionless", SIDisplay::AsStored, CondensedPhase::None},
+    {9, "Xa", QuantityKind::Dimensionless, "Mole fraction of air", "dimensionless", "dimensionless",
+     "dimensionless", SIDisplay::AsStored, CondensedPhase::None},
+    {10, "Ww", QuantityKind::Dimensionless, "Weight fraction of water", "dimensionless", "dimensionless",
+     "dimensionless", SIDisplay::AsStored, CondensedPhase::None},
+    {11, "Wa", QuantityKind::Dimensionless, "Weight fraction of air", "dimensionless", "dimensionless",
+     "dimensionless", SIDisplay::AsStored, CondensedPhase::None},
+    {12, "W", QuantityKind::Dimensionless, "Humidity ratio", "(kg moisture)/(kg dry air)",
+     "(kg moisture)/(kg dry air)", "(lb moisture)/(lb dry air)", SIDisplay::AsStored, CondensedPhase::None},
+    {13, "Ws", QuantityKind::Dimensionless, "Saturation humidity ratio", "(kg moisture)/(kg dry air)",
+     "(kg moisture)/(kg dry air)", "(lb moisture)/(lb dry air)", SIDisplay::AsStored, CondensedPhase::None},
+    {14, "DS", QuantityKind::Dimensionless, "Degree of saturation", "dimensionless", "dimensionless",
+     "dimensionless", SIDisplay::AsStored, CondensedPhase::None},
+    {15, "RH", QuantityKind::Dimensionless, "Relative humidity", "dimensionless", "dimensionless",
+     "dimensionless", SIDisplay::AsStored, CondensedPhase::None},
+    {16, "Va", QuantityKind::SpecificVolume, "Specific volume of dry air", "m³/(kg dry air)",
+     "m³/(kg dry air)", "ft³/(lb dry air)", SIDisplay::AsStored, CondensedPhase::None},
+    {17, "Vi", QuantityKind::SpecificVolume, "Specific volume of saturated ice", "m³/kg", "m³/kg", "ft³/lb",
+     SIDisplay::AsStored, CondensedPhase::Ice},
+    {18, "Vw", QuantityKind::SpecificVolume, "Specific volume of saturated water", "m³/kg", "m³/kg", "ft³/lb",
+     SIDisplay::AsStored, CondensedPhase::Water},
+    {19, "Vv", QuantityKind::SpecificVolume, "Specific volume of saturated vapor", "m³/kg", "m³/kg", "ft³/lb",
+     SIDisplay::AsStored, CondensedPhase::None},
+    {20, "Vm", QuantityKind::SpecificVolume, "Specific volume of moist air", "m³/(kg dry air)",
+     "m³/(kg dry air)", "ft³/(lb dry air)", SIDisplay::AsStored, CondensedPhase::None},
+    {21, "Da", QuantityKind::Density, "Specific density of dry air", "(kg dry air)/m³", "(kg dry air)/m³",
+     "(lb dry air)/ft³", SIDisplay::AsStored, CondensedPhase::None},
+    {22, "Di", QuantityKind::Density, "Specific density of saturated ice", "kg/m³", "kg/m³", "lb/ft³",
+     SIDisplay::AsStored, CondensedPhase::Ice},
+    {23, "Dw", QuantityKind::Density, "Specific density of saturated water", "kg/m³", "kg/m³", "lb/ft³",
+     SIDisplay::AsStored, CondensedPhase::Water},
+    {24, "Dv", QuantityKind::Density, "Specific density of saturated vapor", "kg/m³", "kg/m³", "lb/ft³",
+     SIDisplay::AsStored, CondensedPhase::None},
+    // Dm is kilograms of dry air per cubic metre of moist air (the reciprocal of Vm), so its unit
+    // names dry air, as Da's does.
+    {25, "Dm", QuantityKind::Density, "Specific density of moist air", "(kg dry air)/m³", "(kg dry air)/m³",
+     "(lb dry air)/ft³", SIDisplay::AsStored, CondensedPhase::None},
+    {26, "Ha", QuantityKind::SpecificEnthalpy, "Specific enthalpy of dry air", "kJ/(kg dry air)",
+     "kJ/(kg dry air)", "Btu/(lb dry air)", SIDisplay::AsStored, CondensedPhase::None},
+    {27, "Hi", QuantityKind::SpecificEnthalpy, "Specific enthalpy of saturated ice", "kJ/kg", "kJ/kg",
+     "Btu/lb", SIDisplay::AsStored, CondensedPhase::Ice},
+    {28, "Hw", QuantityKind::SpecificEnthalpy, "Specific enthalpy of saturated water", "kJ/kg", "kJ/kg",
+     "Btu/lb", SIDisplay::AsStored, CondensedPhase::Water},
+    {29, "Hv", QuantityKind::SpecificEnthalpy, "Specific enthalpy of saturated vapor", "kJ/kg", "kJ/kg",
+     "Btu/lb", SIDisplay::AsStored, CondensedPhase::None},
+    {30, "Hm", QuantityKind::SpecificEnthalpy, "Specific enthalpy of moist air", "kJ/(kg dry air)",
+     "kJ/(kg dry air)", "Btu/(lb dry air)", SIDisplay::AsStored, CondensedPhase::None},
+    {31, "Sa", QuantityKind::SpecificEntropy, "Specific entropy of dry air", "kJ/(kg dry air·K)",
+     "kJ/(kg dry air·K)", "Btu/(lb dry air·°F)", SIDisplay::AsStored, CondensedPhase::None},
+    {32, "Si", QuantityKind::SpecificEntropy, "Specific entropy of saturated ice", "kJ/(kg·K)", "kJ/(kg·K)",
+     "Btu/(lb·°F)", SIDisplay::AsStored, CondensedPhase::Ice},
+    {33, "Sw", QuantityKind::SpecificEntropy, "Specific entropy of saturated water", "kJ/(kg·K)", "kJ/(kg·K)",
+     "Btu/(lb·°F)", SIDisplay::AsStored, CondensedPhase::Water},
+    {34, "Sv", QuantityKind::SpecificEntropy, "Specific entropy of saturated vapor", "kJ/(kg·K)", "kJ/(kg·K)",
+     "Btu/(lb·°F)", SIDisplay::AsStored, CondensedPhase::None},
+    {35, "Sm", QuantityKind::SpecificEntropy, "Specific entropy of moist air", "kJ/(kg dry air·K)",
+     "kJ/(kg dry air·K)", "Btu/(lb dry air·°F)", SIDisplay::AsStored, CondensedPhase::None},
 }};
+
+/// The row of the property with that 1-based record index (1…35).
+constexpr const PropertyInfo& PropertyAt(int index) {
+    return kProperties[static_cast<std::size_t>(index - 1)];
+}
 
 /// The 14 properties stored in a point file and listed in the output tables, as record indices.
 inline constexpr std::array<int, 14> kMainPropertyIndices = {1,  2,  3,  4,  12, 15, 16,

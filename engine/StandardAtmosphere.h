@@ -4,6 +4,9 @@
 
 namespace atmosphere {
 
+/// The standard atmosphere at sea level, MPa: the pressure used where none is given.
+inline constexpr double kStandardPressureMPa = 0.101325;
+
 /// Altitudes for which the standard-atmosphere formula below holds, m (the troposphere).
 inline constexpr double kMinAltitudeM = -500.0;
 inline constexpr double kMaxAltitudeM = 11000.0;

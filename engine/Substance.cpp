@@ -5,6 +5,7 @@
 #include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAirProperties.h"
 #include "engine/Polynomial.h"
+#include "engine/UnitConversion.h"
 #include "engine/VirialCoefficients.h"
 
 #include <cmath>
@@ -82,7 +83,7 @@ double IceMolarVolumeAt(double tK) {
 }
 
 double WaterCompressibilityAt(double tK) {
-    const double t = tK - 273.15; // °C
+    const double t = tK - units::kZeroCelsiusK; // °C
     if (t >= 0.0 && t <= 100.0)
         return Polynomial(kWaterCompressibilityLow, t) / (1 + kWaterCompressibilityLowDenominator * t) *
                1e-11;
@@ -120,7 +121,7 @@ double HenryN2At(double tK) {
 // Air dissolves only in liquid water; air is 22 % oxygen and 78 % nitrogen by mole. From
 // 273.15 K to beyond 473.15 K both solubility terms are real and positive.
 double HenryConstantAt(double tK) {
-    if (tK < kIcePoint)
+    if (tK < units::kZeroCelsiusK)
         return 0.0;
     return 9.86923266716013e-11 * (0.22 / HenryO2At(tK) + 0.78 / HenryN2At(tK));
 }
@@ -158,7 +159,7 @@ double Substance::HenryConstant(double tK) const {
 }
 
 double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficients& v) {
-    const double ps = tK < kIcePoint ? IceSaturationEquation(tK) : WaterSaturationEquation(tK);
+    const double ps = tK < units::kZeroCelsiusK ? IceSaturationEquation(tK) : WaterSaturationEquation(tK);
     return EnhancementFactorWith(tK, pMPa, v, ps, EnhancementPressure::OfCondensedPhase);
 }
 
@@ -170,10 +171,10 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
     // The moist-air saturation pressure switches at 273.16 K instead; between the two points it is
     // the pressure over ice and the liquid one is evaluated here.
     double ps = psGiven;
-    if (given == EnhancementPressure::OfMoistAir && tK >= kIcePoint && tK < kTriplePoint)
+    if (given == EnhancementPressure::OfMoistAir && tK >= units::kZeroCelsiusK && tK < kTriplePoint)
         ps = WaterSaturationEquation(tK);
     double vc, kappa, k;
-    if (tK < kIcePoint) {
+    if (tK < units::kZeroCelsiusK) {
         vc = IceMolarVolumeAt(tK);
         kappa = IceCompressibilityAt(tK);
         k = 0.0;

@@ -8,7 +8,9 @@
 
 namespace units {
 
-inline constexpr double kZeroCelsiusK = 273.15;                   // K at 0 °C
+inline constexpr double kZeroCelsiusK =
+    273.15; // K at 0 °C; the formulations take ice below it, liquid water from it
+inline constexpr double kZeroCelsiusF = 32.0;                     // °F at 0 °C
 inline constexpr double kFahrenheitOffset = 459.67;               // °R at 0 °F
 inline constexpr double kFahrenheitToKelvin = 0.5555555555555556; // 5/9 rounded to a double
 inline constexpr double kKelvinToFahrenheit = 1.8;
@@ -24,6 +26,7 @@ inline constexpr double kBtuPerLbFToKJPerKgK = 4.1868;
 inline constexpr double kKJPerKgKToBtuPerLbF = 0.23884589662749595;
 inline constexpr double kMPaPerBar = 0.1; // input page: bar / 10 = MPa
 inline constexpr double kBarPerMPa = 10.0;
+inline constexpr double kPercentToFraction = 0.01; // relative humidity is entered in percent
 
 /// °F → K, exactly as the solvers convert their English inputs.
 constexpr double FahrenheitToKelvin(double f) {
@@ -74,6 +77,29 @@ constexpr double KelvinToCelsiusShown(double k) {
 }
 constexpr double MPaToBarShown(double mpa) {
     return mpa == NOT_COMPUTED ? mpa : mpa * kBarPerMPa;
+}
+
+/// The value of property `index` (1…35) of an SI record as the tables show it: by the property's
+/// display conversion (K to °C, MPa to bar, or as stored). NOT_COMPUTED stays NOT_COMPUTED.
+constexpr double DisplayValueSI(int index, double v) {
+    switch (PropertyAt(index).siDisplay) {
+    case SIDisplay::Celsius:
+        return KelvinToCelsiusShown(v);
+    case SIDisplay::Bar:
+        return MPaToBarShown(v);
+    case SIDisplay::AsStored:
+        break;
+    }
+    return v;
+}
+
+/// True when property `index` belongs to the condensed phase that cannot exist at the dry-bulb
+/// temperature tdb (as stored: K, or °F when english): ice from the freezing point up, liquid
+/// water below it. Such a value is shown as not applicable.
+constexpr bool IsAbsentPhase(int index, double tdb, bool english) {
+    const bool aboveFreezing = tdb >= (english ? kZeroCelsiusF : kZeroCelsiusK);
+    const CondensedPhase phase = PropertyAt(index).phase;
+    return aboveFreezing ? phase == CondensedPhase::Ice : phase == CondensedPhase::Water;
 }
 
 } // namespace units

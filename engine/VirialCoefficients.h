@@ -78,20 +78,31 @@ inline double CawwDT(double caww, double tK) {
     return caww * InverseSeriesDT(kCawwExponent, tK);
 }
 
-inline VirialDerivatives VirialDerivativesAt(double tK) {
+/// The exponential parts B'(T), C'(T) of the water–water coefficients and their temperature
+/// derivatives, from which both the coefficients and their derivatives are formed.
+struct WaterVirialTerms {
+    double bPrime, cPrime, bPrimeDT, cPrimeDT;
+};
+
+inline WaterVirialTerms WaterVirialTermsAt(double tK) {
     const double eB = std::exp(kBPrimeT / tK);
     const double eC = std::exp(kCPrimeT / tK);
-    const double bPrime = BPrimeFromExp(eB);
-    const double cPrime = CPrimeFromExp(eC);
-    const double bPrimeDT = BPrimeDTFromExp(eB, tK);
-    const double cPrimeDT = CPrimeDTFromExp(eC, tK);
+    return {BPrimeFromExp(eB), CPrimeFromExp(eC), BPrimeDTFromExp(eB, tK), CPrimeDTFromExp(eC, tK)};
+}
+
+/// The seven derivatives at tK from the water terms and Caww, both evaluated at tK.
+inline VirialDerivatives VirialDerivativesWith(double tK, const WaterVirialTerms& w, double caww) {
     return {InverseSeriesDT(kBaa, tK),
             InverseSeriesDT(kCaaa, tK),
             InverseSeriesDT(kBaw, tK),
             InverseSeriesDT(kCaaw, tK),
-            CawwDT(Caww(tK), tK),
-            BwwDT(tK, bPrime, bPrimeDT),
-            CwwwDT(tK, bPrime, cPrime, bPrimeDT, cPrimeDT)};
+            CawwDT(caww, tK),
+            BwwDT(tK, w.bPrime, w.bPrimeDT),
+            CwwwDT(tK, w.bPrime, w.cPrime, w.bPrimeDT, w.cPrimeDT)};
+}
+
+inline VirialDerivatives VirialDerivativesAt(double tK) {
+    return VirialDerivativesWith(tK, WaterVirialTermsAt(tK), Caww(tK));
 }
 
 /// Coefficients and derivatives together, sharing the exponentials: for a state's enthalpy and
@@ -103,18 +114,11 @@ struct VirialSet {
 
 inline VirialSet VirialSetAt(double tK) {
     const double rt = kR * tK;
-    const double eB = std::exp(kBPrimeT / tK);
-    const double eC = std::exp(kCPrimeT / tK);
-    const double bPrime = BPrimeFromExp(eB);
-    const double cPrime = CPrimeFromExp(eC);
-    const double bPrimeDT = BPrimeDTFromExp(eB, tK);
-    const double cPrimeDT = CPrimeDTFromExp(eC, tK);
+    const WaterVirialTerms w = WaterVirialTermsAt(tK);
     const double caww = Caww(tK);
     return {{InverseSeries(kBaa, tK), InverseSeries(kCaaa, tK), InverseSeries(kBaw, tK),
-             InverseSeries(kCaaw, tK), caww, Bww(rt, bPrime), Cwww(rt, bPrime, cPrime)},
-            {InverseSeriesDT(kBaa, tK), InverseSeriesDT(kCaaa, tK), InverseSeriesDT(kBaw, tK),
-             InverseSeriesDT(kCaaw, tK), CawwDT(caww, tK), BwwDT(tK, bPrime, bPrimeDT),
-             CwwwDT(tK, bPrime, cPrime, bPrimeDT, cPrimeDT)}};
+             InverseSeries(kCaaw, tK), caww, Bww(rt, w.bPrime), Cwww(rt, w.bPrime, w.cPrime)},
+            VirialDerivativesWith(tK, w, caww)};
 }
 
 // Mixing rules of the mixture: B is quadratic, C cubic in the mole fractions of dry air (xa) and

@@ -7,6 +7,7 @@
 #include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAirProperties.h"
 #include "engine/Polynomial.h"
+#include "engine/UnitConversion.h"
 #include "engine/VirialCoefficients.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ bool WaterSubstance::InIceRange(double tK) const {
     return tK >= kLowestTemperature && tK <= kTriplePoint;
 }
 bool WaterSubstance::InWaterRange(double tK) const {
-    return tK >= kIcePoint && tK <= kHighestTemperature;
+    return tK >= units::kZeroCelsiusK && tK <= kHighestTemperature;
 }
 
 double WaterSubstance::IceSaturationPressure(double tK) const {
@@ -72,8 +73,9 @@ double WaterSubstance::WaterVolume(double tK) const {
 }
 
 double WaterSubstance::WaterAlpha(double tK) const {
-    if (tK >= kIcePoint && tK <= kWaterPieceLow)
-        return Polynomial(kWaterAlphaLow, tK) - 0.563473 * std::pow(10.0, -0.036 * (tK - 273.15));
+    if (tK >= units::kZeroCelsiusK && tK <= kWaterPieceLow)
+        return Polynomial(kWaterAlphaLow, tK) -
+               0.563473 * std::pow(10.0, -0.036 * (tK - units::kZeroCelsiusK));
     if (tK > kWaterPieceLow && tK <= kWaterPieceHigh)
         return Polynomial(kWaterAlphaHigh, tK);
     if (tK > kWaterPieceHigh && tK <= kHighestTemperature)
@@ -95,7 +97,7 @@ double WaterSubstance::WaterEntropy(double tK) const {
     const double lnT = std::log(tK);
     if (tK <= kWaterPieceLow)
         return Polynomial(kWaterEntropyLow, tK) + kWaterEntropyLowLog * lnT -
-               0.001976361 * std::exp(-0.0865209 * (tK - 273.15)) + u;
+               0.001976361 * std::exp(-0.0865209 * (tK - units::kZeroCelsiusK)) + u;
     if (tK <= kWaterPieceHigh)
         return Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT + u;
     const double d = tK - kWaterPieceHigh;

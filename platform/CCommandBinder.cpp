@@ -69,14 +69,6 @@ int CCommandBinder::CommandOf(const QAction* action) const {
     return 0;
 }
 
-void CCommandBinder::SetIdleInterval(int milliseconds) {
-    if (milliseconds <= 0) {
-        m_idle.stop();
-    } else {
-        m_idle.start(milliseconds);
-    }
-}
-
 namespace {
 
 int QtKeyOfVirtualKey(int virtualKey) {

@@ -46,8 +46,6 @@ public:
     void UpdateAll();
     /// The command id of a bound action, or 0.
     int CommandOf(const QAction* action) const;
-    /// Refresh interval of the idle update in milliseconds (0 stops it). Default 250.
-    void SetIdleInterval(int milliseconds);
 
 private:
     CCmdRouter m_router;

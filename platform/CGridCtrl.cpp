@@ -245,28 +245,6 @@ bool CGridCtrl::SetItem(const GV_ITEM& item) {
     return true;
 }
 
-bool CGridCtrl::GetItem(GV_ITEM& item) const {
-    if (!IsValid(item.row, item.col)) {
-        return false;
-    }
-    if (item.mask & GVIF_TEXT) {
-        item.strText = GetItemText(item.row, item.col);
-    }
-    if (item.mask & GVIF_FORMAT) {
-        item.nFormat = GetItemFormat(item.row, item.col);
-    }
-    if (item.mask & GVIF_STATE) {
-        item.nState = GetItemState(item.row, item.col);
-    }
-    if (item.mask & GVIF_BKCLR) {
-        item.crBkClr = GetItemBkColour(item.row, item.col);
-    }
-    if (item.mask & GVIF_FGCLR) {
-        item.crFgClr = GetItemFgColour(item.row, item.col);
-    }
-    return true;
-}
-
 bool CGridCtrl::SetItemFormat(int row, int col, unsigned format) {
     if (!IsValid(row, col)) {
         return false;
@@ -403,20 +381,6 @@ void CGridCell::SetBackClr(const QColor& color) {
     }
 }
 
-QColor CGridCell::GetBackClr() const {
-    if (!m_grid) {
-        return {};
-    }
-    if (IsDefaultCell()) {
-        const QColor color = m_grid->m_model->Default(m_defaultKind).backColor;
-        if (color.isValid()) {
-            return color;
-        }
-        return GetSysColor(m_defaultKind == 0 ? COLOR_WINDOW : COLOR_BTNFACE);
-    }
-    return m_grid->GetItemBkColour(m_row, m_col);
-}
-
 void CGridCell::SetText(const QString& text) {
     if (m_grid && !IsDefaultCell()) {
         m_grid->SetItemText(m_row, m_col, text);
@@ -425,36 +389,6 @@ void CGridCell::SetText(const QString& text) {
 
 QString CGridCell::GetText() const {
     return (m_grid && !IsDefaultCell()) ? m_grid->GetItemText(m_row, m_col) : QString();
-}
-
-void CGridCell::SetFormat(unsigned format) {
-    if (!m_grid) {
-        return;
-    }
-    if (IsDefaultCell()) {
-        m_grid->m_model->Default(m_defaultKind).format = format;
-        m_grid->m_model->NotifyAllChanged();
-    } else {
-        m_grid->SetItemFormat(m_row, m_col, format);
-    }
-}
-
-unsigned CGridCell::GetFormat() const {
-    if (!m_grid) {
-        return 0;
-    }
-    return IsDefaultCell() ? m_grid->m_model->Default(m_defaultKind).format
-                           : m_grid->GetItemFormat(m_row, m_col);
-}
-
-void CGridCell::SetState(unsigned state) {
-    if (m_grid && !IsDefaultCell()) {
-        m_grid->SetItemState(m_row, m_col, state);
-    }
-}
-
-unsigned CGridCell::GetState() const {
-    return (m_grid && !IsDefaultCell()) ? m_grid->GetItemState(m_row, m_col) : 0;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -584,10 +518,6 @@ QString CGridCtrl::WidestText(int col) const {
     return col >= 0 && std::size_t(col) < m_widestText.size() ? m_widestText[std::size_t(col)] : QString();
 }
 
-bool CGridCtrl::IsUserColumnWidth(int col) const {
-    return col >= 0 && std::size_t(col) < m_userWidth.size() && m_userWidth[std::size_t(col)];
-}
-
 void CGridCtrl::SetUserColumnWidth(int col, int width) {
     if (col < 0 || col >= GetColumnCount() || width <= 0) {
         return;
@@ -673,23 +603,8 @@ void CGridCtrl::OnSectionResized(int section, int, int newSize) {
     emit columnResizedByUser(col, newSize);
 }
 
-void CGridCtrl::SetDefaultColumnWidth(int width) {
-    m_defaultColumnWidth = std::max(0, width);
-    horizontalHeader()->setDefaultSectionSize(m_defaultColumnWidth);
-}
-
-void CGridCtrl::SetDefaultRowHeight(int height) {
-    m_defaultRowHeight = std::max(0, height);
-    verticalHeader()->setDefaultSectionSize(m_defaultRowHeight);
-}
-
 void CGridCtrl::SetRowResize(bool allow) {
     m_rowResize = allow;
-    ApplyResizeModes();
-}
-
-void CGridCtrl::SetColumnResize(bool allow) {
-    m_columnResize = allow;
     ApplyResizeModes();
 }
 
@@ -754,13 +669,6 @@ void CGridCtrl::Redraw() {
     verticalHeader()->viewport()->update();
 }
 
-void CGridCtrl::SetRedraw(bool allow) {
-    setUpdatesEnabled(allow);
-    if (allow) {
-        Redraw();
-    }
-}
-
 // ---------------------------------------------------------------------------------------------
 // Selection
 
@@ -820,13 +728,6 @@ void CGridCtrl::SelectCell(int row, int col, bool add) {
     }
     selectionModel()->setCurrentIndex(index, add ? QItemSelectionModel::Select
                                                  : QItemSelectionModel::ClearAndSelect);
-}
-
-void CGridCtrl::SetFocusCell(int row, int col) {
-    const QModelIndex index = ToIndex(row, col);
-    if (index.isValid()) {
-        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
-    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -904,10 +805,6 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
 void CGridCtrl::paintEvent(QPaintEvent* event) {
     const QScopedValueRollback<bool> painting(m_inPaint, true);
     QTableView::paintEvent(event);
-}
-
-void CGridCtrl::resizeEvent(QResizeEvent* event) {
-    QTableView::resizeEvent(event);
 }
 
 void CGridCtrl::dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,

@@ -66,13 +66,8 @@ public:
     QColor GetTextClr() const;
     /// Background colour; an invalid colour means "the default cell's".
     void SetBackClr(const QColor& color);
-    QColor GetBackClr() const;
     void SetText(const QString& text);
     QString GetText() const;
-    void SetFormat(unsigned format);
-    unsigned GetFormat() const;
-    void SetState(unsigned state);
-    unsigned GetState() const;
 
     int Row() const { return m_row; }
     int Col() const { return m_col; }
@@ -133,8 +128,6 @@ public:
     QString GetItemText(int row, int col) const;
     /// Sets the fields of `item` named by its mask.
     bool SetItem(const GV_ITEM& item);
-    /// Fills the fields named by item.mask for item.row/item.col.
-    bool GetItem(GV_ITEM& item) const;
     bool SetItemFormat(int row, int col, unsigned format);
     /// A note added to the cell's tooltip (empty: none).
     void SetItemToolTipNote(int row, int col, const QString& note);
@@ -158,14 +151,9 @@ public:
     int GetColumnWidth(int col) const;
     bool SetRowHeight(int row, int height);
     int GetRowHeight(int row) const;
-    /// Width of columns not set explicitly, and height of rows (also fixed).
-    void SetDefaultColumnWidth(int width);
-    void SetDefaultRowHeight(int height);
-    /// Whether the user may drag row and column borders.
+    /// Whether the user may drag row borders.
     void SetRowResize(bool allow = true);
-    void SetColumnResize(bool allow = true);
     bool GetRowResize() const { return m_rowResize; }
-    bool GetColumnResize() const { return m_columnResize; }
     /// Widens the last column so that the columns fill the client width. The widening is measured
     /// from the width the last column was given, so a grid that shrinks again gives the room back.
     void ExpandLastColumn();
@@ -175,7 +163,6 @@ public:
     // pass over all rows), and never narrows by itself. A column the user has dragged keeps the
     // user's width.
     void SetAutoColumnWidths(bool on = true);
-    bool GetAutoColumnWidths() const { return m_autoWidths; }
     /// Width a cell needs to show `text` whole, in pixels (grid line and margins included).
     int CellWidthFor(const QString& text) const;
     /// Width a header section needs to show `text` whole.
@@ -185,7 +172,6 @@ public:
     QString WidestText(int col) const;
     /// Sets a width as the user's own: auto widths leave it alone.
     void SetUserColumnWidth(int col, int width);
-    bool IsUserColumnWidth(int col) const;
 
     // Look and behaviour.
     void SetGridLineColor(const QColor& color);
@@ -207,8 +193,6 @@ public:
     void ShowHorzScrollBar(bool show);
     /// Repaints the cells (the whole grid).
     void Redraw();
-    void Invalidate() { Redraw(); }
-    void SetRedraw(bool allow);
 
     // Selection (cells only: fixed cells are never selected).
     /// Selects the cells of the rectangle; -1 for the bounds clears the selection.
@@ -218,7 +202,6 @@ public:
     bool IsCellSelected(int row, int col) const;
     /// Adds one cell to the selection (as Ctrl+click does).
     void SelectCell(int row, int col, bool add = true);
-    void SetFocusCell(int row, int col);
 
     // Clipboard.
     /// The selected cells as text: the smallest rectangle holding every selected cell, rows top
@@ -251,7 +234,6 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void startDrag(Qt::DropActions supportedActions) override;
     void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                      const QList<int>& roles = QList<int>()) override;

@@ -20,7 +20,6 @@ public:
     int GetMaxDecimalPlaces() const { return m_maxDecimalPlaces; }
     /// Whether a leading minus sign is accepted.
     void SetNegativeAllowed(bool allowed = true);
-    void AllowNegative(bool allowed = true) { SetNegativeAllowed(allowed); }
     bool IsNegativeAllowed() const { return m_negativeAllowed; }
 
     /// The number shown; 0 for an empty text or a lone "-" or ".".
@@ -35,8 +34,6 @@ public:
     QString RefusalReason(const QString& text) const;
     /// Whether the text holds a number: at least one digit ("-", "." and "-." hold none).
     bool HasNumber() const;
-    /// The reason of the last refused key or paste.
-    QString LastRefusal() const { return m_lastRefusal; }
 
     // Window-text vocabulary of the program.
     QString GetWindowText() const { return text(); }

@@ -10,7 +10,6 @@ struct CPrintInfo {
     int m_nCurPage = 1;      ///< page being printed, from 1
     QRect m_rectDraw;        ///< printable area of the page, in device pixels (set by the printer)
 
-    void SetMinPage(int page) { m_minPage = page; }
     void SetMaxPage(int page) { m_maxPage = page; }
     int GetMinPage() const { return m_minPage; }
     /// The number of pages the printing object reported (0 while unknown).

@@ -52,7 +52,6 @@ public:
     /// is unknown or the page exists already.
     bool Create(QWidget* parent = nullptr);
     bool IsCreated() const { return m_created; }
-    int TemplateId() const { return m_templateId; }
 
     QWidget* GetDlgItem(int id) const { return m_controls.GetDlgItem(id); }
     template <class T>

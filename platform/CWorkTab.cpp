@@ -94,10 +94,6 @@ int CWorkTab::GetCurtab() const {
     return m_tabs->currentIndex();
 }
 
-QWidget* CWorkTab::GetTabWindow(int index) const {
-    return (index >= 0 && index < int(m_windows.size())) ? m_windows[std::size_t(index)] : nullptr;
-}
-
 QString CWorkTab::GetTabTitle(int index) const {
     return m_tabs->tabText(index);
 }

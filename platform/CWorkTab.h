@@ -24,7 +24,6 @@ public:
     void SetCurTab(int index);
     int GetCurtab() const;
     int GetCurTab() const { return GetCurtab(); }
-    QWidget* GetTabWindow(int index) const;
     QString GetTabTitle(int index) const;
     /// The scroll bar beside the tabs (follows the current window's horizontal scrolling).
     QScrollBar* ScrollBar() const { return m_scroll; }

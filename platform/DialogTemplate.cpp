@@ -302,12 +302,3 @@ QSize CDialogControls::TemplateSize() const {
     }
     return MapDialogRect(QRect(0, 0, m_template->cx, m_template->cy)).size();
 }
-
-QRect CDialogControls::TemplateRect(int id) const {
-    for (const res::DialogItem* item : m_items) {
-        if (item->id == id) {
-            return MapDialogRect(QRect(item->x, item->y, item->cx, item->cy));
-        }
-    }
-    return {};
-}

@@ -52,13 +52,10 @@ public:
     /// The template item a control was made from, or nullptr.
     const res::DialogItem* ItemOf(const QWidget* control) const;
 
-    const res::DialogTemplate* Template() const { return m_template; }
     QFont Font() const { return m_font; }
     QSize BaseUnits() const { return m_baseUnits; }
     /// The template's client size in pixels.
     QSize TemplateSize() const;
-    /// The template rectangle of control `id` in pixels (invalid rectangle when unknown).
-    QRect TemplateRect(int id) const;
     QRect MapDialogRect(const QRect& dialogUnits) const { return ::MapDialogRect(dialogUnits, m_baseUnits); }
     /// The default push button, or nullptr.
     QWidget* DefaultButton() const { return m_defaultButton; }

@@ -50,7 +50,8 @@ TEST_FRAMEWORK = {"gtest", "posix"}
 for layer in LAYERS:
     ALLOWED["tests/" + layer] = ALLOWED[layer] | {layer, "tests/" + layer} | TEST_FRAMEWORK
 ALLOWED["tests/fuzz"] = ALLOWED["doc"] | {"doc", "tests/fuzz"}
-ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark", "pybind11"}
+# Benchmarks may also use the window tests' support (the input page's small host window).
+ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark", "tests/ui", "pybind11"}
 ALLOWED["res/tools"] = ALLOWED["res"] | {"res"}
 
 SOURCE_DIRS = ["engine", "platform", "doc", "cli", "res", "ui", "python", "tests", "bench"]

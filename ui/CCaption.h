@@ -32,7 +32,6 @@ public:
     QColor BackColor() const { return m_clrBack; }
     QColor TextColor() const { return m_clrText; }
     QColor FillColor() const { return m_clrFill; }
-    bool FillMode() const { return m_fillOn; }
     const QIcon& Icon() const { return m_icon; }
 
 protected:

@@ -232,14 +232,14 @@ bool CChartView::ShowsEnglishPoints() const {
 
 double CChartView::InputPressureMPa() const {
     if (m_page == nullptr) {
-        return chart::kStandardPressureMPa;
+        return atmosphere::kStandardPressureMPa;
     }
     const CNumericEdit* edit = m_page->Input(3);
     const auto* unit = m_page->GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
     bool ok = false;
     const double value = edit != nullptr ? edit->text().toDouble(&ok) : 0.0;
     if (!ok || unit == nullptr) {
-        return chart::kStandardPressureMPa;
+        return atmosphere::kStandardPressureMPa;
     }
     const QString u = unit->currentText();
     double mpa = value;
@@ -253,11 +253,11 @@ double CChartView::InputPressureMPa() const {
         const double metres =
             u == CPageMainProperties::AltitudeFeetUnit() ? atmosphere::FeetToMetres(value) : value;
         if (!atmosphere::IsAltitudeInRange(metres)) {
-            return chart::kStandardPressureMPa;
+            return atmosphere::kStandardPressureMPa;
         }
         mpa = atmosphere::StandardAtmospherePressureMPa(metres);
     }
-    return IsPressureInRange(mpa) ? mpa : chart::kStandardPressureMPa;
+    return IsPressureInRange(mpa) ? mpa : atmosphere::kStandardPressureMPa;
 }
 
 void CChartView::UpdateScene() {
@@ -337,12 +337,6 @@ QRectF CChartView::ChartRect() const {
 
 ChartLayout CChartView::Layout() {
     return LayoutChart(ChartRect(), Scene());
-}
-
-void CChartView::Refresh() {
-    m_pointsDirty = true;
-    UpdateScene();
-    update();
 }
 
 // ---- Painting -------------------------------------------------------------------------------

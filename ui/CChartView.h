@@ -61,8 +61,6 @@ public:
     /// The scene as it is drawn now, and its layout in the view (for tests and printing).
     const ChartScene& Scene();
     ChartLayout Layout();
-    /// Rebuilds the points from the document at once (normally on the next paint).
-    void Refresh();
 
     /// The readout of the state under the pointer ("" when the pointer is not over the plot).
     QString Readout() const { return m_readout; }

@@ -54,10 +54,6 @@ public:
     static constexpr int kMinInputPaneHeight = 150;
     static constexpr int kMinOutputRows = 2;
 
-    /// Height the output pane keeps while the window is resized (the user's, from the profile,
-    /// once the bar has been dragged).
-    int OutputPaneHeight() const { return m_outputPaneHeight; }
-
     /// Builds the frame, its bars, splitters and views over `doc` (not owned). `app` routes the
     /// commands that need neither document nor view (may be null in tests of the frame alone).
     CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent = nullptr);

@@ -501,8 +501,6 @@ void CPageMainProperties::FitResultGrid() {
 }
 
 bool CPageMainProperties::IssueCommand(int commandId) {
-    if (m_commandSink)
-        return m_commandSink(commandId);
     // The window's command binder routes along the active view, the document, the frame and the
     // application.
     for (QWidget* w = this; w; w = w->parentWidget()) {

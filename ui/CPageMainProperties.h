@@ -68,10 +68,7 @@ public:
     /// Runs a command for the page's keys (print, save, copy, accelerators): through the first
     /// CCommandBinder found as a direct child of the page's ancestors (the main window's, which
     /// routes view, document, frame, application), else through the host view and its document.
-    /// A sink, when set, replaces that; an empty function restores it. Returns whether a handler
-    /// ran.
-    using CommandSink = std::function<bool(int commandId)>;
-    void SetCommandSink(CommandSink sink) { m_commandSink = std::move(sink); }
+    /// Returns whether a handler ran.
     bool IssueCommand(int commandId);
 
     /// Accelerators of the main window; then the release of P, S or C runs Print, Save or Copy.
@@ -98,5 +95,4 @@ private:
 
     int m_currentIndex = 0;
     bool m_resultIsSI = true; // unit system in which the last result was computed
-    CommandSink m_commandSink;
 };

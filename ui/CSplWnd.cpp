@@ -95,19 +95,6 @@ void CSplWnd::GetRowInfo(int row, int& cur, int& min) const {
     min = m_rowInfo[row].minSize;
 }
 
-void CSplWnd::SetColumnInfo(int col, int ideal, int min) {
-    if (col < 0 || col >= m_nMaxCols) {
-        return;
-    }
-    m_colInfo[col].idealSize = std::max(ideal, 0);
-    m_colInfo[col].minSize = std::max(min, 0);
-}
-
-void CSplWnd::GetColumnInfo(int col, int& cur, int& min) const {
-    cur = m_colInfo[col].curSize;
-    min = m_colInfo[col].minSize;
-}
-
 // Every row but the last gets its ideal size while there is room, the last one the rest. A row
 // leaves the rows after it their minimum sizes where it can, so that a pane the user enlarged
 // does not squeeze the others to nothing when the window shrinks.

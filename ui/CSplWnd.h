@@ -39,8 +39,6 @@ public:
     void SetRowInfo(int row, int ideal, int min);
     void GetRowInfo(int row, int& cur, int& min) const;
     int GetRowIdeal(int row) const { return m_rowInfo[row].idealSize; }
-    void SetColumnInfo(int col, int ideal, int min);
-    void GetColumnInfo(int col, int& cur, int& min) const;
     /// Places the panes from the row and column information.
     virtual void RecalcLayout();
 

@@ -38,9 +38,6 @@ public:
     const QFont& TitleFont() const { return m_font; }
     const QString& Title() const { return m_title; }
     Align Alignment() const { return m_align; }
-    int PenWidth() const { return m_penWidth; }
-    /// The frame's outer bounds in the box's own coordinates.
-    QRect FrameRect() const { return m_frameRect; }
     /// The title's span [x1, x2] on the top line, as painted last.
     int TitleLeft() const { return m_titleX1; }
     int TitleRight() const { return m_titleX2; }

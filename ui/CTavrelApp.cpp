@@ -26,6 +26,8 @@
 #include <QSettings>
 #include <QTimer>
 
+#include <cstring>
+
 namespace {
 
 // How long the window manager has to maximise the new frame before the program sizes it itself, ms.
@@ -131,10 +133,6 @@ CTavrelApp::~CTavrelApp() {
         g_app = nullptr;
         CPrintableView::SetPreviewPagesStore(nullptr);
     }
-}
-
-CTavrelApp* CTavrelApp::Instance() {
-    return g_app;
 }
 
 bool CTavrelApp::InitInstance(const QStringList& arguments, bool show) {
@@ -357,12 +355,21 @@ void CTavrelApp::OnOpenRecentFile(int index) {
 
 // ---- Document commands ----------------------------------------------------------------------
 
-void CTavrelApp::ReportDocError() {
+// The message of the document's last failure (or the fallback string), and below it the
+// system's reason when the failure came from the system ("No such file or directory").
+QString CTavrelApp::DocErrorText(int fallbackId) const {
     QString text = QString::fromStdString(m_doc.LastErrorMessage());
     if (text.isEmpty()) {
-        text = LoadString(AFX_IDP_FAILED_TO_OPEN_DOC);
+        text = LoadString(fallbackId);
     }
-    AfxMessageBox(text, MB_ICONEXCLAMATION);
+    if (const int osError = m_doc.LastOsError(); osError != 0) {
+        text += QStringLiteral("\n\n") + QString::fromLocal8Bit(std::strerror(osError));
+    }
+    return text;
+}
+
+void CTavrelApp::ReportDocError() {
+    AfxMessageBox(DocErrorText(AFX_IDP_FAILED_TO_OPEN_DOC), MB_ICONEXCLAMATION);
 }
 
 bool CTavrelApp::SaveModified() {
@@ -422,8 +429,7 @@ bool CTavrelApp::DoFileSave() {
         }
     }
     if (!m_doc.SaveDocumentFile(m_doc.GetPathName())) {
-        QString text = QString::fromStdString(m_doc.LastErrorMessage());
-        AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
+        AfxMessageBox(DocErrorText(AFX_IDP_FAILED_TO_SAVE_DOC), MB_ICONEXCLAMATION);
         return false;
     }
     MarkSaved();
@@ -445,8 +451,7 @@ bool CTavrelApp::DoSaveAs() {
         return false;
     }
     if (!m_doc.SaveDocumentFile(QFileInfo(path).absoluteFilePath().toStdString())) {
-        QString text = QString::fromStdString(m_doc.LastErrorMessage());
-        AfxMessageBox(text.isEmpty() ? LoadString(AFX_IDP_FAILED_TO_SAVE_DOC) : text, MB_ICONEXCLAMATION);
+        AfxMessageBox(DocErrorText(AFX_IDP_FAILED_TO_SAVE_DOC), MB_ICONEXCLAMATION);
         return false;
     }
     MarkSaved();

@@ -50,9 +50,6 @@ public:
     CTavrelApp();
     ~CTavrelApp() override;
 
-    /// The one application object, or nullptr before it exists.
-    static CTavrelApp* Instance();
-
     /// Start-up: profile, image lists, the document and the frame, the command line (`arguments`
     /// as QCoreApplication::arguments() gives them, program name first). With `show` the frame is
     /// shown maximised. False when start-up fails (the program then ends).
@@ -135,6 +132,7 @@ private:
     void SaveChartSettings() const;
     bool ProcessShellCommand(const QStringList& arguments);
     QString PromptFileName(bool open, const QString& proposed);
+    QString DocErrorText(int fallbackId) const;
     void ReportDocError();
     void MarkSaved();
 

@@ -1,58 +1,29 @@
 #include "ui/CellText.h"
 
-#include "engine/MoistAirProperties.h"
+#include "ui/PropertyDisplayTexts.h"
 
-#include <clocale>
-#include <cmath>
-#include <cstdio>
-#include <cstring>
-
-namespace {
-
-constexpr double kZeroCelsiusK = 273.15; // K
-constexpr double kFreezingF = 32.0;      // °F
-constexpr double kBarPerMPa = 10.0;
-
-bool IsIceRow(int index) {
-    return index == 17 || index == 22 || index == 27 || index == 32;
-}
-bool IsWaterRow(int index) {
-    return index == 18 || index == 23 || index == 28 || index == 33;
-}
-
-} // namespace
+#include <array>
+#include <string>
 
 QString CellText(double value) {
-    // A value that is not a finite number (NaN or an infinity a point file may hold) is no result:
-    // it reads RANGE as an undetermined one does, on screen, on paper and on the clipboard.
-    if (value == NOT_COMPUTED || !std::isfinite(value))
-        return QString::fromLatin1(kRangeText);
-    char buffer[48];
-    const int length = std::snprintf(buffer, sizeof buffer, "%g", value);
-    if (length <= 0)
-        return {};
-    // The program sets LC_NUMERIC to "C"; should anything have changed it since, a comma locale
-    // would still not leak into the tables, files or clipboard.
-    const char* point = std::localeconv()->decimal_point;
-    if (point && point[0] != '\0' && std::strcmp(point, ".") != 0) {
-        QString text = QString::fromLatin1(buffer);
-        text.replace(QString::fromLocal8Bit(point), QStringLiteral("."));
-        return text;
-    }
-    return QString::fromLatin1(buffer);
+    // std::to_chars never consults the locale, so a comma locale cannot leak into the tables,
+    // files or clipboard.
+    return QString::fromLatin1(cli::ValueText(value, cli::kDefaultDigits));
 }
 
-double DisplayValueSI(int index, double value) {
-    if (value == NOT_COMPUTED)
-        return value;
-    if (index >= 1 && index <= 3)
-        return value - kZeroCelsiusK;
-    if (index >= 4 && index <= 7)
-        return value * kBarPerMPa;
-    return value;
-}
-
-bool IsPhaseNotApplicable(int index, double tdb, bool english) {
-    const bool aboveFreezing = tdb >= (english ? kFreezingF : kZeroCelsiusK);
-    return aboveFreezing ? IsIceRow(index) : IsWaterRow(index);
+const PropertyDisplayText& PropertyTexts(int index) {
+    // "Name [Symbol]" is formed once from the property table; the units are its own texts.
+    struct Table {
+        std::array<std::string, kPropertyCount> names;
+        std::array<PropertyDisplayText, kPropertyCount> texts;
+        Table() {
+            for (std::size_t i = 0; i < names.size(); ++i) {
+                const PropertyInfo& p = kProperties[i];
+                names[i] = std::string(p.name) + " [" + p.symbol + "]";
+                texts[i] = {names[i].c_str(), p.siUnit, p.englishUnit};
+            }
+        }
+    };
+    static const Table table;
+    return table.texts[static_cast<std::size_t>(index - 1)];
 }

@@ -27,8 +27,6 @@ namespace chart {
 /// Humidity ratio: display units per kg/kg (g/kg, or grains per lb: 7000 grains make a pound).
 inline constexpr double kGramsPerKilogram = 1000.0;
 inline constexpr double kGrainsPerPound = 7000.0;
-/// The standard atmosphere, MPa: the chart's pressure when nothing else gives one.
-inline constexpr double kStandardPressureMPa = 0.101325;
 
 /// The ranges a chart opens with: SI −10…50 °C and 0…30 g/kg, English 10…120 °F and 0…200 gr/lb.
 ChartRange DefaultRange(bool english);

@@ -1,6 +1,7 @@
 #include "ui/ChartExport.h"
 
 #include "doc/CTavrelDoc.h"
+#include "engine/StandardAtmosphere.h"
 #include "ui/FileBytes.h"
 
 #include <QBuffer>
@@ -193,7 +194,7 @@ ChartScene DocumentChartScene(const CTavrelDoc& doc, const ChartExportOptions& o
     ChartScene scene;
     scene.english = english;
     scene.mollier = options.mollier;
-    scene.pMPa = ChartPressureOf(list, english, chart::kStandardPressureMPa);
+    scene.pMPa = ChartPressureOf(list, english, atmosphere::kStandardPressureMPa);
     scene.points = ChartPointsOf(list, english, english, scene.pMPa);
     scene.processes = ChartProcessLinesOf(doc.m_processes, english, english);
     // The default range, widened where points lie beyond it.

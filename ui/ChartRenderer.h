@@ -5,6 +5,7 @@
 #pragma once
 
 #include "doc/CTavrelDoc.h"
+#include "engine/StandardAtmosphere.h"
 #include "ui/ChartCurves.h"
 
 #include <QPointF>
@@ -39,7 +40,7 @@ struct ChartScene {
     ChartRange range;
     bool english = false;
     bool mollier = false; ///< W to the right and Tdb up (h–x), instead of Tdb right and W up
-    double pMPa = chart::kStandardPressureMPa;
+    double pMPa = atmosphere::kStandardPressureMPa;
     std::vector<ChartPoint> points;          ///< oldest first
     std::vector<int> selected;               ///< indices into points, ascending
     bool joinPoints = false;                 ///< a line from each point to the next

@@ -15,10 +15,6 @@
 
 namespace {
 
-constexpr double kZeroCelsiusK = 273.15; // K
-constexpr double kBarPerMPa = 10.0;
-constexpr double kStandardAtmosphere = 0.101325; // MPa, where a range needs a pressure and none is typed
-
 bool IsTemperature(InputQuantity q) {
     return q == InputQuantity::Tdb || q == InputQuantity::Twb || q == InputQuantity::Tdp;
 }
@@ -195,7 +191,7 @@ double ImplementFunctionTV::TemperatureInput(int which) const {
     double t = InputValue(which);
     auto* units = m_page->GetDlgItemAs<QComboBox>(which == 1 ? IDC_UNIT1 : IDC_UNIT2);
     if (m_page->m_isSI && units && units->currentIndex() == 0)
-        t += kZeroCelsiusK;
+        t += units::kZeroCelsiusK;
     return t;
 }
 
@@ -213,7 +209,7 @@ double ImplementFunctionTV::PressureInput() const {
         return m_page->m_isSI ? mpa : mpa / ::units::kPsiToMPa;
     }
     if (m_page->m_isSI && units && units->currentIndex() == 0)
-        p /= kBarPerMPa;
+        p /= units::kBarPerMPa;
     return p;
 }
 
@@ -267,7 +263,7 @@ bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QS
         const bool kelvin = !english && units && units->currentIndex() == 1;
         const InputQuantityInfo& info = InputInfo(q);
         const auto shown = [&](double k) {
-            return english ? units::KelvinToFahrenheit(k) : kelvin ? k : k - kZeroCelsiusK;
+            return english ? units::KelvinToFahrenheit(k) : kelvin ? k : k - units::kZeroCelsiusK;
         };
         lo = shown(info.lo);
         hi = shown(info.hi);
@@ -277,7 +273,7 @@ bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QS
     if (q == InputQuantity::P) {
         auto* units = m_page->GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
         const bool mpa = !english && units && units->currentIndex() == 1;
-        const double factor = english ? units::kMPaToPsi : mpa ? 1.0 : kBarPerMPa;
+        const double factor = english ? units::kMPaToPsi : mpa ? 1.0 : units::kBarPerMPa;
         lo = 0.000001 * factor;
         hi = 5.0 * factor;
         unit = english ? QStringLiteral("psi") : mpa ? QStringLiteral("MPa") : QStringLiteral("bar");
@@ -291,7 +287,7 @@ bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QS
     }
     double p = PressureInSI();
     if (!IsPressureInRange(p))
-        p = kStandardAtmosphere;
+        p = atmosphere::kStandardPressureMPa; // where a range needs a pressure and none is typed
     double siLo = 0.0, siHi = 0.0;
     if (!InputRangeAt(m_page->m_calculator, q, p, siLo, siHi))
         return false;

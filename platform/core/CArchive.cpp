@@ -105,7 +105,7 @@ void CArchive::WriteObject(const CObject* object) {
             *this << kBigObjectTag << (kBigClassTag | known->number);
     } else {
         const std::string_view name = runtimeClass->m_lpszClassName;
-        *this << kNewClassTag << static_cast<std::uint16_t>(runtimeClass->m_wSchema)
+        *this << kNewClassTag << static_cast<std::uint16_t>(runtimeClass->m_schema)
               << static_cast<std::uint16_t>(name.size());
         Write(name.data(), name.size());
         m_classes.push_back({runtimeClass, m_mapCount++});
@@ -136,7 +136,7 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested) {
             runtimeClass = CRuntimeClass::FromName(className);
         if (!runtimeClass || (requested && runtimeClass != requested))
             throw CArchiveException(CArchiveException::unknownClass);
-        if (schema != runtimeClass->m_wSchema)
+        if (schema != runtimeClass->m_schema)
             throw CArchiveException(CArchiveException::badSchema);
         // A class is introduced once per archive; later objects refer to it by number.
         for (const ClassNumber& c : m_classes)

@@ -245,7 +245,7 @@ bool CDocument::ReadFromFile(CFile& file) {
     } catch (const CArchiveException&) {
         error = DocError::BadFormat;
     } catch (const CFileException& e) {
-        error = DocErrorFromOsError(e.m_lOsError, DocError::OpenFailed);
+        error = DocErrorFromOsError(e.m_osError, DocError::OpenFailed);
     } catch (const std::bad_alloc&) {
         error = DocError::OutOfMemory;
     }
@@ -262,7 +262,7 @@ bool CDocument::WriteToFile(CFile& file) {
         ar.Close();
         return true;
     } catch (const CFileException& e) {
-        error = DocErrorFromOsError(e.m_lOsError, DocError::SaveFailed);
+        error = DocErrorFromOsError(e.m_osError, DocError::SaveFailed);
     } catch (const CArchiveException&) {
         error = DocError::SaveFailed;
     } catch (const std::bad_alloc&) {

@@ -7,13 +7,13 @@
 #include <span>
 #include <vector>
 
-/// A read or write of the underlying file failed. m_lOsError is the system's error number (errno).
+/// A read or write of the underlying file failed. m_osError is the system's error number (errno).
 class CFileException : public std::exception {
 public:
-    explicit CFileException(int osError) : m_lOsError(osError) {}
+    explicit CFileException(int osError) : m_osError(osError) {}
     const char* what() const noexcept override { return "file read or write failed"; }
 
-    int m_lOsError;
+    int m_osError;
 };
 
 /// The byte end of an archive. Archives call it once per buffer, never per value.

@@ -12,7 +12,7 @@ class CObject;
 /// so both are part of every file format built on them.
 struct CRuntimeClass {
     const char* m_lpszClassName;
-    unsigned m_wSchema;
+    unsigned m_schema;
     CObject* (*m_pfnCreateObject)();
 
     /// A new, default-constructed instance (ownership to the caller).

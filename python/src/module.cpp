@@ -331,10 +331,8 @@ PYBIND11_MODULE(_tavrel, m) {
     m.doc() = "The Tavrel engine (Hyland-Wexler real-gas moist air) for Python; use the tavrel package.";
 
     py::list properties;
-    for (const PropertyInfo& p : kProperties) {
-        const cli::PropertyText& text = cli::PropertyTextAt(p.index);
-        properties.append(py::make_tuple(p.symbol, text.name, text.siRawUnit, text.englishUnit));
-    }
+    for (const PropertyInfo& p : kProperties)
+        properties.append(py::make_tuple(p.symbol, p.name, p.siRawUnit, p.englishUnit));
     m.attr("PROPERTIES") = py::tuple(properties);
 
     py::list stored;

@@ -7,6 +7,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <tuple>
 #include <vector>
 
@@ -72,6 +76,54 @@ TEST(NumberText, FormatsLikePercentG) {
     EXPECT_EQ(FormatShortest(0.1), "0.1");
 }
 
+// The quick exact path of FormatNumber against snprintf's "%.<digits>g" (which std::to_chars
+// matches): random bit patterns, random significands at every scale of the quick path and
+// around it, and values whose digits round at a tie or carry into the next power of ten.
+TEST(NumberText, FormatsLikeSnprintfAtEveryPrecision) {
+    std::mt19937_64 random(20261218);
+    auto expectSame = [](double v, int digits) {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%.*g", digits, v);
+        ASSERT_EQ(FormatNumber(v, digits), expected) << digits;
+    };
+    for (double v : {0.1,
+                     0.5,
+                     1.5,
+                     2.5,
+                     0.125,
+                     0.95,
+                     9.5,
+                     99.5,
+                     1e-6,
+                     9.9999999999999995e-7,
+                     1e-5,
+                     1e15,
+                     1e16,
+                     4503599627370495.5,
+                     4503599627370496.0,
+                     9007199254740991.0,
+                     273.15,
+                     -253.15,
+                     5e-324,
+                     2.2250738585072014e-308,
+                     1e22,
+                     1e300})
+        for (int digits = 1; digits <= 17; ++digits)
+            expectSame(v, digits);
+    for (int i = 0; i < 200000; ++i) {
+        const std::uint64_t bits = random();
+        double v = 0.0;
+        if (i % 2 == 0) {
+            std::memcpy(&v, &bits, sizeof v);
+            if (!std::isfinite(v))
+                continue;
+        } else {
+            v = std::ldexp(static_cast<double>(bits >> 11), -static_cast<int>(random() % 150));
+        }
+        expectSame(v, 17);
+        expectSame(v, 1 + static_cast<int>(random() % 17));
+    }
+}
 TEST(StateInput, NamesIgnoreCaseAndUnknownNamesAreRejected) {
     EXPECT_EQ(InputKindFromName("Tdb"), InputKind::Tdb);
     EXPECT_EQ(InputKindFromName("tdb"), InputKind::Tdb);

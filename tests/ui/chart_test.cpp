@@ -647,7 +647,7 @@ void ChartTest::altitudeOnThePageGivesTheChartsPressure() {
         {"m (altitude)", "1500", atmosphere::StandardAtmospherePressureMPa(1500.0)},
         {"m (altitude)", "-400", atmosphere::StandardAtmospherePressureMPa(-400.0)},
         {"ft (altitude)", "4921", atmosphere::StandardAtmospherePressureMPa(4921 * 0.3048)},
-        {"m (altitude)", "20000", chart::kStandardPressureMPa}, // beyond the formula: as without input
+        {"m (altitude)", "20000", atmosphere::kStandardPressureMPa}, // beyond the formula: as without input
         {"bar", "2", 0.2},
     };
     for (const Case& c : cases) {

@@ -5,8 +5,8 @@
 #include "platform/CGridCtrl.h"
 #include "platform/CNumericEdit.h"
 #include "res/resource.h"
+#include "support/CFirstMainWindow.h"
 #include "support/MessageRecorder.h"
-#include "ui/CFirstMainWindow.h"
 #include "ui/CTavrelView.h"
 #include "ui/CellText.h"
 

@@ -35,6 +35,7 @@
 #include <QTest>
 #include <QToolBar>
 
+#include <cerrno>
 #include <cstring>
 #include <functional>
 #include <limits>
@@ -485,7 +486,9 @@ void MainFrameTest::failedSaveKeepsDocumentModified() {
     MessageRecorder box;
     QVERIFY(p.Frame()->Execute(ID_FILE_SAVE_AS));
     QCOMPARE(box.Count(), 1);
-    QCOMPARE(box.LastText(), QStringLiteral("Failed to save document."));
+    // The box names the system's reason below the program's message.
+    QCOMPARE(box.LastText(),
+             QStringLiteral("Failed to save document.\n\n") + QString::fromLocal8Bit(std::strerror(ENOENT)));
     QVERIFY(p.Doc().IsModified());
     QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("Untitled - Tavrel"));
     QVERIFY(p.app.RecentFiles().isEmpty());

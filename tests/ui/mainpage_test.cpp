@@ -8,8 +8,8 @@
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
 #include "res/resource.h"
+#include "support/CFirstMainWindow.h"
 #include "support/MessageRecorder.h"
-#include "ui/CFirstMainWindow.h"
 #include "ui/CTavrelView.h"
 
 #include <QAbstractButton>

@@ -1,4 +1,4 @@
-#include "ui/CFirstMainWindow.h"
+#include "CFirstMainWindow.h"
 
 #include "doc/CTavrelDoc.h"
 #include "platform/CCommandBinder.h"
