@@ -130,6 +130,8 @@ ProcessResult Mix(MoistAirCalculator& c, const ProcessInput& in, double maA) {
     const double maB = DryAirFlowOf(in.otherFlow, b);
     if (!(maB > 0.0))
         return Fail(ProcessError::FlowNotPositive, in.otherFlow.value, 0.0, 1);
+    if (maB > kMaxDryAirFlow)
+        return Fail(ProcessError::FlowTooLarge, maB, kMaxDryAirFlow, 1);
     const double ma = maA + maB;
     const double w = (maA * a.W + maB * b.W) / ma;
     const double h = (maA * a.Hm + maB * b.Hm) / ma;
@@ -634,8 +636,10 @@ ProcessResult RunProcess(MoistAirCalculator& calculator, const ProcessInput& in)
             return Fail(ProcessError::DifferentPressures, in.entering.P, in.other.P);
     }
     const double ma = DryAirFlowOf(in.flow, in.entering);
-    if (!(ma > 0.0) || !std::isfinite(ma))
+    if (!(ma > 0.0) || std::isnan(ma))
         return Fail(ProcessError::FlowNotPositive, in.flow.value, 0.0, 0);
+    if (ma > kMaxDryAirFlow)
+        return Fail(ProcessError::FlowTooLarge, ma, kMaxDryAirFlow, 0);
     switch (in.kind) {
     case ProcessKind::Mixing:
         return Mix(calculator, in, ma);
@@ -724,6 +728,13 @@ std::string ProcessMessage(const ProcessFailure& f, bool en) {
     case ProcessError::FlowNotPositive:
         return "The air flow of the " + std::string(f.detail == 1 ? "second stream" : "entering air") +
                " must be greater than 0 (given " + Num(f.given) + ").";
+    case ProcessError::FlowTooLarge:
+        return "The air flow of the " + std::string(f.detail == 1 ? "second stream" : "entering air") +
+               " is too large" +
+               (std::isfinite(process_units::Shown(U::MassFlow, f.given, en))
+                    ? " (" + Shown(U::MassFlow, f.given, en) + " of dry air)"
+                    : std::string()) +
+               ": at most " + Shown(U::MassFlow, f.limit, en) + ".";
     case ProcessError::MixtureFog:
         return "The mixed air would be supersaturated (fog): no unsaturated state has W = " +
                Shown(U::HumidityRatio, f.given, en) + " and h = " + Shown(U::SpecificEnthalpy, f.limit, en) +
