@@ -489,11 +489,11 @@ ProcessResult Load(MoistAirCalculator& c, const ProcessInput& in, double ma) {
 }
 
 // Numbers in messages: six significant digits, '.' whatever the locale.
-std::string Num(double v) {
+std::string Num(double v, int digits = 6) {
     if (!std::isfinite(v))
         return "none";
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
     return std::string(buf, res.ptr);
 }
 
@@ -722,9 +722,18 @@ std::string ProcessMessage(const ProcessFailure& f, bool en) {
                " state is not fully computed (its humidity ratio, enthalpy, volume or wet bulb read RANGE): "
                "a "
                "process needs a state within range.";
-    case ProcessError::DifferentPressures:
-        return "The two states are at different pressures (" + Pressure(f.given, en) + " and " +
-               Pressure(f.limit, en) + "): a process works at one pressure.";
+    case ProcessError::DifferentPressures: {
+        // Two pressures that read the same at six digits are written with ten.
+        std::string a = Pressure(f.given, en);
+        std::string b = Pressure(f.limit, en);
+        if (a == b) {
+            const double k = en ? units::kMPaToPsi : units::kBarPerMPa;
+            a = Num(f.given * k, 10) + (en ? " psi" : " bar");
+            b = Num(f.limit * k, 10) + (en ? " psi" : " bar");
+        }
+        return "The two states are at different pressures (" + a + " and " + b +
+               "): a process works at one pressure.";
+    }
     case ProcessError::FlowNotPositive:
         return "The air flow of the " + std::string(f.detail == 1 ? "second stream" : "entering air") +
                " must be greater than 0 (given " + Num(f.given) + ").";
