@@ -244,11 +244,12 @@ std::optional<BatchHeader> ParseBatchHeader(std::string_view line, bool english,
         if (!kind) {
             error = "header column \"" + Excerpt(column.field) + "\": unknown input \"" +
                     Excerpt(column.name) + "\"; the inputs are " + InputNameList() +
-                    ", each with its unit in brackets, e.g. " + "Tdb[C],RH[%],P[bar]";
+                    std::string(kAltitudeNote) + ", each with its unit in brackets, e.g. " +
+                    "Tdb[C],RH[%],P[bar] or Tdb[C],RH[%],Z[m]";
             return std::nullopt;
         }
         std::string unitError;
-        const auto parsedUnit = ParseInputUnit(*kind, column.unit, unitError);
+        const auto parsedUnit = ParseInputUnit(*kind, column.unit, unitError, IsAltitudeName(column.name));
         if (!parsedUnit) {
             error = "header column \"" + Excerpt(column.field) + "\": " + unitError;
             return std::nullopt;
@@ -321,7 +322,7 @@ bool ParseBatchRow(std::string_view line, const BatchHeader& header, std::array<
     }
     for (std::size_t i = 0; i < 3; ++i) {
         const std::string& field = fields[header.columnOf[i]];
-        const char* name = InputName(header.layout.inputs[i].kind);
+        const char* name = InputColumnName(header.layout.inputs[i]);
         if (Trim(field).empty()) {
             error = std::string(name) + ": the value is missing";
             return false;

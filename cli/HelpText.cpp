@@ -86,6 +86,7 @@ One state
     s      entropy per kg dry air         kJ/kgK             Btu/lbF
     v      specific volume per kg dry air m3/kg              ft3/lb
     P      total pressure                 bar, MPa           psi
+    Z      altitude, in place of P        m, ft              ft, m
 
   Valid ranges: temperatures -100 to 200 °C (173.15 to 473.15 K, -148 to 392 °F); RH 0 to
   100 %; W 0 to 1; P 0.00001 to 50 bar (0.000001 to 5 MPa, about 0.000145 to 725 psi). h, s
@@ -95,6 +96,13 @@ One state
 @PROPERTY_RANGES@
   (Saturated air just below the boiling point holds almost no dry air, so its values per kg dry
   air grow without bound: the upper ends are that large wherever P is below 15.5 bar.)
+  Pressure from altitude: Z=1500m or Z=4921ft in place of P takes the pressure of the standard
+  atmosphere at that altitude above sea level (ASHRAE Handbook - Fundamentals):
+      p = 101.325 (1 - 2.25577e-5 Z)^5.2559 kPa, Z in m (1 ft = 0.3048 m),
+  valid from -500 m to 11,000 m (about -1640 ft to 36,089 ft); an altitude outside gets the
+  pressure's message, "The third argument is out of the range!", with the range in m or ft. m and
+  ft go with SI and English inputs alike. The result's pressure row shows the pressure used
+  (1500 m: 0.845559 bar).
   °C is converted to K by adding 273.15 and bar to MPa by dividing by 10, as in the program's
   window; a converted value within a few units in the last place of a bound counts as the bound,
   so -100 °C, 200 °C and 392 °F are accepted as written.
@@ -147,6 +155,7 @@ Batch
   each with its unit in brackets (W may go without):
       Tdb[C],RH[%],P[bar]        Tdb[K],Twb[K],P[MPa]        Tdb[F],RH[%],P[psi]
       Twb[C],h[kJ/kg],P[bar]     RH[%],v[ft3/lb],P[psi]      h[kJ/kg],s[kJ/kgK],P[bar]
+      Tdb[C],RH[%],Z[m]          Tdb[F],RH[%],Z[ft]          (an altitude column Z in place of P)
   The output header is the 35 symbols and "error"; values are in the units of the table
   (°C and bar in SI, K and MPa with --raw). A row that fails (a missing or non-numeric value,
   an input out of range) keeps its place with empty values and its message in the error field
@@ -192,9 +201,9 @@ Point files (.tvr, as the program's window saves them)
 Processes
   --process computes an air-conditioning process at the pressure of its entering state A and
   prints its figures and its leaving state (table, csv or json as above). A state is written as
-  one argument, its inputs as for one state: --a "Tdb=35C RH=40% P=1.01325bar". --a needs P; the
-  other states (--b, --leaving) take the pressure of A when they name none, and a state at another
-  pressure is refused. All states of a process are in one unit system; the figures follow it.
+  one argument, its inputs as for one state: --a "Tdb=35C RH=40% P=1.01325bar". --a needs P (or
+  an altitude Z); the other states (--b, --leaving) take the pressure of A when they name none,
+  and a state at another pressure is refused. All states of a process are in one unit system; the figures follow it.
   A flow is a dry-air mass flow (kg/s, kg/h, lb/h) or a volume flow of the air at its own state
   (m3/s, m3/h, L/s, cfm), e.g. --flow-a 0.3kg/s or --flow-a 2000cfm.
 
@@ -248,6 +257,8 @@ Examples
   tavrel-calc Tdb=20C RH=50% P=1.01325bar
   tavrel-calc Tdb=293.15K Twb=285K P=0.101325MPa --format json --digits 17
   tavrel-calc Tdb=68F RH=50% P=14.696psi
+  tavrel-calc Tdb=20C RH=50% Z=1500m
+  tavrel-calc Tdb=68F RH=50% Z=4921ft
   tavrel-calc Twb=20C h=57kJ/kg P=1.01325bar
   tavrel-calc h=16.6Btu/lb v=13.5ft3/lb P=14.696psi
   tavrel-calc --batch --raw --digits 17 --format csv < states.csv > results.csv

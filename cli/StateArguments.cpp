@@ -51,7 +51,8 @@ std::optional<InputKind> KindOfName(std::string_view name, std::string& error) {
     name = Trim(name);
     const auto kind = InputKindFromName(name);
     if (!kind)
-        error = "unknown input \"" + std::string(name) + "\"; the inputs are " + InputNameList();
+        error = "unknown input \"" + std::string(name) + "\"; the inputs are " + InputNameList() +
+                std::string(kAltitudeNote);
     return kind;
 }
 
@@ -62,7 +63,7 @@ bool ParseInputNameAndUnit(std::string_view name, std::string_view unitText, Inp
     const auto kind = KindOfName(name, error);
     if (!kind)
         return false;
-    const auto unit = ParseInputUnit(*kind, unitText, error);
+    const auto unit = ParseInputUnit(*kind, unitText, error, IsAltitudeName(Trim(name)));
     if (!unit)
         return false;
     column = {*kind, *unit};
@@ -73,17 +74,21 @@ bool ParseStateArgument(const StateArgument& input, InputColumn& column, double&
     const auto kind = KindOfName(input.name, error);
     if (!kind)
         return false;
+    // "Z" is the pressure input given as an altitude, in m or ft.
+    const bool altitude = IsAltitudeName(Trim(input.name));
+    const std::string shownName = altitude ? "Z" : InputName(*kind);
     std::string_view unitText;
     if (!SplitNumberAndUnit(input.text, value, unitText)) {
         if (StartsWithOutOfRangeNumber(input.text))
-            error = std::string(InputName(*kind)) + ": \"" + Excerpt(Trim(input.text)) +
+            error = shownName + ": \"" + Excerpt(Trim(input.text)) +
                     "\" is out of range (too large or too small for a number)";
         else
-            error = std::string(InputName(*kind)) + ": \"" + std::string(Trim(input.text)) +
-                    "\" is not a number with a unit, e.g. " + InputName(*kind) + "=" + ExampleValue(*kind);
+            error = shownName + ": \"" + std::string(Trim(input.text)) +
+                    "\" is not a number with a unit, e.g. " + shownName + "=" +
+                    (altitude ? "1500m" : ExampleValue(*kind));
         return false;
     }
-    const auto unit = ParseInputUnit(*kind, unitText, error);
+    const auto unit = ParseInputUnit(*kind, unitText, error, altitude);
     if (!unit)
         return false;
     column = {*kind, *unit};

@@ -2,11 +2,13 @@
 
 #include "cli/BatchInput.h"
 #include "cli/NumberText.h"
+#include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace cli {
@@ -55,6 +57,7 @@ constexpr UnitSpelling kWSpellings[] = {{"kg/kg", InputUnit::KgPerKg},
                                         {"(lb moisture)/(lb dry air)", InputUnit::LbPerLb}};
 constexpr UnitSpelling kPressureSpellings[] = {
     {"bar", InputUnit::Bar}, {"MPa", InputUnit::MPa}, {"psi", InputUnit::Psi}};
+constexpr UnitSpelling kAltitudeSpellings[] = {{"m", InputUnit::AltitudeM}, {"ft", InputUnit::AltitudeFt}};
 constexpr UnitSpelling kEnthalpySpellings[] = {{"kJ/kg", InputUnit::KJPerKg},
                                                {"Btu/lb", InputUnit::BtuPerLb}};
 constexpr UnitSpelling kEntropySpellings[] = {
@@ -69,7 +72,9 @@ constexpr UnitSpelling kVolumeSpellings[] = {{"m3/kg", InputUnit::M3PerKg},
                                              {"ft3/lb", InputUnit::Ft3PerLb},
                                              {"ft³/lb", InputUnit::Ft3PerLb}};
 
-std::span<const UnitSpelling> SpellingsOf(InputKind kind) {
+std::span<const UnitSpelling> SpellingsOf(InputKind kind, bool altitude) {
+    if (altitude)
+        return kAltitudeSpellings;
     switch (kind) {
     case InputKind::RH:
         return kRHSpellings;
@@ -89,6 +94,11 @@ std::span<const UnitSpelling> SpellingsOf(InputKind kind) {
 }
 
 constexpr const char* kStateInputList = "Tdb, Twb, Tdp, RH, W, h, s, v";
+constexpr const char* kAltitudeName = "Z";
+
+bool IsAltitude(InputUnit unit) {
+    return unit == InputUnit::AltitudeM || unit == InputUnit::AltitudeFt;
+}
 
 // A value in a unit from the solver's SI unit, for ranges.
 double FromSolverUnit(InputUnit unit, double x) {
@@ -120,7 +130,17 @@ const char* InputName(InputKind kind) {
     return InputInfo(kind).symbol;
 }
 
+const char* InputColumnName(const InputColumn& input) {
+    return IsAltitude(input.unit) ? kAltitudeName : InputName(input.kind);
+}
+
+bool IsAltitudeName(std::string_view name) {
+    return EqualsIgnoringCase(name, kAltitudeName);
+}
+
 std::optional<InputKind> InputKindFromName(std::string_view name) {
+    if (IsAltitudeName(name))
+        return InputKind::P;
     for (const InputQuantityInfo& info : kInputQuantities)
         if (EqualsIgnoringCase(name, info.symbol))
             return info.quantity;
@@ -173,6 +193,10 @@ const char* InputUnitText(InputUnit unit) {
         return "ft3/lb";
     case InputUnit::Fraction:
         return "dimensionless";
+    case InputUnit::AltitudeM:
+        return "m";
+    case InputUnit::AltitudeFt:
+        return "ft";
     }
     return "";
 }
@@ -207,19 +231,27 @@ std::string ValidUnitsText(InputKind kind) {
     }
 }
 
-std::optional<InputUnit> ParseInputUnit(InputKind kind, std::string_view text, std::string& error) {
+std::optional<InputUnit> ParseInputUnit(InputKind kind, std::string_view text, std::string& error,
+                                        bool altitude) {
+    altitude = altitude && kind == InputKind::P;
+    const std::string name = altitude ? kAltitudeName : InputName(kind);
+    const std::string valid =
+        altitude ? "m or ft (the altitude above sea level, in metres or feet)" : ValidUnitsText(kind);
     text = Trim(text);
     if (text.empty()) {
         if (kind == InputKind::W)
             return InputUnit::Ratio;
-        error = std::string(InputName(kind)) + ": the unit is missing; give one of " + ValidUnitsText(kind);
+        error = name + ": the unit is missing; give one of " + valid;
         return std::nullopt;
     }
-    for (const UnitSpelling& spelling : SpellingsOf(kind))
+    for (const UnitSpelling& spelling : SpellingsOf(kind, altitude))
         if (EqualsIgnoringCase(text, spelling.text))
             return spelling.unit;
-    error = std::string(InputName(kind)) + ": unknown unit \"" + std::string(text) + "\"; give one of " +
-            ValidUnitsText(kind);
+    error = name + ": unknown unit \"" + std::string(text) + "\"; give one of " + valid;
+    if (kind == InputKind::P && !altitude)
+        for (const UnitSpelling& spelling : kAltitudeSpellings)
+            if (EqualsIgnoringCase(text, spelling.text))
+                error += "; an altitude is given as Z, e.g. Z=1500m or Z=4921ft";
     return std::nullopt;
 }
 
@@ -235,6 +267,8 @@ std::optional<UnitSystem> SystemOfUnit(InputUnit unit) {
     case InputUnit::Percent:
     case InputUnit::Ratio:
     case InputUnit::Fraction:
+    case InputUnit::AltitudeM:
+    case InputUnit::AltitudeFt:
         return std::nullopt;
     default:
         return UnitSystem::SI;
@@ -249,8 +283,12 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
         const bool twice = (input.kind == InputKind::P && pressure != nullptr) ||
                            std::any_of(state.begin(), state.end(),
                                        [&](const InputColumn* c) { return c->kind == input.kind; });
+        if (twice && input.kind == InputKind::P && IsAltitude(input.unit) != IsAltitude(pressure->unit)) {
+            error = "P and Z are both given: give the pressure P or the altitude Z, not both";
+            return std::nullopt;
+        }
         if (twice) {
-            error = std::string(InputName(input.kind)) + " is given twice";
+            error = std::string(InputColumnName(input)) + " is given twice";
             return std::nullopt;
         }
         if (input.kind == InputKind::P)
@@ -275,7 +313,8 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
                       " (dry-bulb, wet-bulb, dew point, relative humidity, humidity ratio, enthalpy, "
                       "entropy, specific volume)";
         if (pressure == nullptr)
-            missing += std::string(missing.empty() ? "" : ", ") + "P (the total pressure)";
+            missing += std::string(missing.empty() ? "" : ", ") +
+                       "P (the total pressure) or Z (the altitude in m or ft)";
         error = "missing input: " + missing + "; for example " + std::string(kExampleState);
         return std::nullopt;
     }
@@ -355,6 +394,16 @@ std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<
         case InputUnit::Fraction:
             x *= 100.0; // the solvers take RH in percent
             break;
+        case InputUnit::AltitudeM:
+        case InputUnit::AltitudeFt: {
+            // The standard atmosphere's pressure at that altitude. Outside the formula's range
+            // (beyond 44,331 m it has no real value) NaN, which no solver takes as its pressure.
+            const double metres =
+                layout.inputs[i].unit == InputUnit::AltitudeFt ? atmosphere::FeetToMetres(x) : x;
+            x = atmosphere::IsAltitudeInRange(metres) ? atmosphere::StandardAtmospherePressureMPa(metres)
+                                                      : std::numeric_limits<double>::quiet_NaN();
+            break;
+        }
         default:
             // K, MPa, kJ/kg, kJ/(kg·K), m³/kg are the solver's SI units; RH stays in percent and W
             // in kg/kg.
@@ -385,6 +434,14 @@ std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit 
     }
     if (kind == InputKind::P) {
         switch (unit) {
+        case InputUnit::AltitudeM:
+            return FormatNumber(atmosphere::kMinAltitudeM, 6) + " to " +
+                   FormatNumber(atmosphere::kMaxAltitudeM, 6) + " m";
+        case InputUnit::AltitudeFt:
+            return "about " + FormatNumber(atmosphere::kMinAltitudeM / atmosphere::kMetresPerFoot, 6) +
+                   " to " + FormatNumber(atmosphere::kMaxAltitudeM / atmosphere::kMetresPerFoot, 6) +
+                   " ft (" + FormatNumber(atmosphere::kMinAltitudeM, 6) + " to " +
+                   FormatNumber(atmosphere::kMaxAltitudeM, 6) + " m)";
         case InputUnit::Bar:
             return "0.00001 to 50 bar";
         case InputUnit::Psi:
@@ -413,7 +470,7 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
             unit = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
         if (input.unit == InputUnit::Fraction)
             unit.clear();
-        return std::string(InputName(input.kind)) + " = " + FormatShortest(values[i]) +
+        return std::string(InputColumnName(input)) + " = " + FormatShortest(values[i]) +
                (unit == "%" || unit.empty() ? "" : " ") + unit;
     };
     const std::size_t i = static_cast<std::size_t>(code - 1);

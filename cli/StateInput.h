@@ -31,13 +31,15 @@ enum class InputUnit {
     Bar,
     MPa,
     Psi,
-    KJPerKg,   ///< h, SI
-    BtuPerLb,  ///< h, English
-    KJPerKgK,  ///< s, SI
-    BtuPerLbF, ///< s, English
-    M3PerKg,   ///< v, SI
-    Ft3PerLb,  ///< v, English
-    Fraction,  ///< RH as a fraction
+    KJPerKg,    ///< h, SI
+    BtuPerLb,   ///< h, English
+    KJPerKgK,   ///< s, SI
+    BtuPerLbF,  ///< s, English
+    M3PerKg,    ///< v, SI
+    Ft3PerLb,   ///< v, English
+    Fraction,   ///< RH as a fraction
+    AltitudeM,  ///< P given as an altitude of the standard atmosphere, m (the input Z)
+    AltitudeFt, ///< the same in ft
 };
 
 /// One input: what it is and the unit its numbers are in.
@@ -56,8 +58,15 @@ struct InputLayout {
 
 /// The symbol of an input as users write it ("Tdb", "RH", ...).
 const char* InputName(InputKind kind);
-/// The input's name by symbol, ignoring case; nothing for an unknown name.
+/// The symbol of an input as given: "Z" for the pressure given as an altitude, else InputName.
+const char* InputColumnName(const InputColumn& input);
+/// The input's name by symbol, ignoring case; nothing for an unknown name. "Z", the altitude
+/// above sea level, names the pressure input P given in m or ft (IsAltitudeName).
 std::optional<InputKind> InputKindFromName(std::string_view name);
+/// True for "Z" (either case): the pressure as an altitude of the standard atmosphere.
+bool IsAltitudeName(std::string_view name);
+/// Said after the list of input names in messages about an unknown input.
+inline constexpr std::string_view kAltitudeNote = " (and Z, the altitude in m or ft, in place of P)";
 /// "Tdb, Twb, Tdp, RH, W, h, s, v, P".
 std::string InputNameList();
 
@@ -66,12 +75,15 @@ const char* InputUnitText(InputUnit unit);
 /// The unit's short spelling for CSV headers and examples ("C", "K", "F", "%", "kg/kg", ...).
 const char* InputUnitSpelling(InputUnit unit);
 /// Parses a unit for an input ("C", "°C", "degC", "K", "bar", ...; case ignored). An empty text
-/// is accepted for W only (kg/kg and lb/lb are the same number). On failure error says which
-/// units the input takes.
-std::optional<InputUnit> ParseInputUnit(InputKind kind, std::string_view text, std::string& error);
+/// is accepted for W only (kg/kg and lb/lb are the same number). With altitude (the input was
+/// named Z) the pressure takes m or ft and nothing else. On failure error says which units the
+/// input takes.
+std::optional<InputUnit> ParseInputUnit(InputKind kind, std::string_view text, std::string& error,
+                                        bool altitude = false);
 /// "C, K (SI) or F (English)" and the like: the units an input takes.
 std::string ValidUnitsText(InputKind kind);
-/// The unit system a unit belongs to; nothing for % and a bare humidity ratio (both systems).
+/// The unit system a unit belongs to; nothing for %, a bare humidity ratio and an altitude (both
+/// systems).
 std::optional<UnitSystem> SystemOfUnit(InputUnit unit);
 
 /// Checks a set of inputs and orders them for the solver. Needs two of Tdb, Twb, Tdp, RH, W, h,
@@ -82,8 +94,9 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
                                            std::string& error);
 
 /// The three values in the solver's SI units: temperatures in K (°C + 273.15, °F converted as the
-/// solvers convert it), pressure in MPa (bar / 10, psi converted), RH in percent (a fraction times
-/// 100), W as given, h,
+/// solvers convert it), pressure in MPa (bar / 10, psi converted; an altitude as the standard
+/// atmosphere's pressure there, NaN outside -500 m … 11,000 m, which the solvers refuse as their
+/// third input), RH in percent (a fraction times 100), W as given, h,
 /// s and v in kJ/kg, kJ/(kg·K), m³/kg. A converted value within a few units in the last place of
 /// a bound of its range is that bound: −100 °C reaches the solver as 173.15 K, 392 °F as 473.15 K.
 std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<double, 3>& values);

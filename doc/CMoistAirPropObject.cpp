@@ -2,6 +2,7 @@
 
 #include "platform/core/CArchive.h"
 
+#include <atomic>
 #include <bit>
 #include <cstdint>
 
@@ -18,6 +19,12 @@ constexpr std::size_t kStoredValues = kMainPropertyIndices.size();
 constexpr std::size_t kBodySize = kStoredValues * sizeof(double); // 112 bytes
 
 } // namespace
+
+std::uint64_t CMoistAirPropObject::NextSerial() {
+    // Points may be made on the threads of an import.
+    static std::atomic<std::uint64_t> next{1};
+    return next.fetch_add(1, std::memory_order_relaxed);
+}
 
 CMoistAirPropObject::CMoistAirPropObject() {
     // Values a file does not store are unknown, not zero: nothing may show an invented 0.

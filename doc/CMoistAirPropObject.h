@@ -4,6 +4,7 @@
 #include "engine/MoistAirProperties.h"
 #include "platform/core/CObject.h"
 
+#include <cstdint>
 #include <string>
 
 class CMoistAirPropObject : public CObject {
@@ -28,4 +29,10 @@ public:
     /// Which inputs made the point ("function (Tdb, RH, P): Tdb = 20 °C, …"), for as long as the
     /// document is open. Not stored in a point file: a point read from one has none.
     std::string m_inputs;
+    /// Tells this point from every other of the run (not stored): a process keeps the serials of
+    /// its points, so that it finds them again after points before them were deleted.
+    std::uint64_t m_serial = NextSerial();
+
+private:
+    static std::uint64_t NextSerial();
 };

@@ -5,6 +5,8 @@
 
 #include "engine/Processes.h"
 
+#include <cstdint>
+
 /// A process as the document keeps it. Points are named by their 1-based row in the list of
 /// their unit system (the SI list or the English list); the leaving point was added to the same
 /// list. The input and the result are SI, as the engine takes and gives them.
@@ -14,6 +16,10 @@ struct CProcessRecord {
     int enteringRow = 0;  ///< point of the entering state (stream A)
     int otherRow = 0;     ///< point of stream B (mixing) or the second state (load); 0 otherwise
     int leavingRow = 0;   ///< point added for the leaving state; 0 for a load (it adds none)
+    /// The points' serials (CMoistAirPropObject::m_serial), entering, other, leaving; 0 for none.
+    /// The document sets them when the process is added and renumbers the rows from them when
+    /// points are taken out or put back; a row is 0 while its point is not in the list.
+    std::uint64_t serials[3] = {0, 0, 0};
     ProcessInput input;
     ProcessResult result;
 };

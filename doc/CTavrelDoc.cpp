@@ -40,6 +40,12 @@ void CTavrelDoc::AddEnglishPoint(const MoistAirProperties& properties) {
 
 int CTavrelDoc::AddProcess(CProcessRecord process) {
     process.number = static_cast<int>(m_processes.size()) + 1;
+    const CPointList& list = Points(process.english);
+    const int rows[3] = {process.enteringRow, process.otherRow, process.leavingRow};
+    for (int k = 0; k < 3; ++k)
+        process.serials[k] = rows[k] >= 1 && static_cast<std::size_t>(rows[k]) <= list.GetCount()
+                                 ? list.GetAt(static_cast<std::size_t>(rows[k] - 1))->m_serial
+                                 : 0;
     m_processes.push_back(process);
     SetModifiedFlag(true);
     return process.number;
@@ -52,7 +58,29 @@ CTavrelDoc::OwnedPoints CTavrelDoc::TakePoints(bool english, std::span<const std
         owned.emplace_back(point);
     if (!owned.empty())
         SetModifiedFlag(true);
+    RenumberProcessPoints(english);
     return owned;
+}
+
+void CTavrelDoc::RenumberProcessPoints(bool english) {
+    bool any = false;
+    for (const CProcessRecord& p : m_processes)
+        any = any || p.english == english;
+    if (!any)
+        return; // a list without processes: nothing to find (and no pass over a long list)
+    const CPointList& list = Points(english);
+    for (CProcessRecord& p : m_processes) {
+        if (p.english != english)
+            continue;
+        int* rows[3] = {&p.enteringRow, &p.otherRow, &p.leavingRow};
+        for (int k = 0; k < 3; ++k)
+            if (p.serials[k] != 0)
+                *rows[k] = 0;
+        for (std::size_t i = 0; i < list.GetCount(); ++i)
+            for (int k = 0; k < 3; ++k)
+                if (p.serials[k] != 0 && list.GetAt(i)->m_serial == p.serials[k])
+                    *rows[k] = static_cast<int>(i) + 1;
+    }
 }
 
 CTavrelDoc::OwnedPoints CTavrelDoc::TakeAllPoints(bool english) {
@@ -73,6 +101,7 @@ void CTavrelDoc::PutPoints(bool english, std::span<const std::size_t> positions,
     points.clear();
     if (!raw.empty())
         SetModifiedFlag(true);
+    RenumberProcessPoints(english);
 }
 
 std::optional<CProcessRecord> CTavrelDoc::TakeLastProcess() {

@@ -69,6 +69,12 @@ public:
     void PutPoints(bool english, std::span<const std::size_t> positions, OwnedPoints& points);
 
     void Serialize(CArchive& ar) override;
+
+private:
+    /// The rows of the processes' points of a list, from their serials, after points moved.
+    void RenumberProcessPoints(bool english);
+
+public:
     void DeleteContents() override;
     bool OnNewDocument() override;
     bool OnOpenDocument(const std::string& path) override;

@@ -130,6 +130,8 @@ ProcessResult Mix(MoistAirCalculator& c, const ProcessInput& in, double maA) {
     const double maB = DryAirFlowOf(in.otherFlow, b);
     if (!(maB > 0.0))
         return Fail(ProcessError::FlowNotPositive, in.otherFlow.value, 0.0, 1);
+    if (maB > kMaxDryAirFlow)
+        return Fail(ProcessError::FlowTooLarge, maB, kMaxDryAirFlow, 1);
     const double ma = maA + maB;
     const double w = (maA * a.W + maB * b.W) / ma;
     const double h = (maA * a.Hm + maB * b.Hm) / ma;
@@ -487,11 +489,11 @@ ProcessResult Load(MoistAirCalculator& c, const ProcessInput& in, double ma) {
 }
 
 // Numbers in messages: six significant digits, '.' whatever the locale.
-std::string Num(double v) {
+std::string Num(double v, int digits = 6) {
     if (!std::isfinite(v))
         return "none";
     char buf[64];
-    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6);
+    const auto res = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, digits);
     return std::string(buf, res.ptr);
 }
 
@@ -634,8 +636,10 @@ ProcessResult RunProcess(MoistAirCalculator& calculator, const ProcessInput& in)
             return Fail(ProcessError::DifferentPressures, in.entering.P, in.other.P);
     }
     const double ma = DryAirFlowOf(in.flow, in.entering);
-    if (!(ma > 0.0) || !std::isfinite(ma))
+    if (!(ma > 0.0) || std::isnan(ma))
         return Fail(ProcessError::FlowNotPositive, in.flow.value, 0.0, 0);
+    if (ma > kMaxDryAirFlow)
+        return Fail(ProcessError::FlowTooLarge, ma, kMaxDryAirFlow, 0);
     switch (in.kind) {
     case ProcessKind::Mixing:
         return Mix(calculator, in, ma);
@@ -718,12 +722,28 @@ std::string ProcessMessage(const ProcessFailure& f, bool en) {
                " state is not fully computed (its humidity ratio, enthalpy, volume or wet bulb read RANGE): "
                "a "
                "process needs a state within range.";
-    case ProcessError::DifferentPressures:
-        return "The two states are at different pressures (" + Pressure(f.given, en) + " and " +
-               Pressure(f.limit, en) + "): a process works at one pressure.";
+    case ProcessError::DifferentPressures: {
+        // Two pressures that read the same at six digits are written with ten.
+        std::string a = Pressure(f.given, en);
+        std::string b = Pressure(f.limit, en);
+        if (a == b) {
+            const double k = en ? units::kMPaToPsi : units::kBarPerMPa;
+            a = Num(f.given * k, 10) + (en ? " psi" : " bar");
+            b = Num(f.limit * k, 10) + (en ? " psi" : " bar");
+        }
+        return "The two states are at different pressures (" + a + " and " + b +
+               "): a process works at one pressure.";
+    }
     case ProcessError::FlowNotPositive:
         return "The air flow of the " + std::string(f.detail == 1 ? "second stream" : "entering air") +
                " must be greater than 0 (given " + Num(f.given) + ").";
+    case ProcessError::FlowTooLarge:
+        return "The air flow of the " + std::string(f.detail == 1 ? "second stream" : "entering air") +
+               " is too large" +
+               (std::isfinite(process_units::Shown(U::MassFlow, f.given, en))
+                    ? " (" + Shown(U::MassFlow, f.given, en) + " of dry air)"
+                    : std::string()) +
+               ": at most " + Shown(U::MassFlow, f.limit, en) + ".";
     case ProcessError::MixtureFog:
         return "The mixed air would be supersaturated (fog): no unsaturated state has W = " +
                Shown(U::HumidityRatio, f.given, en) + " and h = " + Shown(U::SpecificEnthalpy, f.limit, en) +

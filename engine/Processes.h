@@ -77,12 +77,17 @@ struct ProcessInput {
     double steamValue = 0.0; ///< MPa or kJ/kg, see SteamSupply
 };
 
+/// The largest dry-air flow a process takes, kg/s: far beyond any plant (the largest air handlers
+/// move some hundred kg/s), and small enough that heat rates and mixed flows stay finite numbers.
+inline constexpr double kMaxDryAirFlow = 1e6;
+
 /// Why a process has no result. Each names the limit it hit; see ProcessMessage for the texts.
 enum class ProcessError {
     None,
     StateNotComputed,        ///< a given state lacks W, h or v (out of range): detail 0 = entering, 1 = other
     DifferentPressures,      ///< given = P of the entering state, limit = P of the other, MPa
     FlowNotPositive,         ///< given = the flow (detail 0 = entering, 1 = other)
+    FlowTooLarge,            ///< given = the dry-air flow, limit = kMaxDryAirFlow, kg/s (detail as above)
     MixtureFog,              ///< given = W of the mix, limit = h of the mix
     AdpLineInFog,            ///< given = ADP, limit = BF: the mix of ADP and entering air is fog
     TdbOutOfRange,           ///< given = the leaving or ADP temperature, K

@@ -6,7 +6,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QPointer>
+#include <QScreen>
 #include <QTextBrowser>
 #include <QUrl>
 #include <vector>
@@ -34,7 +36,12 @@ QWidget* CHelpViewer::ShowContents(const QString& path) {
         browser = new QTextBrowser;
         browser->setAttribute(Qt::WA_DeleteOnClose);
         browser->setOpenExternalLinks(true);
-        browser->resize(760, 600);
+        // Comfortable for reading, but never larger than the screen: without a window manager a
+        // window cannot be resized, and on a 640×480 screen the right of each page was cut off.
+        QSize size(760, 600);
+        if (const QScreen* screen = QGuiApplication::primaryScreen())
+            size = size.boundedTo(screen->availableGeometry().size());
+        browser->resize(size);
         windows.emplace_back(browser);
     }
     browser->setWindowTitle(QStringLiteral("%1 Help").arg(LoadString(AFX_IDS_APP_TITLE)));

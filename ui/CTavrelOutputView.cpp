@@ -429,6 +429,7 @@ void CTavrelOutputView::OnUpdate(CView*, long hint, CObject*) {
         break;
     case HINT_POINTS_CHANGED:
         ReloadKeepingPlace();
+        ReloadProcesses(); // their titles name the points by their rows, which moved
         break;
     default:
         break;

@@ -25,7 +25,11 @@ std::vector<FigureRow> ProcessFigureRows(const ProcessInput& input, const Proces
 
 QString ProcessTitle(const CProcessRecord& p) {
     const QString list = p.english ? QStringLiteral("English") : QStringLiteral("SI");
-    auto point = [&](int row) { return QStringLiteral("%1 point %2").arg(list).arg(row); };
+    // A point deleted since the process was made has no row (until an undo puts it back).
+    auto point = [&](int row) {
+        return row > 0 ? QStringLiteral("%1 point %2").arg(list).arg(row)
+                       : QStringLiteral("a deleted %1 point").arg(list);
+    };
     QString title = QString::fromUtf8(ProcessName(p.input.kind)) + QStringLiteral(": ");
     switch (p.input.kind) {
     case ProcessKind::Mixing:
@@ -38,7 +42,7 @@ QString ProcessTitle(const CProcessRecord& p) {
         title += QStringLiteral("entering = %1").arg(point(p.enteringRow));
         break;
     }
-    if (p.leavingRow > 0)
+    if (p.leavingRow > 0 || p.serials[2] != 0)
         title += QStringLiteral(", leaving = %1").arg(point(p.leavingRow));
     return title;
 }

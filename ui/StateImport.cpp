@@ -97,7 +97,7 @@ StateImport ImportStates(std::string_view text, const std::string& source, const
             for (std::size_t i = 0; i < 3; ++i) {
                 const cli::InputColumn& column = header.layout.inputs[i];
                 inputs += i == 0 ? "" : ", ";
-                inputs += cli::InputName(column.kind);
+                inputs += cli::InputColumnName(column);
                 const std::string unit = cli::InputUnitText(column.unit);
                 if (!unit.empty())
                     inputs += " in " + unit;

@@ -198,6 +198,11 @@ TEST(ProcessCommand, UsageErrorsAndRefusals) {
         {{"--process", "coil", "--a", kA, "--flow-a", "1kg/s", "--leaving", "Tdb=12C RH=50% P=0.9bar"},
          1,
          "different pressures"},
+        // Pressures that differ beyond six digits are written with the digits that tell them apart.
+        {{"--process", "load", "--a", "Tdb=24C RH=50% Z=1500m", "--flow-a", "1kg/s", "--b",
+          "Tdb=20C RH=50% P=0.845559bar"},
+         1,
+         "different pressures (0.8455593231 bar and 0.845559 bar)"},
         {{"--process", "sensible", "--a", kA, "--flow-a", "1kg/s", "--to-tdb", "10C"},
          1,
          "stops at the dew point"},

@@ -257,3 +257,40 @@ TEST(TavrelDoc, TakeAndPutPointsAreInverse) {
     doc.PutPoints(true, tail, one);
     EXPECT_EQ(TdbsOf(doc.m_englishPoints), (std::vector<int>{60, 61}));
 }
+
+// A process names its points by their rows; deleting points before them, or the points
+// themselves, must not leave it naming other points, and undoing the delete names them again.
+TEST(TavrelDoc, ProcessesFollowTheirPointsThroughDeleteAndUndo) {
+    CTavrelDoc doc;
+    for (int t = 0; t < 4; ++t)
+        doc.AddSIPoint(Record(100 + t));
+    doc.AddEnglishPoint(Record(60));
+    CProcessRecord process;
+    process.input.kind = ProcessKind::Mixing;
+    process.enteringRow = 2; // 101 K
+    process.otherRow = 3;    // 102 K
+    process.leavingRow = 4;  // 103 K
+    doc.AddProcess(process);
+
+    const std::size_t first[] = {0};
+    CTavrelDoc::OwnedPoints taken = doc.TakePoints(false, first);
+    const CProcessRecord& p = doc.m_processes.front();
+    EXPECT_EQ(p.enteringRow, 1);
+    EXPECT_EQ(p.otherRow, 2);
+    EXPECT_EQ(p.leavingRow, 3);
+
+    const std::size_t entering[] = {0};
+    CTavrelDoc::OwnedPoints takenA = doc.TakePoints(false, entering);
+    EXPECT_EQ(p.enteringRow, 0); // deleted: no point of the list is it
+    EXPECT_EQ(p.otherRow, 1);
+    EXPECT_EQ(p.leavingRow, 2);
+    // The other list's changes leave an SI process alone.
+    CTavrelDoc::OwnedPoints english = doc.TakeAllPoints(true);
+    EXPECT_EQ(p.otherRow, 1);
+
+    doc.PutPoints(false, entering, takenA);
+    doc.PutPoints(false, first, taken);
+    EXPECT_EQ(p.enteringRow, 2);
+    EXPECT_EQ(p.otherRow, 3);
+    EXPECT_EQ(p.leavingRow, 4);
+}

@@ -504,6 +504,14 @@ TEST(ProcessRefusals, EveryErrorHasItsMessage) {
         {"no flow", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(-1), 300),
          ProcessError::FlowNotPositive, "greater than 0 (given -1)"},
         {"no flow of B", mixBadFlow, ProcessError::FlowNotPositive, "second stream"},
+        // Flows beyond any plant overflow the balances (a heat rate of "none", a fog that is none).
+        {"flow too large", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1e308), 300),
+         ProcessError::FlowTooLarge,
+         "The air flow of the entering air is too large (1e+308 kg/s of dry air)"},
+        {"flow of B too large", MixInput(room, Mass(1.0), warm, Mass(1e308)), ProcessError::FlowTooLarge,
+         "The air flow of the second stream is too large"},
+        {"volume flow too large", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Volume(1e300), 300),
+         ProcessError::FlowTooLarge, "at most 1e+06 kg/s"},
         {"fog", fog, ProcessError::MixtureFog, "supersaturated (fog)"},
         {"Tdb out of range", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1), 500),
          ProcessError::TdbOutOfRange, "226.85 °C is out of range: it must be from -100 °C to 200 °C"},
@@ -575,6 +583,12 @@ TEST(ProcessRefusals, MessagesInEnglishUnits) {
     const std::string m = ProcessMessage(r.failure, true);
     EXPECT_NE(m.find("Tdp = 55."), std::string::npos) << m;
     EXPECT_NE(m.find("50 °F is below it"), std::string::npos) << m;
+    // A flow too large to write in lb/h is named by its limit alone.
+    const ProcessResult huge =
+        RunProcess(Calc(), Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1e307), 300));
+    ASSERT_EQ(huge.failure.error, ProcessError::FlowTooLarge);
+    EXPECT_EQ(ProcessMessage(huge.failure, true),
+              "The air flow of the entering air is too large: at most 7.93664e+09 lb/h.");
 }
 
 TEST(ProcessUnits, EnglishConversionsRoundTrip) {

@@ -160,6 +160,13 @@ void ProcessDialogTest::mixingAddsTheMixedPointAndTheProcess() {
     } else {
         qWarning("pdftotext is not available: the printed report is not read back");
     }
+
+    // Point A deleted: the tab names the points as they are now (B is point 1, the mix point 2).
+    const std::size_t first[] = {0};
+    CTavrelDoc::OwnedPoints taken = doc.TakePoints(false, first);
+    doc.UpdateAllViews(nullptr, HINT_POINTS_CHANGED);
+    QCOMPARE(view.m_gridProcesses.GetItemText(view.ProcessRow(1), 1),
+             QStringLiteral("Mixing: A = a deleted SI point, B = SI point 1, leaving = SI point 2"));
 }
 
 void ProcessDialogTest::figuresFollowTheTypingAndRefusalsShow() {
@@ -222,6 +229,14 @@ void ProcessDialogTest::englishPointsGiveEnglishFigures() {
     QVERIFY(std::fabs(doc.m_englishPoints.GetAt(1)->m_properties.Tdb - 100.0) < 1e-6);
     QVERIFY(doc.m_processes.front().english);
     QVERIFY(ProcessTitle(doc.m_processes.front()).contains(QStringLiteral("leaving = English point 2")));
+    // Deleting the entering point: the process names the points as they are now, not others.
+    const std::size_t first[] = {0};
+    CTavrelDoc::OwnedPoints taken = doc.TakePoints(true, first);
+    const QString title = ProcessTitle(doc.m_processes.front());
+    QVERIFY2(title.contains(QStringLiteral("entering = a deleted English point, leaving = English point 1")),
+             qPrintable(title));
+    doc.PutPoints(true, first, taken);
+    QVERIFY(ProcessTitle(doc.m_processes.front()).contains(QStringLiteral("entering = English point 1")));
 }
 
 void ProcessDialogTest::everyDialogComputes() {
