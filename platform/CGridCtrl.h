@@ -254,6 +254,11 @@ private:
     /// The column's widest text: the tracked one, or for a small grid without auto widths the
     /// widest of its cells in `metrics`.
     QString WidestPrintText(int col, const QFontMetrics& metrics) const;
+    /// OnPrint's parts on the current page: the title band, the page-number band, and the
+    /// cells of page `pageIndex` of the plan (nothing for an index outside it).
+    void PrintPageHeader(QPainter* dc) const;
+    void PrintPageFooter(QPainter* dc, int pageNumber) const;
+    void PrintPageCells(QPainter* dc, int pageIndex) const;
 
     std::unique_ptr<CGridModel> m_model;
     QColor m_gridLineColor;

@@ -111,155 +111,17 @@ QRect MapDialogRect(const QRect& du, const QSize& base) {
 
 void CDialogControls::Build(const res::DialogTemplate& dialog, QWidget* parent,
                             const ControlFactory& factory) {
-    using K = res::ControlKind;
     m_template = &dialog;
     m_font = DialogFont(dialog);
     parent->setFont(m_font);
     m_baseUnits = DialogBaseUnits(m_font);
     parent->setWindowTitle(QString::fromUtf8(dialog.caption));
 
-    QButtonGroup* radioGroup = nullptr;
-    QLabel* pendingLabel = nullptr; // a label waiting for the next control its mnemonic focuses
-
+    Links links;
     for (const res::DialogItem& item : dialog.items) {
-        const QString text = QString::fromUtf8(item.text ? item.text : "");
-        if (item.style & res::StartsGroup || item.kind != K::RadioButton) {
-            radioGroup = nullptr;
-        }
-        QWidget* control = factory ? factory(item, parent) : nullptr;
-        if (!control) {
-            switch (item.kind) {
-            case K::GroupBox:
-                control = new DialogGroupBox(text, parent);
-                break;
-            case K::RadioButton:
-                control = new QRadioButton(text, parent);
-                break;
-            case K::CheckBox:
-                control = new QCheckBox(text, parent);
-                break;
-            case K::Static: {
-                auto* label = new QLabel(text, parent);
-                label->setTextFormat(Qt::PlainText);
-                Qt::Alignment horizontal = Qt::AlignLeft;
-                if (item.style & res::Centered) {
-                    horizontal = Qt::AlignHCenter;
-                } else if (item.style & res::RightAligned) {
-                    horizontal = Qt::AlignRight;
-                }
-                label->setAlignment(horizontal | Qt::AlignVCenter);
-                control = label;
-                break;
-            }
-            case K::Icon: {
-                auto* label = new QLabel(parent);
-                label->setPixmap(TemplateIcon(item.text).pixmap(32, 32));
-                control = label;
-                break;
-            }
-            case K::Edit:
-                control = new QLineEdit(text, parent);
-                break;
-            case K::NumericEdit: {
-                auto* edit = new CNumericEdit(parent);
-                edit->setText(text);
-                control = edit;
-                break;
-            }
-            case K::ComboBox: {
-                auto* combo = new QComboBox(parent);
-                combo->setEditable(false);
-                control = combo;
-                break;
-            }
-            case K::PushButton: {
-                auto* button = new QPushButton(text, parent);
-                if (item.style & res::DefaultButton) {
-                    button->setDefault(true);
-                    button->setAutoDefault(false);
-                    m_defaultButton = button;
-                } else {
-                    button->setAutoDefault(false);
-                }
-                control = button;
-                break;
-            }
-            case K::HyperLink: {
-                auto* link = new CHyperLink(text, parent);
-                link->SetCentered((item.style & res::Centered) != 0);
-                control = link;
-                break;
-            }
-            case K::Custom: {
-                if (item.className && QByteArray(item.className) == "MFCGridCtrl") {
-                    control = new CGridCtrl(parent);
-                } else {
-                    control = new QWidget(parent);
-                }
-                break;
-            }
-            }
-        } else {
-            if (control->parentWidget() != parent) {
-                control->setParent(parent);
-            }
-            SetControlText(control, text);
-            if (item.kind == K::PushButton && (item.style & res::DefaultButton)) {
-                m_defaultButton = control;
-            }
-        }
-
-        // Geometry. A drop-down list's template height is the extent of its open list: the
-        // closed box takes the height of an edit line and the rest sets the visible entries.
-        QRect pixels = MapDialogRect(QRect(item.x, item.y, item.cx, item.cy));
-        if (auto* combo = qobject_cast<QComboBox*>(control)) {
-            const int closedHeight = MapDialogRect(QRect(0, 0, 0, 13)).height();
-            const int itemHeight = QFontMetrics(m_font).height() + 2;
-            combo->setMaxVisibleItems(std::max(1, (pixels.height() - closedHeight) / itemHeight));
-            pixels.setHeight(closedHeight);
-        }
-        if (item.kind == K::Icon) {
-            pixels.setSize(QSize(32, 32)); // an icon shows at its own size, as in a dialog
-        }
-        control->setGeometry(pixels);
-        control->setObjectName(QStringLiteral("idc_%1").arg(item.id));
-        if (!TakesFocus(item.kind)) {
-            control->setFocusPolicy(Qt::NoFocus);
-        } else if (!(item.style & res::TabStop) && item.kind != K::RadioButton) {
-            control->setFocusPolicy(Qt::ClickFocus);
-        }
-        if (item.style & res::Disabled) {
-            control->setEnabled(false);
-        }
-        control->setVisible(!(item.style & res::Hidden));
-
-        if (item.kind == K::RadioButton) {
-            if (auto* radio = qobject_cast<QAbstractButton*>(control)) {
-                if (!radioGroup) {
-                    radioGroup = new QButtonGroup(parent);
-                    radioGroup->setExclusive(true);
-                }
-                radioGroup->addButton(radio, item.id);
-                m_radioGroups[item.id] = radioGroup;
-            }
-        }
-
-        // A label's mnemonic focuses the next control that takes the focus.
-        if (pendingLabel && TakesFocus(item.kind)) {
-            pendingLabel->setBuddy(control);
-            pendingLabel = nullptr;
-        }
-        if (item.kind == K::Static) {
-            if (auto* label = qobject_cast<QLabel*>(control); label && text.contains(u'&')) {
-                pendingLabel = label;
-            }
-        }
-
-        m_controls.push_back(control);
-        m_items.push_back(&item);
-        if (item.id != -1) {
-            m_byId.emplace(item.id, control);
-        }
+        QWidget* control = CreateControl(item, parent, factory);
+        PlaceControl(item, control);
+        LinkControl(item, control, parent, links);
     }
 
     // List data from the template.
@@ -274,6 +136,158 @@ void CDialogControls::Build(const res::DialogTemplate& dialog, QWidget* parent,
     const QSize size = TemplateSize();
     if (parent->width() < size.width() || parent->height() < size.height()) {
         parent->resize(parent->size().expandedTo(size));
+    }
+}
+
+QWidget* CDialogControls::CreateControl(const res::DialogItem& item, QWidget* parent,
+                                        const ControlFactory& factory) {
+    using K = res::ControlKind;
+    const QString text = QString::fromUtf8(item.text ? item.text : "");
+    QWidget* control = factory ? factory(item, parent) : nullptr;
+    if (!control) {
+        switch (item.kind) {
+        case K::GroupBox:
+            control = new DialogGroupBox(text, parent);
+            break;
+        case K::RadioButton:
+            control = new QRadioButton(text, parent);
+            break;
+        case K::CheckBox:
+            control = new QCheckBox(text, parent);
+            break;
+        case K::Static: {
+            auto* label = new QLabel(text, parent);
+            label->setTextFormat(Qt::PlainText);
+            Qt::Alignment horizontal = Qt::AlignLeft;
+            if (item.style & res::Centered) {
+                horizontal = Qt::AlignHCenter;
+            } else if (item.style & res::RightAligned) {
+                horizontal = Qt::AlignRight;
+            }
+            label->setAlignment(horizontal | Qt::AlignVCenter);
+            control = label;
+            break;
+        }
+        case K::Icon: {
+            auto* label = new QLabel(parent);
+            label->setPixmap(TemplateIcon(item.text).pixmap(32, 32));
+            control = label;
+            break;
+        }
+        case K::Edit:
+            control = new QLineEdit(text, parent);
+            break;
+        case K::NumericEdit: {
+            auto* edit = new CNumericEdit(parent);
+            edit->setText(text);
+            control = edit;
+            break;
+        }
+        case K::ComboBox: {
+            auto* combo = new QComboBox(parent);
+            combo->setEditable(false);
+            control = combo;
+            break;
+        }
+        case K::PushButton: {
+            auto* button = new QPushButton(text, parent);
+            if (item.style & res::DefaultButton) {
+                button->setDefault(true);
+                button->setAutoDefault(false);
+                m_defaultButton = button;
+            } else {
+                button->setAutoDefault(false);
+            }
+            control = button;
+            break;
+        }
+        case K::HyperLink: {
+            auto* link = new CHyperLink(text, parent);
+            link->SetCentered((item.style & res::Centered) != 0);
+            control = link;
+            break;
+        }
+        case K::Custom: {
+            if (item.className && QByteArray(item.className) == "MFCGridCtrl") {
+                control = new CGridCtrl(parent);
+            } else {
+                control = new QWidget(parent);
+            }
+            break;
+        }
+        }
+    } else {
+        if (control->parentWidget() != parent) {
+            control->setParent(parent);
+        }
+        SetControlText(control, text);
+        if (item.kind == K::PushButton && (item.style & res::DefaultButton)) {
+            m_defaultButton = control;
+        }
+    }
+    return control;
+}
+
+void CDialogControls::PlaceControl(const res::DialogItem& item, QWidget* control) const {
+    using K = res::ControlKind;
+    // Geometry. A drop-down list's template height is the extent of its open list: the
+    // closed box takes the height of an edit line and the rest sets the visible entries.
+    QRect pixels = MapDialogRect(QRect(item.x, item.y, item.cx, item.cy));
+    if (auto* combo = qobject_cast<QComboBox*>(control)) {
+        const int closedHeight = MapDialogRect(QRect(0, 0, 0, 13)).height();
+        const int itemHeight = QFontMetrics(m_font).height() + 2;
+        combo->setMaxVisibleItems(std::max(1, (pixels.height() - closedHeight) / itemHeight));
+        pixels.setHeight(closedHeight);
+    }
+    if (item.kind == K::Icon) {
+        pixels.setSize(QSize(32, 32)); // an icon shows at its own size, as in a dialog
+    }
+    control->setGeometry(pixels);
+    control->setObjectName(QStringLiteral("idc_%1").arg(item.id));
+    if (!TakesFocus(item.kind)) {
+        control->setFocusPolicy(Qt::NoFocus);
+    } else if (!(item.style & res::TabStop) && item.kind != K::RadioButton) {
+        control->setFocusPolicy(Qt::ClickFocus);
+    }
+    if (item.style & res::Disabled) {
+        control->setEnabled(false);
+    }
+    control->setVisible(!(item.style & res::Hidden));
+}
+
+void CDialogControls::LinkControl(const res::DialogItem& item, QWidget* control, QWidget* parent,
+                                  Links& links) {
+    using K = res::ControlKind;
+    if (item.style & res::StartsGroup || item.kind != K::RadioButton) {
+        links.radioGroup = nullptr;
+    }
+    if (item.kind == K::RadioButton) {
+        if (auto* radio = qobject_cast<QAbstractButton*>(control)) {
+            if (!links.radioGroup) {
+                links.radioGroup = new QButtonGroup(parent);
+                links.radioGroup->setExclusive(true);
+            }
+            links.radioGroup->addButton(radio, item.id);
+            m_radioGroups[item.id] = links.radioGroup;
+        }
+    }
+
+    // A label's mnemonic focuses the next control that takes the focus.
+    if (links.pendingLabel && TakesFocus(item.kind)) {
+        links.pendingLabel->setBuddy(control);
+        links.pendingLabel = nullptr;
+    }
+    if (item.kind == K::Static) {
+        const QString text = QString::fromUtf8(item.text ? item.text : "");
+        if (auto* label = qobject_cast<QLabel*>(control); label && text.contains(u'&')) {
+            links.pendingLabel = label;
+        }
+    }
+
+    m_controls.push_back(control);
+    m_items.push_back(&item);
+    if (item.id != -1) {
+        m_byId.emplace(item.id, control);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 class QButtonGroup;
+class QLabel;
 class QWidget;
 
 /// The font the dialogs are drawn in: the nearest sans-serif of the system to the dialog font,
@@ -61,6 +62,19 @@ public:
     QWidget* DefaultButton() const { return m_defaultButton; }
 
 private:
+    /// What links one control to those before it: the open radio group, and a label waiting for
+    /// the next control that takes the focus.
+    struct Links {
+        QButtonGroup* radioGroup = nullptr;
+        QLabel* pendingLabel = nullptr;
+    };
+    /// The widget of one item, from the factory or the standard one of its kind, with its text.
+    QWidget* CreateControl(const res::DialogItem& item, QWidget* parent, const ControlFactory& factory);
+    /// Geometry in pixels, object name, focus policy, enabled and visible state from the template.
+    void PlaceControl(const res::DialogItem& item, QWidget* control) const;
+    /// The radio group, the label buddy, and the lookup of the control by identifier.
+    void LinkControl(const res::DialogItem& item, QWidget* control, QWidget* parent, Links& links);
+
     const res::DialogTemplate* m_template = nullptr;
     QFont m_font;
     QSize m_baseUnits;

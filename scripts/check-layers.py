@@ -50,6 +50,8 @@ TEST_FRAMEWORK = {"gtest", "posix"}
 for layer in LAYERS:
     ALLOWED["tests/" + layer] = ALLOWED[layer] | {layer, "tests/" + layer} | TEST_FRAMEWORK
 ALLOWED["tests/fuzz"] = ALLOWED["doc"] | {"doc", "tests/fuzz"}
+# The point file's tests share the temporary folder of the framework core's tests.
+ALLOWED["tests/doc"] = ALLOWED["tests/doc"] | {"tests/platform"}
 # Benchmarks may also use the window tests' support (the input page's small host window).
 ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark", "tests/ui", "pybind11"}
 ALLOWED["res/tools"] = ALLOWED["res"] | {"res"}

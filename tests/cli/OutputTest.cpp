@@ -3,6 +3,8 @@
 #include "JsonCheck.h"
 #include "cli/BatchInput.h"
 
+#include "support/CalcRun.h"
+
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -10,6 +12,8 @@
 using namespace cli;
 
 namespace {
+
+using clitest::Lines;
 
 // A record with a distinct value in every field: index i holds i + 0.5 (so Tdb = 1.5 K, below
 // freezing), with Twb undetermined.
@@ -26,14 +30,6 @@ std::string Write(const MoistAirProperties& r, UnitSystem system, OutputOptions 
     std::ostringstream out;
     WriteState(out, r, system, options);
     return out.str();
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
 }
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "doc/PointFile.h"
 #include "engine/MoistAirCalculator.h"
 
+#include "support/CalcRun.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -22,6 +24,8 @@ using cli::FormatNumber;
 using cli::SplitCsvLine;
 
 namespace {
+
+using clitest::Lines;
 
 class PointFileCommand : public ::testing::Test {
 protected:
@@ -59,14 +63,6 @@ protected:
 
     fs::path m_dir;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 } // namespace
 

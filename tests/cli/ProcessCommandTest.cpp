@@ -7,6 +7,8 @@
 #include "cli/TavrelCalc.h"
 #include "engine/Processes.h"
 
+#include "support/CalcRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,22 +19,8 @@ using namespace cli;
 
 namespace {
 
-struct RunResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-RunResult Calc(const std::vector<std::string>& args) {
-    std::istringstream in;
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult r;
-    r.status = RunTavrelCalc(args, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
+using clitest::Calc;
+using clitest::RunResult;
 
 // part:key → value of CSV process output (part,key,name,value,unit).
 std::map<std::string, double> CsvFigures(const std::string& text) {

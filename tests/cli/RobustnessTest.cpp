@@ -9,6 +9,8 @@
 #include "doc/PointFile.h"
 #include "engine/MoistAirCalculator.h"
 
+#include "support/CalcRun.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -26,6 +28,8 @@ namespace fs = std::filesystem;
 #ifdef TAVREL_CALC_EXE
 
 namespace {
+
+using clitest::Lines;
 
 const std::string kExe = TAVREL_CALC_EXE;
 
@@ -85,14 +89,6 @@ protected:
 
     fs::path m_dir;
 };
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
 
 /// Whether text is well-formed UTF-8 (no stray continuation bytes, overlong forms or surrogates).
 bool IsValidUtf8(std::string_view text) {

@@ -9,6 +9,8 @@
 #include "engine/SolverTable.h"
 #include "engine/UnitConversion.h"
 
+#include "support/CalcRun.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -25,39 +27,10 @@ using namespace cli;
 
 namespace {
 
-struct RunResult {
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
-RunResult Calc(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    RunResult r;
-    r.status = RunTavrelCalc(args, in, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The value fields of single-state CSV output (index,symbol,name,value,unit), by record index.
-std::vector<std::string> CsvValues(const std::string& text) {
-    std::vector<std::string> values;
-    const auto lines = Lines(text);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        values.push_back(SplitCsvLine(lines[i])[3]);
-    return values;
-}
+using clitest::Calc;
+using clitest::CsvValues;
+using clitest::Lines;
+using clitest::RunResult;
 
 // The record as 17-digit texts, NOT_COMPUTED as an empty text: what --raw --digits 17 CSV says.
 std::vector<std::string> RawTexts(const MoistAirProperties& r) {

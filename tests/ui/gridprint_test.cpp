@@ -1,12 +1,12 @@
 // The grid's print routine: the page plan down and across, and a real print job to PDF read
 // back with the poppler tools.
 #include "platform/CGridCtrl.h"
+#include "support/PdfRead.h"
 
 #include <QApplication>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -16,6 +16,8 @@
 #include <cmath>
 
 namespace {
+using testpdf::Run;
+
 /// A result-table-like grid: `rows` data rows, `cols` data columns, given sizes in pixels.
 void FillGrid(CGridCtrl& grid, int rows, int cols, int rowHeight, int colWidth) {
     grid.SetRowCount(rows + 1);
@@ -35,15 +37,6 @@ void FillGrid(CGridCtrl& grid, int rows, int cols, int rowHeight, int colWidth) 
             grid.SetItemText(r, c, QStringLiteral("%1.%2").arg(r).arg(c));
         }
     }
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
 }
 } // namespace
 

@@ -9,6 +9,7 @@
 #include "res/resource.h"
 #include "support/DocPoints.h"
 #include "support/MessageRecorder.h"
+#include "support/PdfRead.h"
 #include "ui/CMainFrame.h"
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
@@ -23,43 +24,17 @@
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
+using testpdf::PdfPages;
+using testpdf::PdfText;
+using testpdf::PopplerPresent;
 using testpoints::Calculated;
 using testpoints::Point;
-
-bool PopplerPresent() {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
-}
-
-QString Run(const QString& program, const QStringList& arguments) {
-    QProcess process;
-    process.start(program, arguments);
-    if (!process.waitForFinished(30000)) {
-        return {};
-    }
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-int PdfPages(const QString& path) {
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("Pages:\\s+(\\d+)")).match(Run(QStringLiteral("pdfinfo"), {path}));
-    return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-/// The text of one page (from 1), laid out as on the paper.
-QString PdfText(const QString& path, int page) {
-    const QString number = QString::number(page);
-    return Run(QStringLiteral("pdftotext"), {QStringLiteral("-f"), number, QStringLiteral("-l"), number,
-                                             QStringLiteral("-layout"), path, QStringLiteral("-")});
-}
 
 /// The shared printer, writing A4 landscape PDF files into a temporary folder.
 struct PdfPrinter {
