@@ -35,10 +35,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-bool IsProperty(InputKind kind) {
-    return kind == InputKind::h || kind == InputKind::s || kind == InputKind::v;
-}
-
 struct UnitSpelling {
     const char* text;
     InputUnit unit;
@@ -424,7 +420,7 @@ std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit 
     const std::string space = " ";
     double lo = 0.0;
     double hi = 0.0;
-    if (IsProperty(kind)) {
+    if (IsPropertyInput(kind)) {
         if (!InputRangeAt(calculator, kind, pMPa, lo, hi))
             return "what states reach at the given pressure";
         return FormatNumber(FromSolverUnit(unit, lo), 6) + " to " +
@@ -483,7 +479,7 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
     double lo = 0.0;
     double hi = 0.0;
     const bool pressureOk = IsPressureInRange(si[2]);
-    const bool hasRange = i == 2 || !IsProperty(input.kind) || pressureOk;
+    const bool hasRange = i == 2 || !IsPropertyInput(input.kind) || pressureOk;
     const bool inRange = hasRange && InputRangeAt(calculator, input.kind, si[2], lo, hi) && si[i] >= lo &&
                          si[i] <= hi && i != 2;
     const std::string atP = given(2);
@@ -516,7 +512,7 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
         return message;
     }
     message += ": the valid range is " + RangeText(calculator, input.kind, input.unit, si[2]);
-    if (IsProperty(input.kind) && !pressureOk)
+    if (IsPropertyInput(input.kind) && !pressureOk)
         message = std::string(kTexts[i]) + " " + given(i) +
                   ": the valid range is what states reach at the "
                   "given pressure";

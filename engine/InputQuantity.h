@@ -13,3 +13,13 @@ enum class InputQuantity {
     v,   ///< specific volume of the moist air per kg dry air (Vm), m³/kg
     P,   ///< total pressure, MPa
 };
+
+/// A temperature: Tdb, Twb or Tdp.
+constexpr bool IsTemperatureInput(InputQuantity q) {
+    return q == InputQuantity::Tdb || q == InputQuantity::Twb || q == InputQuantity::Tdp;
+}
+
+/// A property of the moist air per kg dry air, whose reach depends on the pressure: h, s or v.
+constexpr bool IsPropertyInput(InputQuantity q) {
+    return q == InputQuantity::h || q == InputQuantity::s || q == InputQuantity::v;
+}

@@ -26,6 +26,7 @@
 #include "engine/MoistAirCalculator.h"
 #include "engine/MoistAirIterations.h"
 #include "engine/RiddersRoot.h"
+#include "engine/SolverTable.h"
 #include "engine/UnitConversion.h"
 
 #include <algorithm>
@@ -55,10 +56,6 @@ bool Usable(double v) {
     return v != NOT_COMPUTED && std::isfinite(v);
 }
 
-bool IsPropertyQuantity(InputQuantity q) {
-    return q == InputQuantity::h || q == InputQuantity::s || q == InputQuantity::v;
-}
-
 double PropertyOf(const iterations::MixtureProperties& m, InputQuantity q) {
     switch (q) {
     case InputQuantity::h:
@@ -80,26 +77,6 @@ double PropertyScale(InputQuantity q, double x) {
     if (q == InputQuantity::v && std::fabs(x) > 1.0 && std::isfinite(x))
         return 1000.0 / std::fabs(x);
     return 1000.0;
-}
-
-/// The English input in SI: temperatures °F → K, h, s, v by the record's factors; RH and W as given.
-double ToSI(InputQuantity q, double x) {
-    switch (q) {
-    case InputQuantity::Tdb:
-    case InputQuantity::Twb:
-    case InputQuantity::Tdp:
-        return units::FahrenheitToKelvin(x);
-    case InputQuantity::h:
-        return x * units::kBtuPerLbToKJPerKg;
-    case InputQuantity::s:
-        return x * units::kBtuPerLbFToKJPerKgK;
-    case InputQuantity::v:
-        return x * units::kFt3PerLbToM3PerKg;
-    case InputQuantity::P:
-        return units::PsiToMPa(x);
-    default:
-        return x;
-    }
 }
 
 /// The input's own range, before the pressure is known. h, s and v only need to be numbers: what
@@ -584,7 +561,7 @@ double MoistAirCalculator::HighestTdb(double pMPa) {
 }
 
 bool MoistAirCalculator::ReachableRange(InputQuantity q, double pMPa, double& lo, double& hi) {
-    if (!IsPropertyQuantity(q))
+    if (!IsPropertyInput(q))
         return false;
     const double top = HighestTdb(pMPa);
     if (!std::isfinite(top))
@@ -617,9 +594,9 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     using Q = InputQuantity;
     r = MoistAirProperties{};
     if (english) {
-        x1 = ToSI(q1, x1);
-        x2 = ToSI(q2, x2);
-        p = ToSI(Q::P, p);
+        x1 = EnglishInputToSI(q1, x1);
+        x2 = EnglishInputToSI(q2, x2);
+        p = EnglishInputToSI(Q::P, p);
     }
     if (!InOwnRange(q1, x1)) {
         code = CALC_ARG1_OUT_OF_RANGE;

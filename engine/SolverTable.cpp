@@ -1,5 +1,7 @@
 #include "engine/SolverTable.h"
 
+#include "engine/UnitConversion.h"
+
 #include <cmath>
 #include <limits>
 
@@ -71,4 +73,42 @@ bool InputRangeAt(MoistAirCalculator& calculator, InputQuantity q, double pMPa, 
         return true;
     }
     return calculator.ReachableRange(q, pMPa, lo, hi);
+}
+
+double EnglishInputToSI(InputQuantity q, double x) {
+    switch (q) {
+    case InputQuantity::Tdb:
+    case InputQuantity::Twb:
+    case InputQuantity::Tdp:
+        return units::FahrenheitToKelvin(x);
+    case InputQuantity::h:
+        return x * units::kBtuPerLbToKJPerKg;
+    case InputQuantity::s:
+        return x * units::kBtuPerLbFToKJPerKgK;
+    case InputQuantity::v:
+        return x * units::kFt3PerLbToM3PerKg;
+    case InputQuantity::P:
+        return units::PsiToMPa(x);
+    default:
+        return x;
+    }
+}
+
+double SIInputToEnglish(InputQuantity q, double x) {
+    switch (q) {
+    case InputQuantity::Tdb:
+    case InputQuantity::Twb:
+    case InputQuantity::Tdp:
+        return units::KelvinToFahrenheit(x);
+    case InputQuantity::h:
+        return x * units::kKJPerKgToBtuPerLb;
+    case InputQuantity::s:
+        return x * units::kKJPerKgKToBtuPerLbF;
+    case InputQuantity::v:
+        return x * units::kM3PerKgToFt3PerLb;
+    case InputQuantity::P:
+        return x * units::kMPaToPsi;
+    default:
+        return x;
+    }
 }

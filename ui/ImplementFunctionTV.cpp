@@ -15,14 +15,6 @@
 
 namespace {
 
-bool IsTemperature(InputQuantity q) {
-    return q == InputQuantity::Tdb || q == InputQuantity::Twb || q == InputQuantity::Tdp;
-}
-
-bool IsProperty(InputQuantity q) {
-    return q == InputQuantity::h || q == InputQuantity::s || q == InputQuantity::v;
-}
-
 // Units of a quantity as the page's lists show them, SI then English.
 QString SIUnitOf(InputQuantity q) {
     switch (q) {
@@ -59,33 +51,6 @@ QString EnglishUnitOf(InputQuantity q) {
         return QStringLiteral("psi");
     default:
         return QStringLiteral("°F");
-    }
-}
-
-// An English value of h, s or v in SI, as the solvers convert it.
-double PropertyToSI(InputQuantity q, double x) {
-    switch (q) {
-    case InputQuantity::h:
-        return x * units::kBtuPerLbToKJPerKg;
-    case InputQuantity::s:
-        return x * units::kBtuPerLbFToKJPerKgK;
-    case InputQuantity::v:
-        return x * units::kFt3PerLbToM3PerKg;
-    default:
-        return x;
-    }
-}
-
-double PropertyFromSI(InputQuantity q, double x) {
-    switch (q) {
-    case InputQuantity::h:
-        return x * units::kKJPerKgToBtuPerLb;
-    case InputQuantity::s:
-        return x * units::kKJPerKgKToBtuPerLbF;
-    case InputQuantity::v:
-        return x * units::kM3PerKgToFt3PerLb;
-    default:
-        return x;
     }
 }
 
@@ -171,7 +136,7 @@ void ImplementFunctionTV::FillTemperatureUnits(QComboBox* combo) {
 void ImplementFunctionTV::FillUnitsOf(QComboBox* combo, InputQuantity q) {
     if (!combo)
         return;
-    if (IsTemperature(q))
+    if (IsTemperatureInput(q))
         FillTemperatureUnits(combo);
     else
         combo->insertItem(0, m_page->m_isSI ? SIUnitOf(q) : EnglishUnitOf(q));
@@ -214,7 +179,7 @@ double ImplementFunctionTV::PressureInput() const {
 }
 
 double ImplementFunctionTV::InputInSI(int which, InputQuantity q) const {
-    if (IsTemperature(q)) {
+    if (IsTemperatureInput(q)) {
         double t = TemperatureInput(which);
         if (IsEnglish())
             t = units::FahrenheitToKelvin(t);
@@ -223,7 +188,7 @@ double ImplementFunctionTV::InputInSI(int which, InputQuantity q) const {
         return units::SnapToBound(t, info.lo, info.hi);
     }
     const double x = InputValue(which);
-    return IsEnglish() ? PropertyToSI(q, x) : x;
+    return IsEnglish() ? EnglishInputToSI(q, x) : x;
 }
 
 double ImplementFunctionTV::PressureInSI() const {
@@ -258,7 +223,7 @@ QString ImplementFunctionTV::QuantityName(int which) const {
 bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QString& unit) const {
     const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
     const bool english = IsEnglish();
-    if (IsTemperature(q)) {
+    if (IsTemperatureInput(q)) {
         auto* units = m_page->GetDlgItemAs<QComboBox>(which == 1 ? IDC_UNIT1 : IDC_UNIT2);
         const bool kelvin = !english && units && units->currentIndex() == 1;
         const InputQuantityInfo& info = InputInfo(q);
@@ -280,7 +245,7 @@ bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QS
         return true;
     }
     unit = english ? EnglishUnitOf(q) : SIUnitOf(q);
-    if (!IsProperty(q)) {
+    if (!IsPropertyInput(q)) {
         lo = InputInfo(q).lo;
         hi = InputInfo(q).hi;
         return true;
@@ -291,8 +256,8 @@ bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QS
     double siLo = 0.0, siHi = 0.0;
     if (!InputRangeAt(m_page->m_calculator, q, p, siLo, siHi))
         return false;
-    lo = english ? PropertyFromSI(q, siLo) : siLo;
-    hi = english ? PropertyFromSI(q, siHi) : siHi;
+    lo = english ? SIInputToEnglish(q, siLo) : siLo;
+    hi = english ? SIInputToEnglish(q, siHi) : siHi;
     return true;
 }
 
@@ -306,7 +271,7 @@ QString ImplementFunctionTV::RangeNote(int which) const {
     const int digits = 6; // as "%g" writes the table
     QString note = name + QStringLiteral(": ") + Number(lo, digits) + QStringLiteral(" to ") +
                    Number(hi, digits) + QStringLiteral(" ") + unit;
-    if (IsProperty(q)) {
+    if (IsPropertyInput(q)) {
         const double p = PressureInSI();
         note +=
             IsPressureInRange(p) ? QStringLiteral(" at this pressure") : QStringLiteral(" at 1.01325 bar");
@@ -338,9 +303,9 @@ void ImplementFunctionTV::UpdateToolTips() {
             tip += QStringLiteral(": ") + Number(lo, digits) + QStringLiteral(" to ") + Number(hi, digits) +
                    QStringLiteral(" ") + unit;
         }
-        if (IsProperty(q))
+        if (IsPropertyInput(q))
             tip += QStringLiteral(", what states reach at the pressure entered (per kg dry air)");
-        if (IsTemperature(q) && !IsEnglish())
+        if (IsTemperatureInput(q) && !IsEnglish())
             tip += QStringLiteral(" (173.15 to 473.15 K)");
         if (which == 2 && (q == InputQuantity::Twb || q == InputQuantity::Tdp) &&
             Solver().first == InputQuantity::Tdb)
