@@ -160,4 +160,8 @@ inline constexpr double kLowestTemperature = 173.15;
 inline constexpr double kTriplePoint = 273.16; // ice/liquid switch of the saturation pressure
 inline constexpr double kHighestTemperature = 473.15;
 
+// --- Total pressure bounds of the domain, MPa ---
+inline constexpr double kLowestPressure = 0.000001;
+inline constexpr double kHighestPressure = 5.0;
+
 } // namespace hw

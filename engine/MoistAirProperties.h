@@ -1,6 +1,8 @@
 // The record of one state point of moist air, its sentinel, result codes and range predicates.
 #pragma once
 
+#include "engine/HylandWexlerCoefficients.h"
+
 #include <array>
 #include <cstddef>
 
@@ -212,13 +214,13 @@ enum CalcResult : int {
 
 // Range predicates, all bounds inclusive. Written so that NaN (and the sentinel) fails every one.
 
-/// Temperature in K within 173.15…473.15.
+/// Temperature in K within the domain, 173.15…473.15.
 constexpr bool IsTemperatureInRange(double tK) {
-    return tK >= 173.15 && tK <= 473.15;
+    return tK >= hw::kLowestTemperature && tK <= hw::kHighestTemperature;
 }
-/// Total pressure in MPa within 0.000001…5.
+/// Total pressure in MPa within the domain, 0.000001…5.
 constexpr bool IsPressureInRange(double pMPa) {
-    return pMPa >= 0.000001 && pMPa <= 5.0;
+    return pMPa >= hw::kLowestPressure && pMPa <= hw::kHighestPressure;
 }
 /// Relative humidity in percent within 0…100.
 constexpr bool IsPercentInRange(double percent) {

@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr double kFreezingK = 273.15;    // K: the condensate and spray water must stay liquid
-constexpr double kLowestK = 173.15;      // K: the lowest temperature of the formulation
-constexpr double kHighestK = 473.15;     // K
+constexpr double kFreezingK = 273.15;               // K: the condensate and spray water must stay liquid
+constexpr double kLowestK = hw::kLowestTemperature; // K: the domain of the formulation
+constexpr double kHighestK = hw::kHighestTemperature;
 constexpr double kSteamLowestK = 273.16; // K: the liquid-water saturation line starts here
 constexpr double kPaPerMPa = 1000000.0;
 constexpr double kPercent = 100.0;

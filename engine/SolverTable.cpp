@@ -12,16 +12,19 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 } // namespace
 
 const std::array<InputQuantityInfo, 9> kInputQuantities = {{
-    {InputQuantity::Tdb, "Tdb", "Dry-bulb temperature", QuantityKind::Temperature, "K", "°F", 173.15, 473.15},
-    {InputQuantity::Twb, "Twb", "Wet-bulb temperature", QuantityKind::Temperature, "K", "°F", 173.15, 473.15},
-    {InputQuantity::Tdp, "Tdp", "Dew-point temperature", QuantityKind::Temperature, "K", "°F", 173.15,
-     473.15},
+    {InputQuantity::Tdb, "Tdb", "Dry-bulb temperature", QuantityKind::Temperature, "K", "°F",
+     hw::kLowestTemperature, hw::kHighestTemperature},
+    {InputQuantity::Twb, "Twb", "Wet-bulb temperature", QuantityKind::Temperature, "K", "°F",
+     hw::kLowestTemperature, hw::kHighestTemperature},
+    {InputQuantity::Tdp, "Tdp", "Dew-point temperature", QuantityKind::Temperature, "K", "°F",
+     hw::kLowestTemperature, hw::kHighestTemperature},
     {InputQuantity::RH, "RH", "Relative humidity", QuantityKind::Dimensionless, "%", "%", 0.0, 100.0},
     {InputQuantity::W, "W", "Humidity ratio", QuantityKind::Dimensionless, "kg/kg", "lb/lb", 0.0, 1.0},
     {InputQuantity::h, "h", "Enthalpy", QuantityKind::SpecificEnthalpy, "kJ/kg", "Btu/lb", kNaN, kNaN},
     {InputQuantity::s, "s", "Entropy", QuantityKind::SpecificEntropy, "kJ/(kg·K)", "Btu/(lb·°F)", kNaN, kNaN},
     {InputQuantity::v, "v", "Specific volume", QuantityKind::SpecificVolume, "m³/kg", "ft³/lb", kNaN, kNaN},
-    {InputQuantity::P, "P", "Pressure", QuantityKind::Pressure, "MPa", "psi", 0.000001, 5.0},
+    {InputQuantity::P, "P", "Pressure", QuantityKind::Pressure, "MPa", "psi", hw::kLowestPressure,
+     hw::kHighestPressure},
 }};
 
 #define TAVREL_SOLVER(entry, Name, Q1, Q2)                                                                   \

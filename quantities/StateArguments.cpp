@@ -88,7 +88,7 @@ bool ParseStateArgument(const StateArgument& input, InputColumn& column, double&
                     (altitude ? "1500m" : ExampleValue(*kind));
         return false;
     }
-    const auto unit = ParseInputUnit(*kind, unitText, error, altitude);
+    const auto unit = ParseInputUnit(*kind, unitText, error, altitude, input.text);
     if (!unit)
         return false;
     column = {*kind, *unit};

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -35,60 +36,6 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
            });
 }
 
-struct UnitSpelling {
-    const char* text;
-    InputUnit unit;
-};
-
-// Accepted spellings, compared without regard to case. "°" is UTF-8 (C2 B0).
-constexpr UnitSpelling kTemperatureSpellings[] = {
-    {"C", InputUnit::Celsius},       {"°C", InputUnit::Celsius},   {"degC", InputUnit::Celsius},
-    {"K", InputUnit::Kelvin},        {"F", InputUnit::Fahrenheit}, {"°F", InputUnit::Fahrenheit},
-    {"degF", InputUnit::Fahrenheit},
-};
-constexpr UnitSpelling kRHSpellings[] = {{"%", InputUnit::Percent}, {"dimensionless", InputUnit::Fraction}};
-constexpr UnitSpelling kWSpellings[] = {{"kg/kg", InputUnit::KgPerKg},
-                                        {"lb/lb", InputUnit::LbPerLb},
-                                        {"(kg moisture)/(kg dry air)", InputUnit::KgPerKg},
-                                        {"(lb moisture)/(lb dry air)", InputUnit::LbPerLb}};
-constexpr UnitSpelling kPressureSpellings[] = {
-    {"bar", InputUnit::Bar}, {"MPa", InputUnit::MPa}, {"psi", InputUnit::Psi}};
-constexpr UnitSpelling kAltitudeSpellings[] = {{"m", InputUnit::AltitudeM}, {"ft", InputUnit::AltitudeFt}};
-constexpr UnitSpelling kEnthalpySpellings[] = {{"kJ/kg", InputUnit::KJPerKg},
-                                               {"Btu/lb", InputUnit::BtuPerLb}};
-constexpr UnitSpelling kEntropySpellings[] = {
-    {"kJ/kgK", InputUnit::KJPerKgK},       {"kJ/(kgK)", InputUnit::KJPerKgK},
-    {"kJ/(kg·K)", InputUnit::KJPerKgK},    {"kJ/kg/K", InputUnit::KJPerKgK},
-    {"Btu/lbF", InputUnit::BtuPerLbF},     {"Btu/(lbF)", InputUnit::BtuPerLbF},
-    {"Btu/(lb·°F)", InputUnit::BtuPerLbF}, {"Btu/lb°F", InputUnit::BtuPerLbF},
-    {"Btu/lb/F", InputUnit::BtuPerLbF},
-};
-constexpr UnitSpelling kVolumeSpellings[] = {{"m3/kg", InputUnit::M3PerKg},
-                                             {"m³/kg", InputUnit::M3PerKg},
-                                             {"ft3/lb", InputUnit::Ft3PerLb},
-                                             {"ft³/lb", InputUnit::Ft3PerLb}};
-
-std::span<const UnitSpelling> SpellingsOf(InputKind kind, bool altitude) {
-    if (altitude)
-        return kAltitudeSpellings;
-    switch (kind) {
-    case InputKind::RH:
-        return kRHSpellings;
-    case InputKind::W:
-        return kWSpellings;
-    case InputKind::P:
-        return kPressureSpellings;
-    case InputKind::h:
-        return kEnthalpySpellings;
-    case InputKind::s:
-        return kEntropySpellings;
-    case InputKind::v:
-        return kVolumeSpellings;
-    default:
-        return kTemperatureSpellings;
-    }
-}
-
 constexpr const char* kStateInputList = "Tdb, Twb, Tdp, RH, W, h, s, v";
 constexpr const char* kAltitudeName = "Z";
 
@@ -96,31 +43,57 @@ bool IsAltitude(InputUnit unit) {
     return unit == InputUnit::AltitudeM || unit == InputUnit::AltitudeFt;
 }
 
-// A value in a unit from the solver's SI unit, for ranges.
-double FromSolverUnit(InputUnit unit, double x) {
-    switch (unit) {
-    case InputUnit::Celsius:
-        return x - units::kZeroCelsiusK;
-    case InputUnit::Fahrenheit:
-        return units::KelvinToFahrenheit(x);
-    case InputUnit::Bar:
-        return x * units::kBarPerMPa;
-    case InputUnit::Psi:
-        return x * units::kMPaToPsi;
-    case InputUnit::BtuPerLb:
-        return x * units::kKJPerKgToBtuPerLb;
-    case InputUnit::BtuPerLbF:
-        return x * units::kKJPerKgKToBtuPerLbF;
-    case InputUnit::Ft3PerLb:
-        return x * units::kM3PerKgToFt3PerLb;
-    case InputUnit::Fraction:
-        return x / 100.0;
-    default:
-        return x;
-    }
+// Six significant digits as "%g" writes them, but in plain decimals from 1e-9 to 1e9 ("0.00001" bar
+// and "5000000" Pa rather than "1e-05" and "5e+06").
+std::string PlainNumber(double v) {
+    std::string text = FormatNumber(v, 6);
+    if (text.find('e') == std::string::npos || !(std::fabs(v) >= 1e-9 && std::fabs(v) < 1e9))
+        return text;
+    const double rounded = ParseNumber(text).value_or(v);
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, rounded, std::chars_format::fixed, 15);
+    std::string fixed(buf, res.ptr);
+    while (fixed.back() == '0')
+        fixed.pop_back();
+    if (fixed.back() == '.')
+        fixed.pop_back();
+    return fixed;
 }
 
 } // namespace
+
+// The solver's unit of an input's kind: the SI unit, but RH in percent.
+InputUnit SolverUnitOf(UnitKind kind) {
+    switch (kind) {
+    case UnitKind::Temperature:
+        return InputUnit::Kelvin;
+    case UnitKind::RelativeHumidity:
+        return InputUnit::Percent;
+    case UnitKind::Pressure:
+        return InputUnit::MPa;
+    case UnitKind::SpecificEnthalpy:
+        return InputUnit::KJPerKg;
+    case UnitKind::SpecificEntropy:
+        return InputUnit::KJPerKgK;
+    case UnitKind::SpecificVolume:
+        return InputUnit::M3PerKg;
+    default:
+        return InputUnit::KgPerKg;
+    }
+}
+
+// A value in a unit from the solver's unit, for ranges.
+double FromSolverUnit(InputUnit unit, double x) {
+    const InputUnit solverUnit = SolverUnitOf(UnitOf(unit).kind);
+    return unit == solverUnit ? x : FromSI(unit, ToSI(solverUnit, x));
+}
+
+// A value in a unit in the solver's unit: the unit's own conversion to SI, then (RH only) the
+// fraction in percent. A value in the solver's own unit passes as it is.
+double ToSolverUnit(InputUnit unit, double x) {
+    const InputUnit solverUnit = SolverUnitOf(UnitOf(unit).kind);
+    return unit == solverUnit ? x : FromSI(solverUnit, ToSI(unit, x));
+}
 
 const char* InputName(InputKind kind) {
     return InputInfo(kind).symbol;
@@ -154,121 +127,76 @@ std::string InputNameList() {
 }
 
 const char* InputUnitText(InputUnit unit) {
-    switch (unit) {
-    case InputUnit::Celsius:
-        return "°C";
-    case InputUnit::Kelvin:
-        return "K";
-    case InputUnit::Fahrenheit:
-        return "°F";
-    case InputUnit::Percent:
-        return "%";
-    case InputUnit::KgPerKg:
-        return "kg/kg";
-    case InputUnit::LbPerLb:
-        return "lb/lb";
-    case InputUnit::Ratio:
-        return "";
-    case InputUnit::Bar:
-        return "bar";
-    case InputUnit::MPa:
-        return "MPa";
-    case InputUnit::Psi:
-        return "psi";
-    case InputUnit::KJPerKg:
-        return "kJ/kg";
-    case InputUnit::BtuPerLb:
-        return "Btu/lb";
-    case InputUnit::KJPerKgK:
-        return "kJ/kgK";
-    case InputUnit::BtuPerLbF:
-        return "Btu/lbF";
-    case InputUnit::M3PerKg:
-        return "m3/kg";
-    case InputUnit::Ft3PerLb:
-        return "ft3/lb";
-    case InputUnit::Fraction:
-        return "dimensionless";
-    case InputUnit::AltitudeM:
-        return "m";
-    case InputUnit::AltitudeFt:
-        return "ft";
-    }
-    return "";
+    return UnitOf(unit).text;
 }
 
-const char* InputUnitSpelling(InputUnit unit) {
-    switch (unit) {
-    case InputUnit::Celsius:
-        return "C";
-    case InputUnit::Fahrenheit:
-        return "F";
-    default:
-        return InputUnitText(unit);
-    }
+UnitKind KindOfInput(InputKind kind, bool altitude) {
+    return altitude && kind == InputKind::P ? UnitKind::Altitude : UnitsOfQuantity(kind).kind;
 }
 
-std::string ValidUnitsText(InputKind kind) {
-    switch (kind) {
-    case InputKind::RH:
-        return "% (percent) or dimensionless (a fraction 0 to 1)";
-    case InputKind::W:
-        return "kg/kg (SI), lb/lb (English) or none";
-    case InputKind::P:
-        return "bar, MPa (SI) or psi (English)";
-    case InputKind::h:
-        return "kJ/kg (SI) or Btu/lb (English)";
-    case InputKind::s:
-        return "kJ/kgK (SI) or Btu/lbF (English)";
-    case InputKind::v:
-        return "m3/kg (SI) or ft3/lb (English)";
-    default:
-        return "C, K (SI) or F (English)";
+std::string ValidUnitsText(InputKind kind, bool altitude) {
+    const UnitKind unitKind = KindOfInput(kind, altitude);
+    if (unitKind == UnitKind::Altitude)
+        return "m or ft (the altitude above sea level, in metres or feet)";
+    std::string si, english, both;
+    bool none = false;
+    for (const UnitInfo& u : UnitsOfKind(unitKind)) {
+        if (u.symbol[0] == '\0') {
+            none = true;
+            continue;
+        }
+        std::string& list = u.family == UnitFamily::SI        ? si
+                            : u.family == UnitFamily::English ? english
+                                                              : both;
+        list += (list.empty() ? "" : ", ") + std::string(u.symbol);
+        if (u.unit == InputUnit::Fraction)
+            list += " (a fraction 0 to 1)";
     }
+    std::vector<std::string> parts;
+    if (!si.empty())
+        parts.push_back(si + " (SI)");
+    if (!english.empty())
+        parts.push_back(english + " (English)");
+    if (!both.empty())
+        parts.push_back(both);
+    if (none)
+        parts.emplace_back("none");
+    std::string text;
+    for (std::size_t i = 0; i < parts.size(); ++i)
+        text += (i == 0 ? "" : i + 1 == parts.size() ? " or " : ", ") + parts[i];
+    return text;
 }
 
 std::optional<InputUnit> ParseInputUnit(InputKind kind, std::string_view text, std::string& error,
-                                        bool altitude) {
+                                        bool altitude, std::string_view typed) {
     altitude = altitude && kind == InputKind::P;
     const std::string name = altitude ? kAltitudeName : InputName(kind);
-    const std::string valid =
-        altitude ? "m or ft (the altitude above sea level, in metres or feet)" : ValidUnitsText(kind);
+    const UnitKind unitKind = KindOfInput(kind, altitude);
+    const std::string valid = ValidUnitsText(kind, altitude);
+    const std::string given = typed.empty() ? std::string() : " (given \"" + std::string(Trim(typed)) + "\")";
     text = Trim(text);
     if (text.empty()) {
         if (kind == InputKind::W)
             return InputUnit::Ratio;
-        error = name + ": the unit is missing; give one of " + valid;
+        error = name + ": the unit is missing; give one of " + valid + given;
         return std::nullopt;
     }
-    for (const UnitSpelling& spelling : SpellingsOf(kind, altitude))
-        if (EqualsIgnoringCase(text, spelling.text))
-            return spelling.unit;
-    error = name + ": unknown unit \"" + std::string(text) + "\"; give one of " + valid;
-    if (kind == InputKind::P && !altitude)
-        for (const UnitSpelling& spelling : kAltitudeSpellings)
-            if (EqualsIgnoringCase(text, spelling.text))
-                error += "; an altitude is given as Z, e.g. Z=1500m or Z=4921ft";
+    if (const auto unit = FindUnit(unitKind, text))
+        return *unit;
+    const auto other = FindUnitOfAnyKind(text);
+    if (other && !(unitKind == UnitKind::Pressure && UnitOf(*other).kind == UnitKind::Altitude)) {
+        error = name + ": \"" + std::string(text) + "\" is a unit of " + KindName(UnitOf(*other).kind) +
+                ", not of " + KindName(unitKind) + "; give one of " + valid + given;
+        return std::nullopt;
+    }
+    error = name + ": unknown unit \"" + std::string(text) + "\"; give one of " + valid + given;
+    if (kind == InputKind::P && !altitude && FindUnit(UnitKind::Altitude, text))
+        error += "; an altitude is given as Z, e.g. Z=1500m or Z=4921ft";
     return std::nullopt;
 }
 
 std::optional<UnitSystem> SystemOfUnit(InputUnit unit) {
-    switch (unit) {
-    case InputUnit::Fahrenheit:
-    case InputUnit::LbPerLb:
-    case InputUnit::Psi:
-    case InputUnit::BtuPerLb:
-    case InputUnit::BtuPerLbF:
-    case InputUnit::Ft3PerLb:
-        return UnitSystem::English;
-    case InputUnit::Percent:
-    case InputUnit::Ratio:
-    case InputUnit::Fraction:
-    case InputUnit::AltitudeM:
-    case InputUnit::AltitudeFt:
-        return std::nullopt;
-    default:
-        return UnitSystem::SI;
-    }
+    return SystemOf(unit);
 }
 
 std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, bool english,
@@ -365,45 +293,15 @@ std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<
     std::array<double, 3> converted = values;
     for (std::size_t i = 0; i < 3; ++i) {
         double& x = converted[i];
-        switch (layout.inputs[i].unit) {
-        case InputUnit::Celsius:
-            x = units::CelsiusToKelvin(x);
-            break;
-        case InputUnit::Fahrenheit:
-            x = units::FahrenheitToKelvin(x);
-            break;
-        case InputUnit::Bar:
-            x = units::BarToMPa(x);
-            break;
-        case InputUnit::Psi:
-            x = units::PsiToMPa(x);
-            break;
-        case InputUnit::BtuPerLb:
-            x *= units::kBtuPerLbToKJPerKg;
-            break;
-        case InputUnit::BtuPerLbF:
-            x *= units::kBtuPerLbFToKJPerKgK;
-            break;
-        case InputUnit::Ft3PerLb:
-            x *= units::kFt3PerLbToM3PerKg;
-            break;
-        case InputUnit::Fraction:
-            x *= 100.0; // the solvers take RH in percent
-            break;
-        case InputUnit::AltitudeM:
-        case InputUnit::AltitudeFt: {
+        const InputUnit unit = layout.inputs[i].unit;
+        if (unit == InputUnit::AltitudeM || unit == InputUnit::AltitudeFt) {
             // The standard atmosphere's pressure at that altitude. Outside the formula's range
             // (beyond 44,331 m it has no real value) NaN, which no solver takes as its pressure.
-            const double metres =
-                layout.inputs[i].unit == InputUnit::AltitudeFt ? atmosphere::FeetToMetres(x) : x;
+            const double metres = ToSI(unit, x);
             x = atmosphere::IsAltitudeInRange(metres) ? atmosphere::StandardAtmospherePressureMPa(metres)
                                                       : std::numeric_limits<double>::quiet_NaN();
-            break;
-        }
-        default:
-            // K, MPa, kJ/kg, kJ/(kg·K), m³/kg are the solver's SI units; RH stays in percent and W
-            // in kg/kg.
-            break;
+        } else if (unit != InputUnit::Ratio) {
+            x = ToSolverUnit(unit, x);
         }
         // The bounds as users write them (-100 °C, 392 °F) reach the solver as the bounds themselves.
         const InputQuantityInfo& info = InputInfo(layout.inputs[i].kind);
@@ -438,12 +336,17 @@ std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit 
                    " to " + FormatNumber(atmosphere::kMaxAltitudeM / atmosphere::kMetresPerFoot, 6) +
                    " ft (" + FormatNumber(atmosphere::kMinAltitudeM, 6) + " to " +
                    FormatNumber(atmosphere::kMaxAltitudeM, 6) + " m)";
-        case InputUnit::Bar:
-            return "0.00001 to 50 bar";
-        case InputUnit::Psi:
-            return "about 0.000145 to 725.19 psi (0.000001 to 5 MPa)";
-        default:
-            return "0.000001 to 5 MPa";
+        default: {
+            const InputQuantityInfo& info = InputInfo(InputKind::P);
+            const std::string mpa = PlainNumber(info.lo) + " to " + PlainNumber(info.hi) + " MPa";
+            if (unit == InputUnit::MPa)
+                return mpa;
+            // A decimal multiple of the pascal gives round bounds; psi, atm and inHg do not.
+            const bool decimal = UnitOf(unit).divides;
+            const std::string range = PlainNumber(FromSolverUnit(unit, info.lo)) + " to " +
+                                      PlainNumber(FromSolverUnit(unit, info.hi)) + space + unitText;
+            return decimal ? range : "about " + range + " (" + mpa + ")";
+        }
         }
     }
     const InputQuantityInfo& info = InputInfo(kind);

@@ -4,6 +4,7 @@
 
 #include "engine/SolverTable.h"
 #include "quantities/PropertyTexts.h"
+#include "quantities/Units.h"
 
 #include <array>
 #include <optional>
@@ -16,31 +17,6 @@ namespace quantities {
 
 /// A quantity that can be given as an input: the quantities of the solver table.
 using InputKind = InputQuantity;
-
-/// The units inputs can be given in.
-/// Ratio is a humidity ratio written without a unit: the same number in kg/kg and lb/lb.
-/// Fraction is a relative humidity as a fraction 0…1 ("dimensionless", as point lists write it).
-enum class InputUnit {
-    Celsius,
-    Kelvin,
-    Fahrenheit,
-    Percent,
-    KgPerKg,
-    LbPerLb,
-    Ratio,
-    Bar,
-    MPa,
-    Psi,
-    KJPerKg,    ///< h, SI
-    BtuPerLb,   ///< h, English
-    KJPerKgK,   ///< s, SI
-    BtuPerLbF,  ///< s, English
-    M3PerKg,    ///< v, SI
-    Ft3PerLb,   ///< v, English
-    Fraction,   ///< RH as a fraction
-    AltitudeM,  ///< P given as an altitude of the standard atmosphere, m (the input Z)
-    AltitudeFt, ///< the same in ft
-};
 
 /// One input: what it is and the unit its numbers are in.
 struct InputColumn {
@@ -72,19 +48,29 @@ std::string InputNameList();
 
 /// The unit's text as printed ("°C", "K", "%", "kg/kg", "bar", "kJ/kgK", "m3/kg", ...).
 const char* InputUnitText(InputUnit unit);
-/// The unit's short spelling for CSV headers and examples ("C", "K", "F", "%", "kg/kg", ...).
-const char* InputUnitSpelling(InputUnit unit);
-/// Parses a unit for an input ("C", "°C", "degC", "K", "bar", ...; case ignored). An empty text
-/// is accepted for W only (kg/kg and lb/lb are the same number). With altitude (the input was
-/// named Z) the pressure takes m or ft and nothing else. On failure error says which units the
-/// input takes.
+/// The kind of the units an input takes: its quantity's, or with altitude (P named Z) Altitude.
+UnitKind KindOfInput(InputKind kind, bool altitude = false);
+/// Parses a unit for an input: any spelling of a unit of its kind in the unit table (case
+/// ignored). An empty text is accepted for W only (kg/kg and lb/lb are the same number). With
+/// altitude (the input was named Z) the pressure takes m or ft and nothing else. On failure error
+/// says which units the input takes, or that the unit is one of another kind; `typed`, the value
+/// as the user wrote it, is quoted there.
 std::optional<InputUnit> ParseInputUnit(InputKind kind, std::string_view text, std::string& error,
-                                        bool altitude = false);
-/// "C, K (SI) or F (English)" and the like: the units an input takes.
-std::string ValidUnitsText(InputKind kind);
+                                        bool altitude = false, std::string_view typed = {});
+/// "C, K (SI) or F, R (English)" and the like: the units an input takes, from the unit table.
+std::string ValidUnitsText(InputKind kind, bool altitude = false);
 /// The unit system a unit belongs to; nothing for %, a bare humidity ratio and an altitude (both
 /// systems).
 std::optional<UnitSystem> SystemOfUnit(InputUnit unit);
+
+/// The solver's unit of a kind of input: its SI unit, but RH in percent (K, %, kg/kg, MPa, kJ/kg,
+/// kJ/(kg·K), m³/kg).
+InputUnit SolverUnitOf(UnitKind kind);
+/// A value in `unit` in the solver's unit of its kind, by the unit table; a value in the solver's
+/// own unit passes as it is. Not for altitudes (ToSolverUnits turns them into pressures).
+double ToSolverUnit(InputUnit unit, double x);
+/// The reverse: a value in the solver's unit in `unit`.
+double FromSolverUnit(InputUnit unit, double x);
 
 /// Checks a set of inputs and orders them for the solver. Needs two of Tdb, Twb, Tdp, RH, W, h,
 /// s, v that fix a state (not Tdp with W), and P, each once, all in one unit system; english
@@ -93,9 +79,9 @@ std::optional<UnitSystem> SystemOfUnit(InputUnit unit);
 std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, bool english,
                                            std::string& error);
 
-/// The three values in the solver's SI units: temperatures in K (°C + 273.15, °F converted as the
-/// solvers convert it), pressure in MPa (bar / 10, psi converted; an altitude as the standard
-/// atmosphere's pressure there, NaN outside -500 m … 11,000 m, which the solvers refuse as their
+/// The three values in the solver's SI units, by the unit table: temperatures in K (°C + 273.15, °F
+/// converted as the solvers convert it), pressure in MPa (bar / 10, psi converted; an altitude as the
+/// standard atmosphere's pressure there, NaN outside -500 m … 11,000 m, which the solvers refuse as their
 /// third input), RH in percent (a fraction times 100), W as given, h,
 /// s and v in kJ/kg, kJ/(kg·K), m³/kg. A converted value within a few units in the last place of
 /// a bound of its range is that bound: −100 °C reaches the solver as 173.15 K, 392 °F as 473.15 K.

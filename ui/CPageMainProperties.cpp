@@ -13,11 +13,13 @@
 #include "ui/CPointHistory.h"
 #include "ui/CPropertyView.h"
 #include "ui/CSxGroupBox.h"
+#include "ui/UnitLists.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QStatusBar>
@@ -185,20 +187,36 @@ bool CPageMainProperties::OnInitDialog() {
     return true;
 }
 
+QString CPageMainProperties::AltitudeRangeText(bool feet) {
+    // The bounds of the standard atmosphere's formula, in the unit asked for and in metres.
+    const auto shown = [](double x) {
+        QString text = QLocale(QLocale::English).toString(std::round(x), 'f', 0);
+        return text.startsWith(u'-') ? QStringLiteral("\u2212") + text.mid(1) : text;
+    };
+    const double lo = atmosphere::kMinAltitudeM;
+    const double hi = atmosphere::kMaxAltitudeM;
+    const QString metres = shown(lo) + QStringLiteral(" m to ") + shown(hi) + QStringLiteral(" m");
+    if (!feet)
+        return metres;
+    const double perFoot = atmosphere::kMetresPerFoot;
+    return shown(lo / perFoot) + QStringLiteral(" ft to ") + shown(hi / perFoot) + QStringLiteral(" ft (") +
+           metres + QLatin1Char(')');
+}
+
 QString CPageMainProperties::AltitudeToolTip() {
+    QString metres = AltitudeRangeText(false);
+    QString feet = AltitudeRangeText(true);
+    feet = feet.left(feet.indexOf(QStringLiteral(" (")));
     return QStringLiteral(
-        "With \"m (altitude)\" or \"ft (altitude)\" the third input is the altitude above sea "
-        "level,\nand the pressure is that of the standard atmosphere there (ASHRAE Handbook):\n"
-        "p = 101.325 (1 \u2212 2.25577e-5 Z)^5.2559 kPa, Z in m, valid from \u2212500 m to "
-        "11,000 m\n(\u22121,640 ft to 36,089 ft).");
+               "With \"m (altitude)\" or \"ft (altitude)\" the third input is the altitude above sea "
+               "level,\nand the pressure is that of the standard atmosphere there (ASHRAE Handbook):\n"
+               "p = 101.325 (1 \u2212 2.25577e-5 Z)^5.2559 kPa, Z in m, valid from ") +
+           metres + QStringLiteral("\n(") + feet + QStringLiteral(").");
 }
 
 bool CPageMainProperties::PressureIsAltitude() const {
-    const auto* combo = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
-    if (!combo)
-        return false;
-    const QString unit = combo->currentText();
-    return unit == AltitudeMetresUnit() || unit == AltitudeFeetUnit();
+    const auto unit = SelectedUnit(GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT), quantities::InputUnit::Bar);
+    return unit == quantities::InputUnit::AltitudeM || unit == quantities::InputUnit::AltitudeFt;
 }
 
 void CPageMainProperties::FillPressureUnits() {
@@ -206,16 +224,15 @@ void CPageMainProperties::FillPressureUnits() {
     if (!combo)
         return;
     combo->clear();
-    if (m_isSI) {
-        combo->insertItem(0, QStringLiteral("bar"));
-        combo->insertItem(1, QStringLiteral("MPa"));
-    } else {
-        combo->insertItem(0, QStringLiteral("psi"));
-    }
-    for (const QString& altitude : {AltitudeMetresUnit(), AltitudeFeetUnit()}) {
-        combo->addItem(altitude);
-        combo->setItemData(combo->count() - 1, AltitudeToolTip(), Qt::ToolTipRole);
-    }
+    const quantities::QuantityUnits& pressure = quantities::UnitsOfQuantity(InputQuantity::P);
+    FillUnitList(combo, quantities::UnitKind::Pressure, !m_isSI,
+                 m_isSI ? pressure.siDefault : pressure.englishDefault);
+    const QByteArray metres = AltitudeMetresUnit().toUtf8();
+    const QByteArray feet = AltitudeFeetUnit().toUtf8();
+    AddUnitEntry(combo, quantities::InputUnit::AltitudeM, metres.constData());
+    combo->setItemData(combo->count() - 1, AltitudeToolTip(), Qt::ToolTipRole);
+    AddUnitEntry(combo, quantities::InputUnit::AltitudeFt, feet.constData());
+    combo->setItemData(combo->count() - 1, AltitudeToolTip(), Qt::ToolTipRole);
     combo->setCurrentIndex(0);
 }
 
@@ -341,10 +358,14 @@ void CPageMainProperties::OnCalculate() {
         // altitude, its range in metres or feet).
         QString message = QString::fromLatin1(kMessages[result - 1]) + QLatin1Char('\n');
         if (result == 3 && PressureIsAltitude()) {
-            const bool feet = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT)->currentText() == AltitudeFeetUnit();
-            message += feet ? QStringLiteral("The altitude must lie between \u22121,640 ft and 36,089 ft "
-                                             "(\u2212500 m to 11,000 m).")
-                            : QStringLiteral("The altitude must lie between \u2212500 m and 11,000 m.");
+            const bool feet = SelectedUnit(GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT),
+                                           quantities::InputUnit::Bar) == quantities::InputUnit::AltitudeFt;
+            QString range = AltitudeRangeText(feet);
+            if (!feet)
+                range.replace(QStringLiteral(" m to "), QStringLiteral(" m and "));
+            else
+                range.replace(QStringLiteral(" ft to "), QStringLiteral(" ft and "));
+            message += QStringLiteral("The altitude must lie between ") + range + QLatin1Char('.');
         } else {
             message += m_currentFunction->RangeNote(result);
         }

@@ -52,6 +52,9 @@ public:
     bool PressureIsAltitude() const;
     /// The pressure unit list's tooltip: the standard-atmosphere formula and its range.
     static QString AltitudeToolTip();
+    /// The altitudes the standard atmosphere covers: "−500 m to 11,000 m", in feet "−1,640 ft to
+    /// 36,089 ft (−500 m to 11,000 m)".
+    static QString AltitudeRangeText(bool feet);
 
     /// Puts a point's state into the inputs as the function (Tdb, RH, P), in the point's unit
     /// system (Tdb in °C or °F, RH in %, P in bar or psi), ready for Calculate. False, with a

@@ -4,9 +4,11 @@
 #include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
 #include "platform/CNumericEdit.h"
+#include "quantities/StateInput.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui/CPageMainProperties.h"
+#include "ui/UnitLists.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -15,44 +17,7 @@
 
 namespace {
 
-// Units of a quantity as the page's lists show them, SI then English.
-QString SIUnitOf(InputQuantity q) {
-    switch (q) {
-    case InputQuantity::RH:
-        return QStringLiteral("%");
-    case InputQuantity::W:
-        return QStringLiteral("kg/kg");
-    case InputQuantity::h:
-        return QStringLiteral("kJ/kg");
-    case InputQuantity::s:
-        return QStringLiteral("kJ/(kg·K)");
-    case InputQuantity::v:
-        return QStringLiteral("m³/kg");
-    case InputQuantity::P:
-        return QStringLiteral("bar");
-    default:
-        return QStringLiteral("°C");
-    }
-}
-
-QString EnglishUnitOf(InputQuantity q) {
-    switch (q) {
-    case InputQuantity::RH:
-        return QStringLiteral("%");
-    case InputQuantity::W:
-        return QStringLiteral("lb/lb");
-    case InputQuantity::h:
-        return QStringLiteral("Btu/lb");
-    case InputQuantity::s:
-        return QStringLiteral("Btu/(lb·°F)");
-    case InputQuantity::v:
-        return QStringLiteral("ft³/lb");
-    case InputQuantity::P:
-        return QStringLiteral("psi");
-    default:
-        return QStringLiteral("°F");
-    }
-}
+using quantities::InputUnit;
 
 // A bound as "%g" would write it with `digits` significant digits, but small pressures in plain
 // decimals ("0.00001" bar rather than "1e-05").
@@ -122,24 +87,16 @@ int ImplementFunctionTV::LabelOf(InputQuantity q) {
     }
 }
 
-void ImplementFunctionTV::FillTemperatureUnits(QComboBox* combo) {
-    if (!combo)
-        return;
-    if (m_page->m_isSI) {
-        combo->insertItem(0, QStringLiteral("°C"));
-        combo->insertItem(1, QStringLiteral("K"));
-    } else {
-        combo->insertItem(0, QStringLiteral("°F"));
-    }
+void ImplementFunctionTV::FillUnitsOf(QComboBox* combo, InputQuantity q) {
+    const quantities::QuantityUnits& units = quantities::UnitsOfQuantity(q);
+    FillUnitList(combo, units.kind, IsEnglish(), IsEnglish() ? units.englishDefault : units.siDefault);
 }
 
-void ImplementFunctionTV::FillUnitsOf(QComboBox* combo, InputQuantity q) {
-    if (!combo)
-        return;
-    if (IsTemperatureInput(q))
-        FillTemperatureUnits(combo);
-    else
-        combo->insertItem(0, m_page->m_isSI ? SIUnitOf(q) : EnglishUnitOf(q));
+InputUnit ImplementFunctionTV::UnitOfInput(int which, InputQuantity q) const {
+    static constexpr int kUnitLists[] = {IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT};
+    const quantities::QuantityUnits& units = quantities::UnitsOfQuantity(q);
+    return SelectedUnit(m_page->GetDlgItemAs<QComboBox>(kUnitLists[which - 1]),
+                        IsEnglish() ? units.englishDefault : units.siDefault);
 }
 
 bool ImplementFunctionTV::IsEnglish() const {
@@ -152,51 +109,28 @@ double ImplementFunctionTV::InputValue(int which) const {
     return edit ? edit->GetValue() : 0.0;
 }
 
-double ImplementFunctionTV::TemperatureInput(int which) const {
-    double t = InputValue(which);
-    auto* units = m_page->GetDlgItemAs<QComboBox>(which == 1 ? IDC_UNIT1 : IDC_UNIT2);
-    if (m_page->m_isSI && units && units->currentIndex() == 0)
-        t += units::kZeroCelsiusK;
-    return t;
-}
-
-double ImplementFunctionTV::PressureInput() const {
-    double p = InputValue(3);
-    auto* units = m_page->GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
-    if (m_page->PressureIsAltitude()) {
-        // The pressure of the standard atmosphere at that altitude; an altitude out of its range
-        // becomes a negative pressure, which the solver rejects as its third input.
-        const bool feet = units->currentText() == CPageMainProperties::AltitudeFeetUnit();
-        const double altitudeM = feet ? atmosphere::FeetToMetres(p) : p;
-        if (!atmosphere::IsAltitudeInRange(altitudeM))
-            return -1.0;
-        const double mpa = atmosphere::StandardAtmospherePressureMPa(altitudeM);
-        return m_page->m_isSI ? mpa : mpa / ::units::kPsiToMPa;
-    }
-    if (m_page->m_isSI && units && units->currentIndex() == 0)
-        p /= units::kBarPerMPa;
-    return p;
-}
-
 double ImplementFunctionTV::InputInSI(int which, InputQuantity q) const {
-    if (IsTemperatureInput(q)) {
-        double t = TemperatureInput(which);
-        if (IsEnglish())
-            t = units::FahrenheitToKelvin(t);
-        // −100 °C and 392 °F land a unit in the last place outside the range: they are its bounds.
-        const InputQuantityInfo& info = InputInfo(q);
-        return units::SnapToBound(t, info.lo, info.hi);
-    }
-    const double x = InputValue(which);
-    return IsEnglish() ? EnglishInputToSI(q, x) : x;
+    const double x = quantities::ToSolverUnit(UnitOfInput(which, q), InputValue(which));
+    if (!IsTemperatureInput(q))
+        return x;
+    // −100 °C and 392 °F land a unit in the last place outside the range: they are its bounds.
+    const InputQuantityInfo& info = InputInfo(q);
+    return units::SnapToBound(x, info.lo, info.hi);
 }
 
 double ImplementFunctionTV::PressureInSI() const {
-    double p = PressureInput();
-    if (IsEnglish())
-        p = units::PsiToMPa(p);
+    const double p = InputValue(3);
+    const InputUnit unit = UnitOfInput(3, InputQuantity::P);
+    if (unit == InputUnit::AltitudeM || unit == InputUnit::AltitudeFt) {
+        // The pressure of the standard atmosphere at that altitude; an altitude out of its range
+        // becomes a negative pressure, which the solver rejects as its third input.
+        const double altitudeM = quantities::ToSI(unit, p);
+        if (!atmosphere::IsAltitudeInRange(altitudeM))
+            return -1.0;
+        return atmosphere::StandardAtmospherePressureMPa(altitudeM);
+    }
     const InputQuantityInfo& info = InputInfo(InputQuantity::P);
-    return units::SnapToBound(p, info.lo, info.hi);
+    return units::SnapToBound(quantities::ToSolverUnit(unit, p), info.lo, info.hi);
 }
 
 int ImplementFunctionTV::CalculateInSI(MoistAirProperties& record) {
@@ -222,42 +156,19 @@ QString ImplementFunctionTV::QuantityName(int which) const {
 
 bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QString& unit) const {
     const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
-    const bool english = IsEnglish();
-    if (IsTemperatureInput(q)) {
-        auto* units = m_page->GetDlgItemAs<QComboBox>(which == 1 ? IDC_UNIT1 : IDC_UNIT2);
-        const bool kelvin = !english && units && units->currentIndex() == 1;
-        const InputQuantityInfo& info = InputInfo(q);
-        const auto shown = [&](double k) {
-            return english ? units::KelvinToFahrenheit(k) : kelvin ? k : k - units::kZeroCelsiusK;
-        };
-        lo = shown(info.lo);
-        hi = shown(info.hi);
-        unit = english ? QStringLiteral("°F") : kelvin ? QStringLiteral("K") : QStringLiteral("°C");
-        return true;
+    const InputUnit shown = UnitOfInput(which, q);
+    unit = QString::fromUtf8(quantities::UnitOf(shown).label);
+    double siLo = InputInfo(q).lo;
+    double siHi = InputInfo(q).hi;
+    if (IsPropertyInput(q)) {
+        double p = PressureInSI();
+        if (!IsPressureInRange(p))
+            p = atmosphere::kStandardPressureMPa; // where a range needs a pressure and none is typed
+        if (!InputRangeAt(m_page->m_calculator, q, p, siLo, siHi))
+            return false;
     }
-    if (q == InputQuantity::P) {
-        auto* units = m_page->GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT);
-        const bool mpa = !english && units && units->currentIndex() == 1;
-        const double factor = english ? units::kMPaToPsi : mpa ? 1.0 : units::kBarPerMPa;
-        lo = 0.000001 * factor;
-        hi = 5.0 * factor;
-        unit = english ? QStringLiteral("psi") : mpa ? QStringLiteral("MPa") : QStringLiteral("bar");
-        return true;
-    }
-    unit = english ? EnglishUnitOf(q) : SIUnitOf(q);
-    if (!IsPropertyInput(q)) {
-        lo = InputInfo(q).lo;
-        hi = InputInfo(q).hi;
-        return true;
-    }
-    double p = PressureInSI();
-    if (!IsPressureInRange(p))
-        p = atmosphere::kStandardPressureMPa; // where a range needs a pressure and none is typed
-    double siLo = 0.0, siHi = 0.0;
-    if (!InputRangeAt(m_page->m_calculator, q, p, siLo, siHi))
-        return false;
-    lo = english ? SIInputToEnglish(q, siLo) : siLo;
-    hi = english ? SIInputToEnglish(q, siHi) : siHi;
+    lo = quantities::FromSolverUnit(shown, siLo);
+    hi = quantities::FromSolverUnit(shown, siHi);
     return true;
 }
 
@@ -305,8 +216,9 @@ void ImplementFunctionTV::UpdateToolTips() {
         }
         if (IsPropertyInput(q))
             tip += QStringLiteral(", what states reach at the pressure entered (per kg dry air)");
-        if (IsTemperatureInput(q) && !IsEnglish())
-            tip += QStringLiteral(" (173.15 to 473.15 K)");
+        if (IsTemperatureInput(q) && UnitOfInput(which, q) != InputUnit::Kelvin)
+            tip += QStringLiteral(" (") + Number(hw::kLowestTemperature) + QStringLiteral(" to ") +
+                   Number(hw::kHighestTemperature) + QStringLiteral(" K)");
         if (which == 2 && (q == InputQuantity::Twb || q == InputQuantity::Tdp) &&
             Solver().first == InputQuantity::Tdb)
             tip += QStringLiteral(", not above Tdb");

@@ -6,6 +6,7 @@
 
 #include "engine/MoistAirProperties.h"
 #include "engine/SolverTable.h"
+#include "quantities/Units.h"
 
 #include <QString>
 
@@ -52,21 +53,17 @@ protected:
     void SetLabel(int labelId, int stringId);
     /// The label resource of an input quantity ("Temperature [Tdb]", "Enthalpy [h]:", ...).
     static int LabelOf(InputQuantity q);
-    /// SI: "°C" and "K"; English: "°F".
-    void FillTemperatureUnits(QComboBox* combo);
-    /// The units of an input quantity in the page's unit system.
+    /// The units of an input quantity in the page's unit system, from the unit table.
     void FillUnitsOf(QComboBox* combo, InputQuantity q);
-    /// First or second input (1 or 2) as a temperature for the solver: °C to K in SI when the
-    /// unit list shows °C; K and °F as typed.
-    double TemperatureInput(int which) const;
     double InputValue(int which) const; ///< 1, 2 or 3 as typed
-    /// The pressure for the solver: bar to MPa in SI when the list shows bar; MPa and psi as typed;
-    /// an altitude (m or ft) as the standard atmosphere's pressure there, in MPa or psi.
-    double PressureInput() const;
+    /// The unit selected for input 1, 2 or 3 (quantity q); for the pressure also m or ft of an
+    /// altitude.
+    quantities::InputUnit UnitOfInput(int which, InputQuantity q) const;
     bool IsEnglish() const;
-    /// Input 1 or 2 of quantity q in the solver's SI unit, from the page's units.
+    /// Input 1 or 2 of quantity q in the solver's SI unit, from the unit selected.
     double InputInSI(int which, InputQuantity q) const;
-    /// The pressure in MPa, from bar, MPa or psi.
+    /// The pressure in MPa, from the unit selected; an altitude (m or ft) as the standard
+    /// atmosphere's pressure there.
     double PressureInSI() const;
     /// The calculation of the table's solver on the page's inputs (see Calculate).
     int CalculateInSI(MoistAirProperties& record);

@@ -114,7 +114,8 @@ TEST(AltitudeInput, UnitsAndNamesThatDoNotFit) {
         const char* says;
     };
     const Case cases[] = {
-        {{"Tdb=20C", "RH=50%", "Z=1500bar"}, "Z: unknown unit \"bar\"; give one of m or ft"},
+        {{"Tdb=20C", "RH=50%", "Z=1500bar"},
+         "Z: \"bar\" is a unit of a pressure, not of an altitude; give one of m or ft"},
         {{"Tdb=20C", "RH=50%", "Z=1500"}, "Z: the unit is missing; give one of m or ft"},
         {{"Tdb=20C", "RH=50%", "P=1500m"}, "an altitude is given as Z, e.g. Z=1500m"},
         {{"Tdb=20C", "RH=50%", "P=1bar", "Z=1500m"}, "P and Z are both given"},
@@ -151,7 +152,7 @@ TEST(AltitudeInput, BatchHeaderTakesZInMetresOrFeet) {
 
     const RunResult wrong = Calc({"--batch"}, "Tdb[C],RH[%],Z[bar]\n20,50,1\n");
     EXPECT_EQ(wrong.status, EXIT_CALC_USAGE);
-    EXPECT_NE(wrong.err.find("Z: unknown unit \"bar\""), std::string::npos) << wrong.err;
+    EXPECT_NE(wrong.err.find("Z: \"bar\" is a unit of a pressure"), std::string::npos) << wrong.err;
 
     std::string error;
     const auto header = ParseBatchHeader("Z[ft],Tdb[C],RH[%]", false, error);

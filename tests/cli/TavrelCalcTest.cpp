@@ -116,11 +116,21 @@ TEST(TavrelCalc, BadCommandLinesAreUsageErrors) {
         {{"Tdb=20C", "P=1bar"}, "one more of Tdb, Twb, Tdp, RH, W, h, s, v"},
         {{"Tdp=10C", "W=0.005", "P=1bar"}, "Tdp and W both give only the water content of the air"},
         {{"Tdb=20C", "h=40kJ", "P=1bar"},
-         "h: unknown unit \"kJ\"; give one of kJ/kg (SI) or Btu/lb (English)"},
+         "h: unknown unit \"kJ\"; give one of J/kg, kJ/kg (SI) or Btu/lb (English) (given \"40kJ\")"},
         {{"h=40kJ/kg", "v=0.85m3/kg", "P=14.7psi"}, "units of two systems"},
-        {{"Tdb=20", "RH=50%", "P=1bar"}, "Tdb: the unit is missing; give one of C, K (SI) or F (English)"},
+        {{"Tdb=20", "RH=50%", "P=1bar"},
+         "Tdb: the unit is missing; give one of C, K (SI) or F, R (English) (given \"20\")"},
         {{"Tdb=20C", "RH=50", "P=1bar"}, "RH: the unit is missing"},
-        {{"Tdb=20C", "RH=50%", "P=1atm"}, "unknown unit \"atm\"; give one of bar, MPa (SI) or psi (English)"},
+        {{"Tdb=20C", "RH=50%", "P=1torr"},
+         "P: unknown unit \"torr\"; give one of bar, MPa, kPa, hPa, mbar, Pa (SI), psi, inHg (English) or "
+         "atm "
+         "(given \"1torr\")"},
+        {{"Tdb=20C", "RH=50%", "P=20C"},
+         "P: \"C\" is a unit of a temperature, not of a pressure; give one of bar, MPa, kPa, hPa, mbar, Pa "
+         "(SI), "
+         "psi, inHg (English) or atm (given \"20C\")"},
+        {{"Tdb=20C", "RH=50kg/kg", "P=1bar"},
+         "RH: \"kg/kg\" is a unit of a humidity ratio, not of a relative humidity"},
         {{"Tbd=20C", "RH=50%", "P=1bar"},
          "unknown input \"Tbd\"; the inputs are Tdb, Twb, Tdp, RH, W, h, s, v, P"},
         {{"Tdb=twentyC", "RH=50%", "P=1bar"}, "is not a number"},

@@ -88,8 +88,8 @@ def test_a_dataframe_keeps_its_partitions_index_and_chosen_columns(counted):
         (dict(Tdb=da.ones(4), Tdp=da.ones(4), W=0.01, P=0.1), ValueError, "are all given"),
         (dict(Tdb=1.0, RH=50.0, P=0.1), TypeError, "at least one Dask array"),
         (dict(data=pd.DataFrame({"t": [1.0]}), Tdb="t", RH=50.0, P=0.1), TypeError, "Dask DataFrame"),
-        (dict(data=dd.from_pandas(pd.DataFrame({"t": [1.0]}), 1), Tdb="t", RH=50.0, P=0.1, units={"P": "atm"}),
-         ValueError, 'unknown unit "atm"'),
+        (dict(data=dd.from_pandas(pd.DataFrame({"t": [1.0]}), 1), Tdb="t", RH=50.0, P=0.1, units={"P": "torr"}),
+         ValueError, 'unknown unit "torr"'),
     ],
 )
 def test_bad_calls_fail_at_once(call, error, text):

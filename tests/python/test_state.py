@@ -63,7 +63,7 @@ def test_a_state_equals_tavrel_calc(tavrel_calc, args):
         ["Tdb=20C", "tdb=21C", "P=1bar"],
         ["Foo=1C", "RH=50%", "P=1bar"],
         ["Tdb=20C", "RH=50%", "P=14psi"],
-        ["Tdb=20C", "RH=50%", "P=1atm"],
+        ["Tdb=20C", "RH=50%", "P=1torr"],
     ],
 )
 def test_bad_input_raises_value_error_with_the_command_lines_message(tavrel_calc, args):

@@ -151,8 +151,14 @@ TEST(StateInput, UnitsPerInput) {
         {InputKind::P, "bar", InputUnit::Bar},        {InputKind::P, "MPa", InputUnit::MPa},
         {InputKind::P, "psi", InputUnit::Psi},        {InputKind::Tdb, "", std::nullopt},
         {InputKind::Tdb, "bar", std::nullopt},        {InputKind::RH, "", std::nullopt},
-        {InputKind::RH, "percent", std::nullopt},     {InputKind::P, "Pa", std::nullopt},
-        {InputKind::P, "kPa", std::nullopt},          {InputKind::P, "C", std::nullopt},
+        {InputKind::RH, "percent", std::nullopt},     {InputKind::P, "Pa", InputUnit::Pa},
+        {InputKind::P, "kPa", InputUnit::KPa},        {InputKind::P, "C", std::nullopt},
+        {InputKind::P, "hPa", InputUnit::HPa},        {InputKind::P, "mbar", InputUnit::Mbar},
+        {InputKind::P, "atm", InputUnit::Atm},        {InputKind::P, "inHg", InputUnit::InHg},
+        {InputKind::Tdb, "R", InputUnit::Rankine},    {InputKind::RH, "1", InputUnit::Fraction},
+        {InputKind::W, "g/kg", InputUnit::GPerKg},    {InputKind::W, "gr/lb", InputUnit::GrPerLb},
+        {InputKind::h, "J/kg", InputUnit::JPerKg},    {InputKind::s, "J/kgK", InputUnit::JPerKgK},
+        {InputKind::P, "torr", std::nullopt},         {InputKind::W, "kg", std::nullopt},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -425,7 +431,8 @@ TEST(BatchInput, HeaderNamesInputsWithUnits) {
         const char* says;
     };
     for (const Bad& bad :
-         {Bad{"Tdb,RH[%],P[bar]", "the unit is missing"}, Bad{"Tdb[C],RH[%],P[atm]", "unknown unit"},
+         {Bad{"Tdb,RH[%],P[bar]", "the unit is missing"}, Bad{"Tdb[C],RH[%],P[torr]", "unknown unit"},
+          Bad{"Tdb[C],RH[%],P[C]", "\"C\" is a unit of a temperature, not of a pressure"},
           Bad{"Tdb[C],Hm[kJ/kg],P[bar]", "unknown input \"Hm\""},
           Bad{"Tdb[C],RH[%],P[bar],id", "unknown input \"id\""}, Bad{"Tdb[C],RH[%]", "missing input"},
           Bad{"Tdb[C],RH[%],P[psi]", "units of two systems"}, Bad{"Tdb[C,RH[%],P[bar]", "brackets"},

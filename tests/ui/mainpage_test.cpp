@@ -148,8 +148,9 @@ void MainPageTest::initialPage() {
     QCOMPARE(p.Combo(IDC_FUNCTION)->count(), 27);
     QCOMPARE(p.Combo(IDC_FUNCTION)->currentText(), QStringLiteral(" function (Tdb, RH, P)"));
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
-    QCOMPARE(p.ComboEntries(IDC_UNIT2), QStringList({"%"}));
-    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa", "m (altitude)", "ft (altitude)"}));
+    QCOMPARE(p.ComboEntries(IDC_UNIT2), QStringList({"%", "1 (fraction)"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT),
+             QStringList({"bar", "MPa", "kPa", "hPa", "mbar", "Pa", "atm", "m (altitude)", "ft (altitude)"}));
     QCOMPARE(p.Label(IDC_LABEL3), QStringLiteral("&3. Pressure [P]:"));
     QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
     QCOMPARE(p.Cell(1, 4), QStringLiteral("Molar mass of dry air: M = 28.9645 g/mol"));
@@ -210,8 +211,8 @@ void MainPageTest::inputUnits() {
     // Kelvin and MPa are taken as typed; °C and bar are converted.
     Program p;
     p.ChooseFunction(1);
-    p.Combo(IDC_UNIT1)->setCurrentIndex(1);         // K
-    p.Combo(IDC_PRESSURE_UNIT)->setCurrentIndex(1); // MPa
+    p.Combo(IDC_UNIT1)->setCurrentIndex(1); // K
+    p.Combo(IDC_PRESSURE_UNIT)->setCurrentIndex(p.Combo(IDC_PRESSURE_UNIT)->findText(QStringLiteral("MPa")));
     p.Calculate("293.15", "15", "0.101325");
     QCOMPARE(p.Cell(1), QStringLiteral("20"));
     QCOMPARE(p.Cell(2), QStringLiteral("15"));
@@ -441,8 +442,9 @@ void MainPageTest::unitSwitch() {
     QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (E)"));
     QCOMPARE(p.Cell(1, 3), QStringLiteral("°F"));
     QCOMPARE(p.Cell(2, 4), QStringLiteral("Molar mass of water: M = 18.016 lbm/lbmol"));
-    QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°F"}));
-    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"psi", "m (altitude)", "ft (altitude)"}));
+    QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°F", "R"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT),
+             QStringList({"psi", "atm", "inHg", "m (altitude)", "ft (altitude)"}));
     // The typed numbers stay as they are, and the document gets nothing.
     QCOMPARE(p.Edit(1)->text(), QStringLiteral("20"));
     QCOMPARE(p.Edit(3)->text(), QStringLiteral("1"));
@@ -510,12 +512,12 @@ void MainPageTest::functionsLabelsAndUnits_data() {
     QTest::addColumn<bool>("english");
     QTest::addColumn<QString>("label2");
     QTest::addColumn<QStringList>("units2");
-    QTest::newRow("RH") << 0 << false << "&2. Relative Humidity [RH]:" << QStringList{"%"};
+    QTest::newRow("RH") << 0 << false << "&2. Relative Humidity [RH]:" << QStringList{"%", "1 (fraction)"};
     QTest::newRow("Twb") << 1 << false << "&2. Temperature [Twb]" << QStringList{"°C", "K"};
     QTest::newRow("Tdp") << 2 << false << "&2. Temperature [Tdp]" << QStringList{"°C", "K"};
-    QTest::newRow("W") << 3 << false << "&2. Humidity Ratio [W]:" << QStringList{"kg/kg"};
-    QTest::newRow("Twb English") << 1 << true << "&2. Temperature [Twb]" << QStringList{"°F"};
-    QTest::newRow("W English") << 3 << true << "&2. Humidity Ratio [W]:" << QStringList{"lb/lb"};
+    QTest::newRow("W") << 3 << false << "&2. Humidity Ratio [W]:" << QStringList{"kg/kg", "g/kg"};
+    QTest::newRow("Twb English") << 1 << true << "&2. Temperature [Twb]" << QStringList{"°F", "R"};
+    QTest::newRow("W English") << 3 << true << "&2. Humidity Ratio [W]:" << QStringList{"lb/lb", "gr/lb"};
 }
 
 void MainPageTest::functionsLabelsAndUnits() {
@@ -665,7 +667,8 @@ void MainPageTest::resetAfterNew() {
     QVERIFY(p.Button(IDC_UNITS_SI)->isChecked());
     QVERIFY(!p.Button(IDC_UNITS_ENGLISH)->isChecked());
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
-    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT), QStringList({"bar", "MPa", "m (altitude)", "ft (altitude)"}));
+    QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT),
+             QStringList({"bar", "MPa", "kPa", "hPa", "mbar", "Pa", "atm", "m (altitude)", "ft (altitude)"}));
     QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
     QCOMPARE(p.Cell(1, 3), QStringLiteral("°C"));
     for (const QString& text : p.ValueColumn())
