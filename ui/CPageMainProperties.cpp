@@ -1,5 +1,6 @@
 #include "ui/CPageMainProperties.h"
 
+#include "cli/Solve.h"
 #include "doc/CTavrelDoc.h"
 #include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
@@ -298,9 +299,13 @@ bool CPageMainProperties::CheckInputs() {
     return true;
 }
 
+QString CPageMainProperties::AboveSaturation() {
+    return QString::fromUtf8(cli::AboveSaturationNote());
+}
+
 QString CPageMainProperties::SaturationAboveP() {
-    return QStringLiteral("The saturation pressure at Tdb exceeds P: the humidity-dependent properties "
-                          "are not computed.");
+    return QStringLiteral("The vapour pressure of this state would reach P or the saturation pressure at "
+                          "Tdb: the humidity-dependent properties are not computed.");
 }
 
 void CPageMainProperties::ShowStatusNote(const QString& text) {
@@ -325,9 +330,11 @@ void CPageMainProperties::OnCalculate() {
         // The state is stored, but its humidity-dependent properties read RANGE: say why.
         if (m_currentFunction->LastResult() == CALC_POINT_OUT_OF_RANGE)
             ShowStatusNote(SaturationAboveP());
+        else if (cli::IsAboveSaturation(m_siRecord))
+            ShowStatusNote(AboveSaturation()); // Ws and DS read N/A: say why
         else if (auto* frame = qobject_cast<QMainWindow*>(window()))
             if (auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-                if (bar->currentMessage() == SaturationAboveP())
+                if (bar->currentMessage() == SaturationAboveP() || bar->currentMessage() == AboveSaturation())
                     bar->clearMessage(); // the note belonged to the previous state
         return;
     }
