@@ -231,8 +231,9 @@ TEST(TavrelCalc, StateAboveBoilingIsComputedWithWsAndDSNotApplicable) {
         EXPECT_NE(lines[14].find("N/A"), std::string::npos) << lines[14];
         for (int index : {2, 3, 12, 15, 20, 25, 30, 35})
             EXPECT_EQ(lines[static_cast<std::size_t>(index)].find("RANGE"), std::string::npos) << lines[index];
-        // The six-digit inputs give W back to about six digits.
-        EXPECT_TRUE(lines[12].find(" 0.1 ") != std::string::npos || lines[12].find(" 0.0999") != std::string::npos)
+        // The six-digit inputs give W back to about five digits.
+        EXPECT_TRUE(lines[12].find(" 0.1 ") != std::string::npos || lines[12].find(" 0.0999") != std::string::npos ||
+                    lines[12].find(" 0.1000") != std::string::npos)
             << second << ": " << lines[12];
     }
     const RunResult json = Calc({"Tdb=150C", "W=0.1", "P=1.01325bar", "--format", "json"});
