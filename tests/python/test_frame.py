@@ -9,11 +9,11 @@ from conftest import same_bits
 
 def test_a_frame_holds_the_35_properties_and_the_code_of_each_state():
     tdb = np.array([0.0, 10.0, 20.0, 300.0])
-    df = tavrel.frame(Tdb=tdb, RH=50.0, P=1.01325, units={"Tdb": "C", "P": "bar"})
+    df = tavrel.frame(Tdb=tdb, RH=0.5, P=1.01325, units={"Tdb": "C", "P": "bar"})
     assert list(df.columns) == list(tavrel.SYMBOLS) + ["code"]
     assert len(df) == 4 and isinstance(df.index, pd.RangeIndex)
     assert (df.dtypes[list(tavrel.SYMBOLS)] == np.float64).all() and df["code"].dtype == np.int32
-    r = tavrel.states(Tdb=tdb, RH=50.0, P=1.01325, units={"Tdb": "C", "P": "bar"})
+    r = tavrel.states(Tdb=tdb, RH=0.5, P=1.01325, units={"Tdb": "C", "P": "bar"})
     for s in tavrel.SYMBOLS:
         assert same_bits(df[s].to_numpy(), r[s])
     assert df["code"].tolist() == [0, 0, 0, 1]
@@ -27,13 +27,13 @@ def test_inputs_from_columns_of_a_dataframe_keep_its_index_and_chosen_columns():
     df = tavrel.frame(hours, Tdb="temp", RH="rh", P="1.01325bar", units={"Tdb": "C", "RH": "%"}, keep=["station"])
     assert list(df.columns[:2]) == ["station", "Tdb"] and df.index.equals(hours.index)
     assert df["station"].tolist() == ["a", "a", "b"]
-    expected = tavrel.states(Tdb=hours["temp"].to_numpy(), RH=hours["rh"].to_numpy(), P=0.101325, units={"Tdb": "C"})
+    expected = tavrel.states(Tdb=hours["temp"].to_numpy(), RH=hours["rh"].to_numpy(), P=0.101325, units={"Tdb": "C", "RH": "%"})
     assert same_bits(df["Hm"].to_numpy(), expected["Hm"])
     # Columns named like inputs are found by name when no inputs are given.
-    named = pd.DataFrame({"TDB": [293.15, 300.0], "rh": [40.0, 60.0], "P": [0.1, 0.1]})
-    assert same_bits(tavrel.frame(named)["Twb"].to_numpy(), tavrel.states(Tdb=[293.15, 300.0], RH=[40.0, 60.0], P=0.1)["Twb"])
+    named = pd.DataFrame({"TDB": [293.15, 300.0], "rh": [0.4, 0.6], "P": [0.1, 0.1]})
+    assert same_bits(tavrel.frame(named)["Twb"].to_numpy(), tavrel.states(Tdb=[293.15, 300.0], RH=[0.4, 0.6], P=0.1)["Twb"])
     # A constant input still gives one row per row of data.
-    assert len(tavrel.frame(hours, Tdb=20.0, RH="rh", P=0.1, units={"Tdb": "C"})) == 3
+    assert len(tavrel.frame(hours, Tdb=20.0, RH="rh", P=0.1, units={"Tdb": "C", "RH": "%"})) == 3
 
 
 @pytest.mark.parametrize(
