@@ -41,6 +41,9 @@ import numpy as _np
 
 from . import _tavrel
 
+#: The version of Tavrel this module belongs to (the program's, tavrel-calc's and the package's).
+__version__ = _tavrel.__version__
+
 __all__ = [
     "State",
     "PROPERTIES",

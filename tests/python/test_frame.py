@@ -36,6 +36,24 @@ def test_inputs_from_columns_of_a_dataframe_keep_its_index_and_chosen_columns():
     assert len(tavrel.frame(hours, Tdb=20.0, RH="rh", P=0.1, units={"Tdb": "C", "RH": "%"})) == 3
 
 
+def test_columns_named_like_inputs_complete_the_inputs_given():
+    data = pd.DataFrame({"Tdb": [20.0, 25.0], "RH": [50.0, 60.0], "other": [1.0, 2.0]})
+    expected = tavrel.frame(Tdb=[20.0, 25.0], RH=[50.0, 60.0], P=0.101325, units={"Tdb": "C", "RH": "%"})
+    # P given: Tdb and RH are still found, and units may name them.
+    found = tavrel.frame(data, P="1.01325bar", units={"Tdb": "C", "RH": "%"})
+    pd.testing.assert_frame_equal(found, expected)
+    # One state input given: the other is found; a given one is not taken from its column again.
+    pd.testing.assert_frame_equal(tavrel.frame(data, Tdb=[20.0, 25.0], P=0.101325, units={"Tdb": "C", "RH": "%"}),
+                                  expected)
+    # Everything given: nothing more is taken (a result frame has all of Tdb, Twb, Tdp, W, RH).
+    air = tavrel.frame(data, P=0.101325, units={"Tdb": "C", "RH": "%"})
+    again = tavrel.frame(air, Tdb="Tdb", W="W", P="P")
+    np.testing.assert_allclose(again["RH"], air["RH"], rtol=1e-9)
+    # Too many found is said, naming the inputs.
+    with pytest.raises(ValueError, match="are all given"):
+        tavrel.frame(air, P="P")
+
+
 @pytest.mark.parametrize(
     "call, error, text",
     [
