@@ -69,7 +69,8 @@ std::string DefaultUnitText(InputQuantity q, bool english) {
 std::optional<std::string> DefaultUnitOfName(std::string_view name, bool english) {
     name = cli::Trim(name);
     if (cli::IsAltitudeName(name))
-        return std::string(cli::InputUnitText(english ? cli::InputUnit::AltitudeFt : cli::InputUnit::AltitudeM));
+        return std::string(
+            cli::InputUnitText(english ? cli::InputUnit::AltitudeFt : cli::InputUnit::AltitudeM));
     if (const auto kind = cli::InputKindFromName(name))
         return DefaultUnitText(*kind, english);
     return std::nullopt;
