@@ -69,8 +69,8 @@ std::string DefaultUnitText(InputQuantity q, bool english) {
 std::optional<std::string> DefaultUnitOfName(std::string_view name, bool english) {
     name = quantities::Trim(name);
     if (quantities::IsAltitudeName(name))
-        return std::string(
-            quantities::InputUnitText(english ? quantities::InputUnit::AltitudeFt : quantities::InputUnit::AltitudeM));
+        return std::string(quantities::InputUnitText(english ? quantities::InputUnit::AltitudeFt
+                                                             : quantities::InputUnit::AltitudeM));
     if (const auto kind = quantities::InputKindFromName(name))
         return DefaultUnitText(*kind, english);
     return std::nullopt;
@@ -380,9 +380,9 @@ PYBIND11_MODULE(_tavrel, m) {
                                      ResultSymbol(q.quantity)));
     // Z, the altitude of the standard atmosphere, in place of P.
     const quantities::InputColumn altitude{InputQuantity::P, quantities::InputUnit::AltitudeM};
-    inputs.append(py::make_tuple(quantities::InputColumnName(altitude), "Altitude above sea level, in place of P",
-                                 "m or ft", *DefaultUnitOfName("Z", false), *DefaultUnitOfName("Z", true),
-                                 py::none()));
+    inputs.append(py::make_tuple(quantities::InputColumnName(altitude),
+                                 "Altitude above sea level, in place of P", "m or ft",
+                                 *DefaultUnitOfName("Z", false), *DefaultUnitOfName("Z", true), py::none()));
     m.attr("INPUTS") = py::tuple(inputs);
 
     py::list pairs;
