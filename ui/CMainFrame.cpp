@@ -166,16 +166,16 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
         const QLineEdit* edit = TextInputWithKeys(m_keysWidget, this);
         const bool text = edit != nullptr && edit->isUndoAvailable();
         ui->Enable(text || m_history->Stack().canUndo());
-        ui->SetText(UndoMenuText("&Undo", text ? QStringLiteral("Typing") : m_history->Stack().undoText(),
-                                 "Ctrl+Z"));
+        ui->SetText(
+            UndoMenuText("&Undo", text ? QStringLiteral("Typing") : m_history->Stack().undoText(), "Ctrl+Z"));
     });
     OnCommand(ID_EDIT_REDO, &CMainFrame::OnEditRedo);
     OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) {
         const QLineEdit* edit = TextInputWithKeys(m_keysWidget, this);
         const bool text = edit != nullptr && edit->isRedoAvailable();
         ui->Enable(text || m_history->Stack().canRedo());
-        ui->SetText(UndoMenuText("&Redo", text ? QStringLiteral("Typing") : m_history->Stack().redoText(),
-                                 "Ctrl+Y"));
+        ui->SetText(
+            UndoMenuText("&Redo", text ? QStringLiteral("Typing") : m_history->Stack().redoText(), "Ctrl+Y"));
     });
     // The points of the output pane's current tab.
     OnCommand(ID_EDIT_CLEAR, [this] { m_outputView->OnDeletePoints(); });
@@ -331,7 +331,8 @@ void CMainFrame::OnProcess(ProcessKind kind) {
     // The property table shows the leaving state, the point the process added (a load adds none).
     const CPointList& points = m_doc.Points(dialog.IsEnglish());
     if (points.GetCount() > before) {
-        m_inputView->MainPage().ShowState(points.GetAt(points.GetCount() - 1)->m_properties, dialog.IsEnglish());
+        m_inputView->MainPage().ShowState(points.GetAt(points.GetCount() - 1)->m_properties,
+                                          dialog.IsEnglish());
     }
 }
 

@@ -198,7 +198,8 @@ QString CPageMainProperties::AltitudeToolTip() {
 
 void CPageMainProperties::UpdatePressureLabel() {
     if (auto* label = GetDlgItemAs<QLabel>(IDC_LABEL3))
-        label->setText(PressureIsAltitude() ? QStringLiteral("&3. Altitude [Z]:") : QStringLiteral("&3. Pressure [P]:"));
+        label->setText(PressureIsAltitude() ? QStringLiteral("&3. Altitude [Z]:")
+                                            : QStringLiteral("&3. Pressure [P]:"));
 }
 
 bool CPageMainProperties::PressureIsAltitude() const {
@@ -532,13 +533,16 @@ bool CPageMainProperties::RecallPoint(const MoistAirProperties& record, bool eng
     };
     const QString texts[] = {
         english ? RecallText(record.Tdb, record.Tdb, englishTdb, kDecimalPlaces)
-                : RecallText(record.Tdb - units::kZeroCelsiusK, record.Tdb,
-                             [](double x) { return units::CelsiusToKelvin(x); }, kDecimalPlaces),
-        RecallText(record.RH * 100.0, record.RH, [](double x) { return x * units::kPercentToFraction; },
-                   kDecimalPlaces),
+                : RecallText(
+                      record.Tdb - units::kZeroCelsiusK, record.Tdb,
+                      [](double x) { return units::CelsiusToKelvin(x); }, kDecimalPlaces),
+        RecallText(
+            record.RH * 100.0, record.RH, [](double x) { return x * units::kPercentToFraction; },
+            kDecimalPlaces),
         english ? RecallText(record.P, record.P, englishP, kDecimalPlaces)
-                : RecallText(record.P * units::kBarPerMPa, record.P, [](double x) { return units::BarToMPa(x); },
-                             kDecimalPlaces),
+                : RecallText(
+                      record.P * units::kBarPerMPa, record.P, [](double x) { return units::BarToMPa(x); },
+                      kDecimalPlaces),
     };
     for (int which = 1; which <= 3; ++which)
         if (CNumericEdit* edit = Input(which))

@@ -271,7 +271,8 @@ void WindowKeysTest::mnemonicsAreDistinct() {
         if (letter.isNull())
             return;
         const auto [at, fresh] = owners.emplace(letter, text);
-        QVERIFY2(fresh, qPrintable(QStringLiteral("Alt+%1: \"%2\" and \"%3\"").arg(letter, at->second, text)));
+        QVERIFY2(fresh,
+                 qPrintable(QStringLiteral("Alt+%1: \"%2\" and \"%3\"").arg(letter, at->second, text)));
     };
     for (QAction* menu : p.Frame()->menuBar()->actions())
         claim(menu->text());

@@ -142,12 +142,14 @@ void WindowStateTest::recalledValuesAreTheShortestThatReadBack_data() {
     QTest::addColumn<QString>("tdb");
     QTest::addColumn<QString>("rh");
     QTest::addColumn<QString>("p");
-    QTest::newRow("SI") << false << QStringLiteral("21.3") << QStringLiteral("47.1") << QStringLiteral("1.01325");
+    QTest::newRow("SI") << false << QStringLiteral("21.3") << QStringLiteral("47.1")
+                        << QStringLiteral("1.01325");
     QTest::newRow("SI, below zero") << false << QStringLiteral("-19.8") << QStringLiteral("60")
                                     << QStringLiteral("0.95");
-    QTest::newRow("English") << true << QStringLiteral("80") << QStringLiteral("60") << QStringLiteral("14.696");
-    QTest::newRow("English, fractions") << true << QStringLiteral("71.7") << QStringLiteral("33.3")
-                                        << QStringLiteral("14.2");
+    QTest::newRow("English") << true << QStringLiteral("80") << QStringLiteral("60")
+                             << QStringLiteral("14.696");
+    QTest::newRow("English, fractions")
+        << true << QStringLiteral("71.7") << QStringLiteral("33.3") << QStringLiteral("14.2");
 }
 
 // The values typed come back as typed: the shortest text that the input reads as the stored
