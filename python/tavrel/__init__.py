@@ -36,6 +36,7 @@ english=True), or ``units={"Z": "ft"}``.
 import collections as _collections
 import math as _math
 import numbers as _numbers
+import sys as _sys
 
 import numpy as _np
 
@@ -166,6 +167,18 @@ def _units_by_input(units_given, names):
     return result
 
 
+def _scalar_of(symbol, value):
+    """A value for state(): a NumPy number or a 0-d array as the number it holds."""
+    if isinstance(value, _np.ndarray) and value.ndim == 0:
+        if _np.ma.is_masked(value):
+            raise ValueError("%s: the value is masked (missing)" % symbol)
+        if value.dtype.kind in "biuf":
+            return value[()]
+    if value is _np.ma.masked:
+        raise ValueError("%s: the value is masked (missing)" % symbol)
+    return value
+
+
 def state(*, units=None, english=False, **inputs):
     """One state of moist air, as ``tavrel-calc --raw`` computes it.
 
@@ -203,6 +216,7 @@ def state(*, units=None, english=False, **inputs):
     fraction_given_as_percent = None
     for name, value in inputs.items():
         q = _input_of(name)
+        value = _scalar_of(q.symbol, value)
         if isinstance(value, str):
             if q.symbol in per_input:
                 raise ValueError(
@@ -241,6 +255,56 @@ def _threads(threads):
     return int(threads)
 
 
+def _loaded_pandas():
+    """pandas if it is imported already: a pandas object can only come from a program that has."""
+    return _sys.modules.get("pandas")
+
+
+def _is_series(value):
+    pd = _loaded_pandas()
+    return pd is not None and isinstance(value, pd.Series)
+
+
+def _aligned_series(inputs, index=None):
+    """The inputs with every pandas Series aligned on one index, as pandas arithmetic aligns them:
+    the union of their indexes (a label one of them lacks is a missing value there), or index
+    when given (as assigning a Series to a DataFrame's column aligns it on the frame's index).
+    Returns (inputs, the index or None when no input is a Series)."""
+    series = [v for v in inputs.values() if _is_series(v)]
+    if not series:
+        return inputs, index
+    if index is None:
+        index = series[0].index
+        for s in series[1:]:
+            if not index.equals(s.index):
+                index = index.join(s.index, how="outer")
+    aligned = {}
+    for name, value in inputs.items():
+        if _is_series(value) and not value.index.equals(index):
+            value = value.reindex(index)
+        aligned[name] = value
+    return aligned, index
+
+
+def _numbers_of(symbol, value):
+    """An input's numbers as a float64 NumPy array. A masked element of a NumPy masked array and a
+    missing value of pandas (pd.NA in a nullable Float64 or Int64 column, NaN, None) become NaN:
+    a missing input, which gets its code."""
+    if isinstance(value, _np.ma.MaskedArray):
+        if value.dtype.kind not in "biuf":
+            raise TypeError("%s takes numbers (an array of %s was given)" % (symbol, value.dtype))
+        return _np.ma.filled(value.astype(_np.float64), _np.nan)
+    pd = _loaded_pandas()
+    if pd is not None and isinstance(value, (pd.Series, pd.Index, pd.api.extensions.ExtensionArray)):
+        if getattr(value.dtype, "kind", "O") not in "biuf":
+            raise TypeError("%s takes numbers (a pandas column of %s was given)" % (symbol, value.dtype))
+        return value.to_numpy(dtype=_np.float64, na_value=_np.nan)
+    array = _np.asarray(value)
+    if array.dtype.kind not in "biuf":
+        raise TypeError("%s takes numbers (an array of %s was given)" % (symbol, array.dtype))
+    return array.astype(_np.float64, copy=False)
+
+
 def _prepare(inputs, units, english, shape=None):
     """Checks names and units and turns the values into arrays of one shape.
 
@@ -260,12 +324,9 @@ def _prepare(inputs, units, english, shape=None):
                     "%s: give the unit either with the value (%r) or in units, not both" % (symbol, value)
                 )
             value, unit = number, unit_of_text
-        array = _np.asarray(value)
-        if array.dtype.kind not in "biuf":
-            raise TypeError("%s takes numbers (an array of %s was given)" % (q.symbol, array.dtype))
         names.append(q.symbol)
         unit_texts.append(unit)
-        arrays.append(array.astype(_np.float64, copy=False))
+        arrays.append(_numbers_of(q.symbol, value))
     layout = _tavrel.layout(names, unit_texts, bool(english))
     target = _np.broadcast_shapes(*(a.shape for a in arrays)) if shape is None else shape
     values = []
@@ -292,6 +353,11 @@ def states(*, units=None, english=False, threads=None, **inputs):
     kJ/(kg K), m3/kg, MPa, m for Z; with ``english=True`` F, psi, Btu/lb, Btu/(lb F), ft3/lb, ft),
     so ``tavrel.states(Tdb=r["Tdb"], Hm=r["Hm"], P=r["P"])`` gives r's states back.
 
+    Missing values are inputs like any other: NaN, a masked element of a NumPy masked array, and
+    pd.NA of a nullable pandas column (Float64, Int64) give NaN and a code. pandas Series are
+    aligned on their index as pandas arithmetic aligns them (a label that one of them lacks is a
+    missing value there); the result then holds pandas Series with that index.
+
     Returns a dict of the 35 symbols to float64 arrays of the broadcast shape, in the units of
     ``tavrel-calc --raw`` (see ``units()``), and "code" to an int32 array:
 
@@ -315,11 +381,15 @@ def states(*, units=None, english=False, threads=None, **inputs):
     >>> r = tavrel.states(Tdb=t, RH=rh, P="1.01325bar", units={"Tdb": "C"})
     >>> r["Twb"].shape                         # (3, 100)
     """
+    inputs, index = _aligned_series(inputs)
     layout, values, shape = _prepare(inputs, units, english)
     count = int(_np.prod(shape, dtype=_np.int64))
     columns, codes = _tavrel.states(layout, values, count, _threads(threads))
     result = {symbol: column.reshape(shape) for symbol, column in zip(SYMBOLS, columns)}
     result["code"] = codes.reshape(shape)
+    if index is not None:
+        pd = _loaded_pandas()
+        result = {symbol: pd.Series(values, index=index, name=symbol, copy=False) for symbol, values in result.items()}
     return result
 
 
@@ -353,7 +423,7 @@ def _column_or_value(data, name, value, column_units):
         unit = column_units.get(value) if isinstance(column_units, dict) else None
         if unit is not None and not isinstance(unit, str):
             unit = None
-        return data[value].to_numpy(dtype=_np.float64), unit
+        return data[value], unit
     try:
         _tavrel.input_text(_input_of(name).symbol, value)
     except ValueError:
@@ -395,7 +465,10 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
     like inputs (Tdb, Twb, Tdp, RH, W, h, s, v, P or Z, in any case): a pressure when neither P
     nor Z is given, state inputs when fewer than two are (``tavrel.frame(df, P="1.01325bar",
     units={"Tdb": "C"})`` takes the columns Tdb and RH). The result has data's index, and the
-    columns named in ``keep`` are carried over in front.
+    columns named in ``keep`` are carried over in front. A pandas Series given as an input is
+    aligned on data's index, as assigning it to a column would align it; without data, Series are
+    aligned on each other's index as for ``states`` and the result has that index. pd.NA in a
+    nullable column is a missing value: NaN and a code.
 
     The result's ``attrs["units"]`` maps every column to its unit (None for the code and for a kept
     column of no known unit) and ``attrs["system"]`` is "SI" or "English". A column of data whose
@@ -426,7 +499,7 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
         if attrs_units:
             named = {_input_of(n).symbol for n in (units or {})} if isinstance(units, dict) else set()
             units = {**{s: u for s, u in attrs_units.items() if s not in named}, **(units or {})}
-        index = data.index
+        inputs, index = _aligned_series(inputs, data.index)
         shape = (len(data),)
         for column in keep or ():
             if column in SYMBOLS or column == "code":
@@ -436,6 +509,8 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
             kept_units[column] = unit if isinstance(unit, str) else None
     elif keep:
         raise ValueError("keep names columns of data, and no data is given")
+    else:
+        inputs, index = _aligned_series(inputs)
     layout, values, shape = _prepare(inputs, units, english, shape)
     count = int(_np.prod(shape, dtype=_np.int64))
     columns, codes = _tavrel.states(layout, values, count, _threads(threads))
