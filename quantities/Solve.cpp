@@ -1,6 +1,6 @@
-#include "cli/Solve.h"
+#include "quantities/Solve.h"
 
-namespace cli {
+namespace quantities {
 
 bool SolveValues(MoistAirCalculator& calculator, const InputLayout& layout,
                  const std::array<double, 3>& values, MoistAirProperties& record, int& code) {
@@ -40,4 +40,4 @@ const char* AboveSaturationNote() {
            "saturation pressure at Tdb.";
 }
 
-} // namespace cli
+} // namespace quantities

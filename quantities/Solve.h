@@ -1,13 +1,13 @@
 // One state through the matching solver of the calculator.
 #pragma once
 
-#include "cli/StateInput.h"
 #include "engine/MoistAirCalculator.h"
+#include "quantities/StateInput.h"
 
 #include <array>
 #include <string>
 
-namespace cli {
+namespace quantities {
 
 struct StateResult {
     bool ok = false;           ///< the solver accepted the inputs (code 4 included)
@@ -39,4 +39,4 @@ bool IsAboveSaturation(const MoistAirProperties& r);
 /// The note that says so, for the window's status bar and tavrel-calc's standard error.
 const char* AboveSaturationNote();
 
-} // namespace cli
+} // namespace quantities
