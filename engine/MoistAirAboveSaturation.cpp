@@ -200,8 +200,9 @@ bool MoistAirCalculator::CompleteAboveSaturation(double tdbK, double xw, double 
         r.Ws = r.DS = NOT_COMPUTED;
         // The vapour pressure over the saturation pressure.
         r.RH = std::min(1.0, xw * (1e6 * pMPa) / psPa);
-        r.Twb = givenTwb != NOT_COMPUTED ? givenTwb
-                                         : superheated::WetBulbOfState(m_moistAir, r.W, mix.enthalpy, pMPa, top);
+        r.Twb = givenTwb != NOT_COMPUTED
+                    ? givenTwb
+                    : superheated::WetBulbOfState(m_moistAir, r.W, mix.enthalpy, pMPa, top);
         r.Tdp = givenTdp != NOT_COMPUTED ? givenTdp
                                          : superheated::DewPointOfHumidityRatio(m_moistAir, r.W, pMPa, top);
         if (!IsTemperatureInRange(r.Twb))

@@ -230,9 +230,11 @@ TEST(TavrelCalc, StateAboveBoilingIsComputedWithWsAndDSNotApplicable) {
         EXPECT_NE(lines[13].find("N/A"), std::string::npos) << lines[13];
         EXPECT_NE(lines[14].find("N/A"), std::string::npos) << lines[14];
         for (int index : {2, 3, 12, 15, 20, 25, 30, 35})
-            EXPECT_EQ(lines[static_cast<std::size_t>(index)].find("RANGE"), std::string::npos) << lines[index];
+            EXPECT_EQ(lines[static_cast<std::size_t>(index)].find("RANGE"), std::string::npos)
+                << lines[index];
         // The six-digit inputs give W back to about five digits.
-        EXPECT_TRUE(lines[12].find(" 0.1 ") != std::string::npos || lines[12].find(" 0.0999") != std::string::npos ||
+        EXPECT_TRUE(lines[12].find(" 0.1 ") != std::string::npos ||
+                    lines[12].find(" 0.0999") != std::string::npos ||
                     lines[12].find(" 0.1000") != std::string::npos)
             << second << ": " << lines[12];
     }

@@ -389,8 +389,8 @@ TEST(PairSolvers, AboveBoilingEveryTdbPairRoundTrips) {
     struct Case {
         double tdbC, w, p;
     };
-    const Case cases[] = {{105, 0.01, kAtm}, {150, 0.1, kAtm},  {150, 0.9, kAtm}, {200, 0.0005, kAtm},
-                          {200, 0.5, kAtm},  {160, 0.05, 0.5},  {200, 0.3, 0.5},  {120, 0.001, 0.05},
+    const Case cases[] = {{105, 0.01, kAtm},  {150, 0.1, kAtm}, {150, 0.9, kAtm}, {200, 0.0005, kAtm},
+                          {200, 0.5, kAtm},   {160, 0.05, 0.5}, {200, 0.3, 0.5},  {120, 0.001, 0.05},
                           {30, 0.002, 0.003}, {-20, 1e-4, 5e-5}};
     for (const Case& c : cases) {
         for (bool english : {false, true}) {
@@ -458,7 +458,8 @@ TEST(PairSolvers, AboveBoilingStatesThatCannotExist) {
     EXPECT_TRUE(calc.CalcTdbTwbP(423.15, 380.0, kAtm, r, code, false));
     EXPECT_EQ(code, CALC_POINT_OUT_OF_RANGE);
     // Dry air at 150 °C has h ≈ 151.5 kJ/kg and a wet bulb near 42 °C.
-    for (const SolverInfo* s : {FindSolver(Q::Tdb, Q::h), FindSolver(Q::Tdb, Q::s), FindSolver(Q::Tdb, Q::v)}) {
+    for (const SolverInfo* s :
+         {FindSolver(Q::Tdb, Q::h), FindSolver(Q::Tdb, Q::s), FindSolver(Q::Tdb, Q::v)}) {
         MoistAirProperties dry;
         ASSERT_TRUE(calc.CalcTdbWP(423.15, 0.0, kAtm, dry, code, false));
         code = 0;
