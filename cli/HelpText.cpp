@@ -5,7 +5,10 @@
 #include "engine/StandardAtmosphere.h"
 #include "quantities/StateInput.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,69 @@ std::string PropertyRanges() {
         lines += std::string("    ") + InputInfo(row.q).symbol + "  " + si + "  (" + english + ")\n";
     }
     return lines;
+}
+
+// The inputs with their units, from the unit table: a unit of both systems is listed in both.
+std::string InputUnitTable() {
+    using namespace quantities;
+    static constexpr const char* kMeanings[] = {"dry-bulb temperature",   "wet-bulb temperature",
+                                                "dew-point temperature",  "relative humidity",
+                                                "humidity ratio",         "enthalpy per kg dry air",
+                                                "entropy per kg dry air", "specific volume per kg dry air",
+                                                "total pressure"};
+    const auto listOf = [](UnitKind kind, UnitFamily family) {
+        std::string list;
+        bool none = false;
+        for (const UnitInfo& u : UnitsOfKind(kind)) {
+            if (u.family != family && u.family != UnitFamily::Both)
+                continue;
+            if (u.symbol[0] == '\0') {
+                none = true;
+                continue;
+            }
+            list += (list.empty() ? "" : ", ") + std::string(u.symbol);
+            if (u.unit == InputUnit::Fraction)
+                list += " (fraction)";
+            else if (std::string_view(u.text) != u.symbol)
+                list += " (" + std::string(u.text) + ")";
+        }
+        return none ? list + " (or none)" : list;
+    };
+    struct Row {
+        std::string name, meaning, si, english;
+    };
+    std::vector<Row> rows;
+    for (const QuantityUnits& q : kQuantityUnits)
+        rows.push_back({InputInfo(q.quantity).symbol, kMeanings[static_cast<std::size_t>(q.quantity)],
+                        listOf(q.kind, UnitFamily::SI), listOf(q.kind, UnitFamily::English)});
+    rows.push_back({"Z", "altitude, in place of P", "m, ft", "ft, m"});
+    // Columns by characters on the screen: "°" is two bytes of UTF-8.
+    const auto shownWidth = [](const std::string& text) {
+        return static_cast<std::size_t>(std::count_if(
+            text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+    };
+    const auto padTo = [&](std::string& text, std::size_t column) {
+        const std::size_t width = shownWidth(text);
+        if (width < column)
+            text.append(column - width, ' ');
+    };
+    std::size_t width = std::string_view("SI units").size();
+    for (const Row& r : rows)
+        width = std::max(width, shownWidth(r.si));
+    const auto line = [&](const std::string& a, const std::string& b, const std::string& c,
+                          const std::string& d) {
+        std::string text = "    " + a;
+        padTo(text, 11);
+        text += b;
+        padTo(text, 42);
+        text += c;
+        padTo(text, 42 + width + 2);
+        return text + d + "\n";
+    };
+    std::string table = line("input", "meaning", "SI units", "English units");
+    for (const Row& r : rows)
+        table += line(r.name, r.meaning, r.si, r.english);
+    return table;
 }
 
 // The 27 pairs of the solver table, four to a line.
@@ -76,17 +142,7 @@ One state
   P. Any two of Tdb, Twb, Tdp, RH, W, h, s and v fix the state, except Tdp with W (both give only
   the water content of the air). Names are not case-sensitive; the order does not matter.
 
-    input  meaning                        SI units           English units
-    Tdb    dry-bulb temperature           C (°C), K          F (°F)
-    Twb    wet-bulb temperature           C (°C), K          F (°F)
-    Tdp    dew-point temperature          C (°C), K          F (°F)
-    RH     relative humidity              %                  %
-    W      humidity ratio                 kg/kg (or none)    lb/lb (or none)
-    h      enthalpy per kg dry air        kJ/kg              Btu/lb
-    s      entropy per kg dry air         kJ/kgK             Btu/lbF
-    v      specific volume per kg dry air m3/kg              ft3/lb
-    P      total pressure                 bar, MPa           psi
-    Z      altitude, in place of P        m, ft              ft, m
+@INPUT_UNITS@
 
   Valid ranges: temperatures -100 to 200 °C (173.15 to 473.15 K, -148 to 392 °F); RH 0 to
   100 %; W 0 to 1; P 0.00001 to 50 bar (0.000001 to 5 MPa, about 0.000145 to 725 psi). h, s
@@ -103,6 +159,12 @@ One state
   pressure's message, "The third argument is out of the range!", with the range in m or ft. m and
   ft go with SI and English inputs alike. The result's pressure row shows the pressure used
   (1500 m: 0.845559 bar).
+  Units: Pa, kPa, hPa and mbar (1 hPa = 1 mbar = 100 Pa), bar (100 kPa), MPa; atm, the standard
+  atmosphere (101.325 kPa); psi as the calculator converts it (0.0068948 MPa); inHg, the inch of
+  mercury at 0 °C (3,386.389 Pa). R is the Rankine scale (°F + 459.67). RH as a fraction 0 to 1
+  takes the unit 1 or fraction ("RH=0.5 1", RH=0.5fraction, in a batch header RH[1]). g/kg is
+  kg/kg × 1000, gr/lb grains per pound (7,000 grains make a pound). J/kg and J/kgK are kJ/kg and
+  kJ/kgK × 1000. %, atm, a bare W and Z's m and ft go with SI and English inputs alike.
   °C is converted to K by adding 273.15 and bar to MPa by dividing by 10, as in the program's
   window; a converted value within a few units in the last place of a bound counts as the bound,
   so -100 °C, 200 °C and 392 °F are accepted as written.
@@ -124,10 +186,10 @@ One state
   changes from ice to liquid water (by up to 0.4 % at 50 bar), so a pair can fit a state just
   below 0 °C and one at or above it: the one at or above is taken.
 
-  Unit system: SI unless --english is given or an input is in an English unit (F, psi, lb/lb,
-  Btu/lb, Btu/lbF, ft3/lb); the results come in the same system. All inputs of a state must be
-  in one system (an error otherwise). English inputs are converted to SI as the calculator
-  converts them, and the result back to English units.
+  Unit system: SI unless --english is given or an input is in an English unit
+  (@ENGLISH_UNITS@); the results come in the same
+  system. All inputs of a state must be in one system (an error otherwise). English inputs are
+  converted to SI as the calculator converts them, and the result back to English units.
 
 Output
   The 35 properties of the state with symbol, name, value and unit.
@@ -275,6 +337,10 @@ Examples
   tavrel-calc --process coil --a "Tdb=86F RH=50% P=14.696psi" --flow-a 10000cfm --adp 50F --bf 0.1
   tavrel-calc --process steam --a "Tdb=20C Twb=8C P=1.01325bar" --flow-a 2kg/s --to-rh 50% --steam-p 1.43bar
 )";
+    Replace(text, "@INPUT_UNITS@", InputUnitTable());
+    const auto at = text.find("@ENGLISH_UNITS@");
+    text.replace(at, std::string_view("@ENGLISH_UNITS@").size(),
+                 quantities::FamilyUnitList(quantities::UnitFamily::English));
     Replace(text, "@PROPERTY_RANGES@", PropertyRanges());
     Replace(text, "@PAIRS@", PairList());
     return text;

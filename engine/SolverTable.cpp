@@ -96,22 +96,3 @@ double EnglishInputToSI(InputQuantity q, double x) {
         return x;
     }
 }
-
-double SIInputToEnglish(InputQuantity q, double x) {
-    switch (q) {
-    case InputQuantity::Tdb:
-    case InputQuantity::Twb:
-    case InputQuantity::Tdp:
-        return units::KelvinToFahrenheit(x);
-    case InputQuantity::h:
-        return x * units::kKJPerKgToBtuPerLb;
-    case InputQuantity::s:
-        return x * units::kKJPerKgKToBtuPerLbF;
-    case InputQuantity::v:
-        return x * units::kM3PerKgToFt3PerLb;
-    case InputQuantity::P:
-        return x * units::kMPaToPsi;
-    default:
-        return x;
-    }
-}

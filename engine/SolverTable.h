@@ -52,11 +52,11 @@ const SolverInfo* SolverOfEntry(int entry);
 /// and v what the domain reaches at P. False when P is out of range for h, s, v.
 bool InputRangeAt(MoistAirCalculator& calculator, InputQuantity q, double pMPa, double& lo, double& hi);
 
-/// An input given in English units in its solver SI unit: temperatures °F → K, h, s and v by the
-/// record's factors, P psi → MPa; RH (percent) and W (the same ratio in both systems) as given.
+/// An input given in English units in its solver SI unit, as a solver called with english takes
+/// it: temperatures °F → K, h, s and v by the record's factors, P psi → MPa; RH (percent) and W
+/// (the same ratio in both systems) as given. The fronts convert through the quantities layer's
+/// unit table instead, which holds the same factors.
 double EnglishInputToSI(InputQuantity q, double x);
-/// The reverse: an input in its solver SI unit in English units.
-double SIInputToEnglish(InputQuantity q, double x);
 
 /// Two quantities that both give only the water content of the air (Tdp and W) fix no state.
 bool IsWaterContentPair(InputQuantity a, InputQuantity b);

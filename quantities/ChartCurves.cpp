@@ -3,7 +3,7 @@
 #include "engine/MoistAir.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/RiddersRoot.h"
-#include "engine/UnitConversion.h"
+#include "quantities/Units.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,32 +16,44 @@ ChartRange DefaultRange(bool english) {
     return english ? ChartRange{10.0, 120.0, 0.0, 200.0} : ChartRange{-10.0, 50.0, 0.0, 30.0};
 }
 
+namespace {
+
+quantities::InputUnit TemperatureUnit(bool english) {
+    return english ? quantities::InputUnit::Fahrenheit : quantities::InputUnit::Celsius;
+}
+
+quantities::InputUnit HumidityUnit(bool english) {
+    return english ? quantities::InputUnit::GrPerLb : quantities::InputUnit::GPerKg;
+}
+
+} // namespace
+
 double TemperatureShown(double tK, bool english) {
-    return english ? units::KelvinToFahrenheit(tK) : tK - units::kZeroCelsiusK;
+    return quantities::FromSI(TemperatureUnit(english), tK);
 }
 
 double TemperatureK(double shown, bool english) {
-    return english ? units::FahrenheitToKelvin(shown) : shown + units::kZeroCelsiusK;
+    return quantities::ToSI(TemperatureUnit(english), shown);
 }
 
 double HumidityShown(double w, bool english) {
-    return w * (english ? kGrainsPerPound : kGramsPerKilogram);
+    return quantities::FromSI(HumidityUnit(english), w);
 }
 
 double HumidityKgPerKg(double shown, bool english) {
-    return shown / (english ? kGrainsPerPound : kGramsPerKilogram);
+    return quantities::ToSI(HumidityUnit(english), shown);
 }
 
 double TemperatureOfRecord(double value, bool recordEnglish, bool english) {
     if (recordEnglish == english) {
-        return english ? value : value - units::kZeroCelsiusK;
+        return english ? value : TemperatureShown(value, false);
     }
-    const double k = recordEnglish ? units::FahrenheitToKelvin(value) : value;
+    const double k = recordEnglish ? quantities::ToSI(quantities::InputUnit::Fahrenheit, value) : value;
     return TemperatureShown(k, english);
 }
 
 double PressureMPaOfRecord(double value, bool recordEnglish) {
-    return recordEnglish ? units::PsiToMPa(value) : value;
+    return recordEnglish ? quantities::ToSI(quantities::InputUnit::Psi, value) : value;
 }
 
 double NiceStep(double span, double count) {
@@ -395,12 +407,13 @@ ChartFamilies ComputeChartFamilies(double pMPa, bool english, const ChartCoverag
     // generous bound above its wet warm corner (lines that do not reach the range are dropped).
     // The spacing follows how much h and v change across the view's round temperature span.
     const double tLoK = b.m_tLoK;
-    const double hFactor = english ? units::kKJPerKgToBtuPerLb : 1.0;
-    const double vFactor = english ? units::kM3PerKgToFt3PerLb : 1.0;
+    using quantities::InputUnit;
+    const double hFactor = quantities::UnitOf(english ? InputUnit::BtuPerLb : InputUnit::KJPerKg).perSI;
+    const double vFactor = quantities::UnitOf(english ? InputUnit::Ft3PerLb : InputUnit::M3PerKg).perSI;
     // (The mixture's properties exist only where the saturation pressure stays below P, so the
     // differences are taken over a cold interval and scaled.)
     constexpr double kRefK = 253.15;
-    const double tNiceK = english ? tNice * units::kFahrenheitToKelvin : tNice;
+    const double tNiceK = english ? tNice * quantities::UnitOf(InputUnit::Fahrenheit).scale : tNice;
     const double dT = std::min(tNiceK, 40.0);
     const double dh = (b.Enthalpy(kRefK + dT, 0.0) - b.Enthalpy(kRefK, 0.0)) * hFactor * tNiceK / dT;
     const double dv = (b.Volume(kRefK + dT, 0.0) - b.Volume(kRefK, 0.0)) * vFactor * tNiceK / dT;
@@ -466,7 +479,7 @@ ChartState StateAt(double tShown, double wShown, double pMPa, bool english) {
     MoistAirProperties r;
     int code = 0;
     const double tdb = english ? tShown : TemperatureK(tShown, false);
-    const double p = english ? pMPa * units::kMPaToPsi : pMPa;
+    const double p = english ? quantities::FromSI(quantities::InputUnit::Psi, pMPa) : pMPa;
     if (!calculator.CalcTdbWP(tdb, HumidityKgPerKg(wShown, english), p, r, code, english) || code != 0) {
         return state;
     }

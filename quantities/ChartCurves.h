@@ -24,17 +24,13 @@ struct ChartRange {
 
 namespace chart {
 
-/// Humidity ratio: display units per kg/kg (g/kg, or grains per lb: 7000 grains make a pound).
-inline constexpr double kGramsPerKilogram = 1000.0;
-inline constexpr double kGrainsPerPound = 7000.0;
-
 /// The ranges a chart opens with: SI −10…50 °C and 0…30 g/kg, English 10…120 °F and 0…200 gr/lb.
 ChartRange DefaultRange(bool english);
 
 /// Display temperature of a temperature in K, and back.
 double TemperatureShown(double tK, bool english);
 double TemperatureK(double shown, bool english);
-/// Display humidity ratio of a humidity ratio in kg/kg, and back.
+/// Display humidity ratio of a humidity ratio in kg/kg (g/kg, or grains per lb), and back.
 double HumidityShown(double w, bool english);
 double HumidityKgPerKg(double shown, bool english);
 

@@ -275,13 +275,13 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
     if (firstSI != nullptr && firstEnglish != nullptr) {
         error = std::string("units of two systems: ") + InputName(firstSI->kind) + " in " +
                 InputUnitText(firstSI->unit) + " (SI) but " + InputName(firstEnglish->kind) + " in " +
-                InputUnitText(firstEnglish->unit) +
-                " (English); give all inputs in SI (C or K, bar or MPa, kJ/kg, kJ/kgK, m3/kg) "
-                "or all in English units (F, psi, Btu/lb, Btu/lbF, ft3/lb)";
+                InputUnitText(firstEnglish->unit) + " (English); give all inputs in SI (" +
+                FamilyUnitList(UnitFamily::SI) + ") or all in English units (" +
+                FamilyUnitList(UnitFamily::English) + ")";
         return std::nullopt;
     }
     if (english && firstSI != nullptr) {
-        error = std::string("--english takes English units (F, psi, lb/lb, Btu/lb, Btu/lbF, ft3/lb), but ") +
+        error = "--english takes English units (" + FamilyUnitList(UnitFamily::English) + "), but " +
                 InputName(firstSI->kind) + " is in " + InputUnitText(firstSI->unit);
         return std::nullopt;
     }

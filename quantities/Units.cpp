@@ -49,11 +49,11 @@ constexpr std::array<UnitInfo, 33> kUnits = {{
     {U::KPa,         K::Pressure,          F::SI,      "kPa",   "kPa", "kPa",     kNone,                                                0.0,                      kKPaPerMPa,                    true,    kKPaPerMPa},
     {U::HPa,         K::Pressure,          F::SI,      "hPa",   "hPa", "hPa",     kNone,                                                0.0,                      kHPaPerMPa,                    true,    kHPaPerMPa},
     {U::Mbar,        K::Pressure,          F::SI,      "mbar",  "mbar", "mbar",    kNone,                                                0.0,                      kHPaPerMPa,                    true,    kHPaPerMPa},
-    {U::Pa,          K::Pressure,          F::SI,      "Pa",    "Pa", "Pa",      kNone,                                                0.0,                      kPaPerMPa,                     true,    kPaPerMPa},
+    {U::Pa,          K::Pressure,          F::SI,      "Pa",    "Pa", "Pa",      kNone,                                                0.0,                      kPaPerMPa,                     true,    kPaPerMPa, false},
     {U::Atm,         K::Pressure,          F::Both,    "atm",   "atm", "atm",     kNone,                                                0.0,                      kMPaPerAtm,                    false,   1.0 / kMPaPerAtm},
     {U::Psi,         K::Pressure,          F::English, "psi",   "psi", "psi",     kNone,                                                0.0,                      units::kPsiToMPa,              false,   units::kMPaToPsi},
     {U::InHg,        K::Pressure,          F::English, "inHg",  "inHg", "inHg",    kNone,                                                0.0,                      kMPaPerInHg,                   false,   1.0 / kMPaPerInHg},
-    {U::JPerKg,      K::SpecificEnthalpy,  F::SI,      "J/kg",  "J/kg", "J/kg",    kNone,                                                0.0,                      kJoulesPerKilojoule,           true,    kJoulesPerKilojoule},
+    {U::JPerKg,      K::SpecificEnthalpy,  F::SI,      "J/kg",  "J/kg", "J/kg",    kNone,                                                0.0,                      kJoulesPerKilojoule,           true,    kJoulesPerKilojoule, false},
     {U::KJPerKg,     K::SpecificEnthalpy,  F::SI,      "kJ/kg", "kJ/kg", "kJ/kg",   kNone,                                                0.0,                      1.0,                           false,   1.0},
     {U::BtuPerLb,    K::SpecificEnthalpy,  F::English, "Btu/lb", "Btu/lb", "Btu/lb", kNone,                                                0.0,                      units::kBtuPerLbToKJPerKg,     false,   units::kKJPerKgToBtuPerLb},
     {U::JPerKgK,     K::SpecificEntropy,   F::SI,      "J/kgK", "J/kgK", "J/(kg·K)",   {"J/(kgK)", "J/(kg·K)", "J/kg/K"},                    0.0,                      kJoulesPerKilojoule,           true,    kJoulesPerKilojoule},
@@ -188,6 +188,17 @@ std::string UnitListOf(UnitKind kind) {
     std::string list;
     for (const UnitInfo& u : UnitsOfKind(kind)) {
         if (u.symbol[0] == '\0')
+            continue;
+        list += list.empty() ? "" : ", ";
+        list += u.symbol;
+    }
+    return list;
+}
+
+std::string FamilyUnitList(UnitFamily family) {
+    std::string list;
+    for (const UnitInfo& u : kUnits) {
+        if (u.family != family || u.kind == K::Density || u.kind == K::Dimensionless || u.kind == K::Altitude)
             continue;
         list += list.empty() ? "" : ", ";
         list += u.symbol;

@@ -91,6 +91,9 @@ struct UnitInfo {
     double scale;
     bool divides;
     double perSI;
+    /// Offered in the window's unit lists, whose inputs take five whole digits: not Pa (101,325 at
+    /// sea level) nor J/kg (enthalpies beyond 100 kJ/kg).
+    bool inWindow = true;
 };
 
 /// Every unit, in the order of InputUnit.
@@ -114,6 +117,10 @@ std::optional<InputUnit> FindUnitOfAnyKind(std::string_view spelling);
 const char* KindName(UnitKind kind);
 /// "Pa, kPa, hPa, mbar, bar, MPa, atm, psi, inHg": the symbols of a kind's units.
 std::string UnitListOf(UnitKind kind);
+
+/// The symbols of a family's units of the state's inputs (temperature to specific volume), e.g.
+/// "F, R, lb/lb, gr/lb, psi, inHg, Btu/lb, Btu/lbF, ft3/lb" for English.
+std::string FamilyUnitList(UnitFamily family);
 
 /// The kind and the default units of an input quantity.
 struct QuantityUnits {

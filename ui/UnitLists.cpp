@@ -19,7 +19,7 @@ void FillUnitList(QComboBox* combo, quantities::UnitKind kind, bool english, Inp
     const UnitFamily own = english ? UnitFamily::English : UnitFamily::SI;
     for (const UnitInfo& u : quantities::UnitsOfKind(kind)) {
         // A humidity ratio without a unit is the command line's shorthand, not a list entry.
-        if (u.unit == first || u.symbol[0] == '\0')
+        if (u.unit == first || u.symbol[0] == '\0' || !u.inWindow)
             continue;
         if (u.family == own || u.family == UnitFamily::Both)
             AddUnitEntry(combo, u.unit);

@@ -232,7 +232,8 @@ def state(*, units=None, english=False, **inputs):
                 unit = q.english_default if english else q.si_default
                 if q.symbol == "RH" and 1.0 < value <= 100.0:
                     fraction_given_as_percent = value
-            pairs.append((q.symbol, repr(float(value)) + unit))
+            # A blank between number and unit: the unit 1 (RH as a fraction) must not join the digits.
+            pairs.append((q.symbol, repr(float(value)) + (" " + unit if unit else "")))
         else:
             raise TypeError("%s is a number or a text such as '20C', not %r" % (q.symbol, value))
     try:

@@ -129,7 +129,7 @@ def test_the_altitude_over_arrays_frames_and_dask():
 @pytest.mark.parametrize(
     "call, text",
     [
-        (dict(Tdb="20C", RH="50%", Z="1500MPa"), 'Z: unknown unit "MPa"; give one of m or ft'),
+        (dict(Tdb="20C", RH="50%", Z="1500MPa"), 'Z: "MPa" is a unit of a pressure, not of an altitude; give one of m or ft'),
         (dict(Tdb="20C", RH="50%", Z=1500, P=0.1), "P and Z are both given"),
         (dict(Tdb="20C", RH="50%", Z="1500m", units={"Z": "ft"}), "either with the value"),
         (dict(Tdb="20C", RH="50%", Z=20_000), "out of the range"),

@@ -321,7 +321,7 @@ void ChartTest::saturationAgainstThePublishedTable() {
     for (const auto& row : table) {
         const double x = layout.Map(row.tC, 0.0).x();
         const double y = Across(groups[QStringLiteral("saturation")].polylines, x, false);
-        const double wDrawn = layout.Unmap(QPointF(x, y)).second / chart::kGramsPerKilogram;
+        const double wDrawn = chart::HumidityKgPerKg(layout.Unmap(QPointF(x, y)).second, false);
         QVERIFY2(
             std::fabs(wDrawn / row.ws - 1.0) < 3e-4,
             qPrintable(

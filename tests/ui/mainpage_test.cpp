@@ -116,6 +116,7 @@ private slots:
     void templateLabelsUntilAFunctionIsPicked();
     void calculateTdbRhP();
     void inputUnits();
+    void everyUnitOfTheListsGivesTheStateOfTheDefaultUnit();
     void pointReachesDocument();
     void enterCalculates();
     void emptyInput_data();
@@ -150,7 +151,7 @@ void MainPageTest::initialPage() {
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
     QCOMPARE(p.ComboEntries(IDC_UNIT2), QStringList({"%", "1 (fraction)"}));
     QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT),
-             QStringList({"bar", "MPa", "kPa", "hPa", "mbar", "Pa", "atm", "m (altitude)", "ft (altitude)"}));
+             QStringList({"bar", "MPa", "kPa", "hPa", "mbar", "atm", "m (altitude)", "ft (altitude)"}));
     QCOMPARE(p.Label(IDC_LABEL3), QStringLiteral("&3. Pressure [P]:"));
     QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
     QCOMPARE(p.Cell(1, 4), QStringLiteral("Molar mass of dry air: M = 28.9645 g/mol"));
@@ -221,6 +222,60 @@ void MainPageTest::inputUnits() {
     p.Combo(IDC_UNIT2)->setCurrentIndex(1); // K for the wet bulb too
     p.Calculate("293.15", "288.15", "0.101325");
     QCOMPARE(p.Cell(2), QStringLiteral("15"));
+}
+
+// Each entry of the unit lists, with the value of the same state in that unit (by the units'
+// definitions), gives the state the list's first unit gives.
+void MainPageTest::everyUnitOfTheListsGivesTheStateOfTheDefaultUnit() {
+    struct Case {
+        bool english;
+        int function; // index of the function list
+        int list;     // IDC_UNIT1, IDC_UNIT2 or IDC_PRESSURE_UNIT
+        const char* unit;
+        QString values[3];   // in that unit
+        QString defaults[3]; // in the list's first unit
+        double relative;
+    };
+    const Case cases[] = {
+        {false, 0, IDC_PRESSURE_UNIT, "kPa", {"20", "50", "101.325"}, {"20", "50", "1.01325"}, 0.0},
+        {false, 0, IDC_PRESSURE_UNIT, "hPa", {"20", "50", "1013.25"}, {"20", "50", "1.01325"}, 0.0},
+        {false, 0, IDC_PRESSURE_UNIT, "mbar", {"20", "50", "1013.25"}, {"20", "50", "1.01325"}, 0.0},
+        {false, 0, IDC_PRESSURE_UNIT, "atm", {"20", "50", "1"}, {"20", "50", "1.01325"}, 1e-15},
+        {false, 0, IDC_UNIT1, "K", {"293.15", "50", "1"}, {"20", "50", "1"}, 0.0},
+        {false, 0, IDC_UNIT2, "1 (fraction)", {"20", "0.5", "1"}, {"20", "50", "1"}, 0.0},
+        {false, 3, IDC_UNIT2, "g/kg", {"20", "7.3", "1"}, {"20", "0.0073", "1"}, 1e-13},
+        {false, 5, IDC_UNIT2, "J/(kg·K)", {"20", "140", "1"}, {"20", "0.14", "1"}, 1e-12},
+        {true, 0, IDC_UNIT1, "R", {"527.67", "50", "14.696"}, {"68", "50", "14.696"}, 1e-13},
+        {true, 3, IDC_UNIT2, "gr/lb", {"68", "51.1", "14.696"}, {"68", "0.0073", "14.696"}, 1e-13},
+        {true,
+         0,
+         IDC_PRESSURE_UNIT,
+         "inHg",
+         {"68", "50", "29.921252401894762"},
+         {"68", "50", "14.695857747867958"},
+         1e-13},
+    };
+    for (const Case& c : cases) {
+        const QString trace = QString::fromUtf8(c.unit);
+        Program p;
+        if (c.english)
+            p.Click(IDC_UNITS_ENGLISH);
+        p.ChooseFunction(c.function);
+        p.Calculate(c.defaults[0], c.defaults[1], c.defaults[2]);
+        const MoistAirProperties expected = p.page->m_siRecord;
+        QComboBox* list = p.Combo(c.list);
+        const int entry = list->findText(QString::fromUtf8(c.unit));
+        QVERIFY2(entry > 0, qPrintable(trace));
+        list->setCurrentIndex(entry);
+        p.Calculate(c.values[0], c.values[1], c.values[2]);
+        for (int i = 1; i <= kPropertyCount; ++i) {
+            const double a = p.page->m_siRecord[i];
+            const double b = expected[i];
+            QVERIFY2(std::fabs(a - b) <= c.relative * std::max(std::fabs(a), std::fabs(b)),
+                     qPrintable(trace + QStringLiteral(" ") + QString::fromUtf8(PropertyAt(i).symbol) +
+                                QStringLiteral(": %1 vs %2").arg(a, 0, 'g', 17).arg(b, 0, 'g', 17)));
+        }
+    }
 }
 
 void MainPageTest::pointReachesDocument() {
@@ -668,7 +723,7 @@ void MainPageTest::resetAfterNew() {
     QVERIFY(!p.Button(IDC_UNITS_ENGLISH)->isChecked());
     QCOMPARE(p.ComboEntries(IDC_UNIT1), QStringList({"°C", "K"}));
     QCOMPARE(p.ComboEntries(IDC_PRESSURE_UNIT),
-             QStringList({"bar", "MPa", "kPa", "hPa", "mbar", "Pa", "atm", "m (altitude)", "ft (altitude)"}));
+             QStringList({"bar", "MPa", "kPa", "hPa", "mbar", "atm", "m (altitude)", "ft (altitude)"}));
     QCOMPARE(p.Cell(0, 3), QStringLiteral("Units (SI)"));
     QCOMPARE(p.Cell(1, 3), QStringLiteral("°C"));
     for (const QString& text : p.ValueColumn())
