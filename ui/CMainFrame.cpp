@@ -2,6 +2,7 @@
 
 #include "doc/CTavrelDoc.h"
 #include "platform/CCommandBinder.h"
+#include "platform/CHelpViewer.h"
 #include "platform/CHyperLink.h"
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
@@ -869,6 +870,66 @@ void CMainFrame::OnNextPane(bool previous) {
     }
 }
 
+// ---- Help on what is in use -------------------------------------------------------------------
+
+QString CMainFrame::HelpPageFor(const QWidget* widget) const {
+    if (widget == nullptr) {
+        return QStringLiteral("index.html");
+    }
+    // A dialog: the page about what it does.
+    const QWidget* window = widget->window();
+    if (window != this) {
+        if (qobject_cast<const CProcessDialog*>(window) != nullptr) {
+            return QStringLiteral("processes.html");
+        }
+        if (qobject_cast<const CExportPointsDlg*>(window) != nullptr ||
+            qobject_cast<const CImportReportDlg*>(window) != nullptr) {
+            return QStringLiteral("working-with-points.html");
+        }
+        if (qobject_cast<const QFileDialog*>(window) != nullptr) {
+            return QStringLiteral("point-files.html");
+        }
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        if (name.startsWith(QLatin1String("QPrint")) || name.startsWith(QLatin1String("QPageSetup"))) {
+            return QStringLiteral("printing.html");
+        }
+        return QStringLiteral("index.html");
+    }
+    // A control of the window: the page about its part.
+    const CPageMainProperties& page = m_inputView->MainPage();
+    for (const QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
+        if (w == page.ResultGrid()) {
+            return QStringLiteral("properties.html");
+        }
+        if (w == page.GetDlgItemAs<QWidget>(IDC_PRESSURE) ||
+            w == page.GetDlgItemAs<QWidget>(IDC_PRESSURE_UNIT)) {
+            return QStringLiteral("inputs.html#altitude");
+        }
+        if (w == page.GetDlgItemAs<QWidget>(IDC_UNITS_SI) ||
+            w == page.GetDlgItemAs<QWidget>(IDC_UNITS_ENGLISH) ||
+            w == page.GetDlgItemAs<QWidget>(IDC_UNITS_GROUP)) {
+            return QStringLiteral("units.html");
+        }
+        if (w == m_inputView) {
+            return QStringLiteral("inputs.html");
+        }
+        if (w == m_outputView) {
+            return QStringLiteral("working-with-points.html");
+        }
+        if (w == m_chartDock) {
+            return QStringLiteral("chart.html");
+        }
+    }
+    return QStringLiteral("getting-started.html");
+}
+
+void CMainFrame::OnContextHelp(const QWidget* widget) {
+    const QString contents = m_app != nullptr ? m_app->HelpContentsPath() : QString();
+    if (!contents.isEmpty()) {
+        CHelpViewer::ShowTopic(contents, HelpPageFor(widget));
+    }
+}
+
 // ---- Active view ----------------------------------------------------------------------------
 
 CView* CMainFrame::ViewOf(QWidget* widget) const {
@@ -960,6 +1021,19 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         event->type() == QEvent::Drop) {
         auto* widget = qobject_cast<QWidget*>(watched);
         if (widget != nullptr && widget->window() == this && HandleFileDrag(event)) {
+            return true;
+        }
+    }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // F1, in this window or a dialog over it: the page about the control or dialog in use. The
+        // key is used up where it first arrives (the control with the keys).
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr &&
+            (widget->window() == this || widget->window()->parentWidget() == this ||
+             widget->window() == QApplication::activeModalWidget()) &&
+            qobject_cast<CHelpWindow*>(widget->window()) == nullptr) {
+            OnContextHelp(widget);
             return true;
         }
     }

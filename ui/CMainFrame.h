@@ -143,6 +143,12 @@ public:
     /// current table and its first two selected rows (the newest points when none is selected).
     void ProcessStartRows(bool twoPoints, bool& english, int& rowA, int& rowB) const;
 
+    /// The help page about `widget` (a control of this window or of a dialog over it): "chart.html",
+    /// "processes.html", ... ("index.html" when no page is about it).
+    QString HelpPageFor(const QWidget* widget) const;
+    /// F1: the help page of the control or dialog in use.
+    void OnContextHelp(const QWidget* widget);
+
     /// The program ends when this window closes (the running program; tests leave it off).
     void SetQuitOnClose(bool quit) { m_quitOnClose = quit; }
 
