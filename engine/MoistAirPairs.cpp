@@ -133,7 +133,9 @@ public:
     /// True at a Tdb where saturated air cannot exist at P.
     bool Above(double tdb) const { return tdb > m_top; }
     /// Vapour mole fraction of the relative humidity rh at a Tdb above the top: rh·Ps/P.
-    double FractionAbove(double tdb, double rh) const { return rh * m_air.SaturationPressure(tdb) / (1e6 * m_p); }
+    double FractionAbove(double tdb, double rh) const {
+        return rh * m_air.SaturationPressure(tdb) / (1e6 * m_p);
+    }
 
     /// Volume, enthalpy and entropy at (Tdb, RH); the last one is kept, since a root search on
     /// RH at one Tdb ends on the state the line then evaluates again.
@@ -386,9 +388,9 @@ bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) 
         !s.Solve(Line{LineKind::FixedRH, 1.0, q, hw::kLowestTemperature, top, kTdbTolerance}, t, 1, lo))
         return false;
     double hi = hw::kHighestTemperature;
-    if (dryTop > x &&
-        !s.Solve(Line{LineKind::FixedRH, 0.0, q, hw::kLowestTemperature, hw::kHighestTemperature, kTdbTolerance},
-                 t, 1, hi))
+    if (dryTop > x && !s.Solve(Line{LineKind::FixedRH, 0.0, q, hw::kLowestTemperature,
+                                    hw::kHighestTemperature, kTdbTolerance},
+                               t, 1, hi))
         return false;
     line = Line{LineKind::FixedProperty, x, q, lo, hi, kTdbTolerance};
     return true;
@@ -732,7 +734,8 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     const double twb = q1 == Q::Twb ? x1 : NOT_COMPUTED;
     const double tdp = q1 == Q::Tdp ? x1 : q2 == Q::Tdp ? x2 : NOT_COMPUTED;
     if (search.Above(found.tdb))
-        return CompleteAboveSaturation(found.tdb, search.FractionAbove(found.tdb, rh), p, twb, tdp, r, english);
+        return CompleteAboveSaturation(found.tdb, search.FractionAbove(found.tdb, rh), p, twb, tdp, r,
+                                       english);
     return CompleteState(found.tdb, rh, p, twb, tdp, r, english);
 }
 

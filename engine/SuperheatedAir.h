@@ -58,16 +58,18 @@ inline constexpr double kLargestMoleFraction = 1.0 - 1e-12;
 template <class Residual>
 double MoleFractionWhere(Residual& residual, double xMax, double drySlack = 0.0) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    constexpr double kRootTolerance = 1e-13;              // relative residual, and ln W
-    constexpr double kLnWLowest = -34.538776394910684;    // ln 1e-15: dry to every digit shown
-    constexpr double kDecade = 2.302585092994046;         // ln 10
+    constexpr double kRootTolerance = 1e-13;           // relative residual, and ln W
+    constexpr double kLnWLowest = -34.538776394910684; // ln 1e-15: dry to every digit shown
+    constexpr double kDecade = 2.302585092994046;      // ln 10
     const double f0 = residual(0.0);
     if (!std::isfinite(f0) || f0 > drySlack)
         return kNaN;
     if (f0 >= 0.0)
         return 0.0;
     const double lnWMax = std::log(HumidityRatioOfMoleFraction(xMax));
-    auto ofLnW = [&](double lnW) { return residual(std::min(xMax, MoleFractionOfHumidityRatio(std::exp(lnW)))); };
+    auto ofLnW = [&](double lnW) {
+        return residual(std::min(xMax, MoleFractionOfHumidityRatio(std::exp(lnW))));
+    };
     double a = kLnWLowest;
     double fa = ofLnW(a);
     if (!std::isfinite(fa))

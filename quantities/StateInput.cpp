@@ -489,9 +489,9 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
                    "formulation has it at " +
                    atP;
         const double top = calculator.HighestTdb(si[2]);
-        if (std::isfinite(top))
+        if (std::isfinite(top) && IsTemperatureInput(input.kind))
             message +=
-                ", where the dry-bulb temperature reaches at most " +
+                ", where saturated air, and so a wet bulb or a dew point, reaches at most " +
                 FormatNumber(FromSolverUnit(layout.system == UnitSystem::English ? InputUnit::Fahrenheit
                                                                                  : InputUnit::Celsius,
                                             top),
