@@ -289,7 +289,8 @@ std::pair<double, std::string> FigureValue(const ProcessFigure& f, bool english)
 
 // One process from its options as texts, as tavrel-calc --process reads them. Returns (ok, refused,
 // message, figures as (key, label, value, unit), the leaving state's 35 values or None, system).
-py::tuple Process(const std::string& keyword, const std::map<std::string, std::string>& options, bool english) {
+py::tuple Process(const std::string& keyword, const std::map<std::string, std::string>& options,
+                  bool english) {
     const auto kind = quantities::ProcessKindFromKeyword(keyword);
     if (!kind)
         throw py::value_error("unknown process \"" + keyword +
@@ -309,7 +310,8 @@ py::tuple Process(const std::string& keyword, const std::map<std::string, std::s
     if (!arguments.ok)
         return py::make_tuple(false, arguments.refused, arguments.error, py::none(), py::none(), py::none());
     const ProcessResult result = RunProcess(calculator, arguments.input);
-    const char* system = quantities::UnitSystemName(arguments.english ? quantities::UnitSystem::English : quantities::UnitSystem::SI);
+    const char* system = quantities::UnitSystemName(arguments.english ? quantities::UnitSystem::English
+                                                                      : quantities::UnitSystem::SI);
     if (!result.ok)
         return py::make_tuple(false, true, ProcessMessage(result.failure, arguments.english), py::none(),
                               py::none(), system);
