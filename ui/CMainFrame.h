@@ -221,5 +221,5 @@ private:
     bool m_chartPlacedByUser = false; // the user dragged the chart's dock elsewhere
     bool m_placingChart = false;
     bool m_outputHiddenForChart = false; // the chart took the output pane's place
-    QPointer<QWidget> m_keysWidget; // the control of this window that has (or last had) the keys
+    QPointer<QWidget> m_keysWidget;      // the control of this window that has (or last had) the keys
 };
