@@ -237,53 +237,117 @@ bool Reader::NextElement() {
     return true;
 }
 
-void Reader::ReadNumberText() {
-    // -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
-    m_number.clear();
-    auto take = [&] {
-        if (m_number.size() >= m_limits.maxNumberLength)
-            Fail("a number longer than " + std::to_string(m_limits.maxNumberLength) + " characters");
-        m_number += static_cast<char>(GetChar());
-    };
-    auto digit = [&] {
-        const int c = PeekChar();
-        return c >= '0' && c <= '9';
-    };
-    auto digits = [&](const char* what) {
-        if (!digit())
-            Fail(std::string("a malformed number: ") + what);
-        while (digit())
-            take();
-    };
-    if (PeekChar() == '-')
-        take();
-    if (PeekChar() == '0') {
-        take();
+namespace {
+
+bool IsNumberChar(char c) {
+    return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+}
+
+/// Checks -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)? over the whole of [p, end); the
+/// reason when it does not hold.
+const char* NumberFault(const char* p, const char* end) {
+    auto digit = [&] { return p != end && *p >= '0' && *p <= '9'; };
+    if (p != end && *p == '-')
+        ++p;
+    if (p != end && *p == '0') {
+        ++p;
         if (digit())
-            Fail("a malformed number: a leading zero");
+            return "a leading zero";
     } else {
-        digits("no digits");
+        if (!digit())
+            return "no digits";
+        while (digit())
+            ++p;
     }
-    if (PeekChar() == '.') {
-        take();
-        digits("no digits after the point");
+    if (p != end && *p == '.') {
+        ++p;
+        if (!digit())
+            return "no digits after the point";
+        while (digit())
+            ++p;
     }
-    if (PeekChar() == 'e' || PeekChar() == 'E') {
-        take();
-        if (PeekChar() == '+' || PeekChar() == '-')
-            take();
-        digits("no digits in the exponent");
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        if (!digit())
+            return "no digits in the exponent";
+        while (digit())
+            ++p;
     }
+    return p == end ? nullptr : "a stray character";
+}
+
+} // namespace
+
+std::string_view Reader::ReadNumberText() {
+    // Most numbers lie wholly in the buffer: checked in one pass where they are,
+    // -? (0 | [1-9][0-9]*) (. [0-9]+)? ([eE] [+-]? [0-9]+)?
+    const char* p = m_pos;
+    const char* const end = m_end;
+    auto digits = [&] {
+        const char* from = p;
+        while (p != end && static_cast<unsigned>(*p - '0') < 10u)
+            ++p;
+        return p != from;
+    };
+    const char* fault = nullptr;
+    if (p != end && *p == '-')
+        ++p;
+    if (p != end && *p == '0') {
+        ++p;
+        if (p != end && static_cast<unsigned>(*p - '0') < 10u)
+            fault = "a leading zero";
+    } else if (!digits()) {
+        fault = "no digits";
+    }
+    if (!fault && p != end && *p == '.') {
+        ++p;
+        if (!digits())
+            fault = "no digits after the point";
+    }
+    if (!fault && p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        if (!digits())
+            fault = "no digits in the exponent";
+    }
+    std::string_view text;
+    if (p != end) {
+        text = std::string_view(m_pos, static_cast<std::size_t>(p - m_pos));
+        if (!fault && IsNumberChar(*p))
+            fault = "a stray character";
+        m_pos = p;
+    } else {
+        // One that runs into the end of the buffer is gathered a character at a time.
+        m_number.clear();
+        for (int c = PeekChar(); c >= 0 && IsNumberChar(static_cast<char>(c)); c = PeekChar()) {
+            if (m_number.size() > m_limits.maxNumberLength)
+                break;
+            m_number += static_cast<char>(GetChar());
+        }
+        text = m_number;
+        fault = NumberFault(text.data(), text.data() + text.size());
+    }
+    if (text.size() > m_limits.maxNumberLength)
+        Fail("a number longer than " + std::to_string(m_limits.maxNumberLength) + " characters");
+    if (fault)
+        Fail(std::string("a malformed number: ") + fault);
+    return text;
 }
 
 double Reader::Number() {
     const Kind kind = Peek();
     if (kind != Kind::Number)
         Fail(std::string("expected a number, found ") + KindName(*m_pos));
-    ReadNumberText();
+    return NumberOf(ReadNumberText());
+}
+
+double Reader::NumberOf(std::string_view text) {
     double value = 0;
-    const char* first = m_number.data();
-    const char* last = first + m_number.size();
+    const char* first = text.data();
+    const char* last = first + text.size();
     const auto [ptr, ec] = std::from_chars(first, last, value);
     if (ec == std::errc::result_out_of_range) {
         // Beyond the largest double is refused; below the smallest it is a zero of that sign, as
@@ -293,10 +357,10 @@ double Reader::Number() {
             if (*p == 'e' || *p == 'E')
                 tiny = p[1] == '-';
         if (!tiny)
-            Fail("a number too large for a double: " + m_number);
-        value = m_number[0] == '-' ? -0.0 : 0.0;
+            Fail("a number too large for a double: " + std::string(text));
+        value = text[0] == '-' ? -0.0 : 0.0;
     } else if (ec != std::errc() || ptr != last) {
-        Fail("a malformed number: " + m_number);
+        Fail("a malformed number: " + std::string(text));
     }
     return value;
 }
@@ -486,11 +550,13 @@ void Reader::SkipValue(std::string* raw) {
             AppendString(*raw, text);
         return;
     }
-    case Kind::Number:
-        Number();
+    case Kind::Number: {
+        const std::string_view text = ReadNumberText();
+        NumberOf(text);
         if (raw)
-            *raw += m_number; // the number as it was written
+            *raw += text; // the number as it was written
         return;
+    }
     case Kind::Bool: {
         const bool b = Bool();
         if (raw)

@@ -102,7 +102,9 @@ private:
     void Expect(char c, const char* what);
     void Enter(bool object);
     void Leave();
-    void ReadNumberText();
+    /// The next number's text, checked (valid until the reader moves on).
+    std::string_view ReadNumberText();
+    double NumberOf(std::string_view text);
     void ReadUtf8Tail(int lead, std::string& out);
     unsigned ReadHex4();
     void ReadLiteral(const char* rest);
@@ -123,7 +125,7 @@ private:
     long m_line = 1;
     std::vector<Level> m_levels; // reused from value to value: no allocation per point
     std::size_t m_depth = 0;
-    std::string m_number;        // text of the last number read
+    std::string m_number;        // a number's text where it crosses the end of the buffer
 };
 
 /// Appends a string as JSON (quoted, escaped; UTF-8 passes as it is).

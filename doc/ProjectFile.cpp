@@ -9,6 +9,7 @@
 
 #include <array>
 #include <bit>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -353,13 +354,27 @@ void AppendUnknown(std::string& out, const std::string& members) {
 }
 
 void WritePoint(std::string& out, const CMoistAirPropObject& point) {
-    out += "{\"values\": [";
+    // The values are made in a buffer of their own and appended at once: this is the loop a
+    // million-point save spends its time in.
+    char values[kMainPropertyIndices.size() * 32 + 16];
+    char* at = values;
+    std::memcpy(at, "{\"values\": [", 12);
+    at += 12;
     for (std::size_t i = 0; i < kMainPropertyIndices.size(); ++i) {
         if (i)
-            out += ", ";
-        AppendValue(out, point.m_properties[kMainPropertyIndices[i]]);
+            *at++ = ',';
+        const double v = point.m_properties[kMainPropertyIndices[i]];
+        if (std::isfinite(v)) {
+            at = std::to_chars(at, at + 32, v).ptr;
+        } else {
+            std::string text;
+            AppendValue(text, v);
+            std::memcpy(at, text.data(), text.size());
+            at += text.size();
+        }
     }
-    out += ']';
+    *at++ = ']';
+    out.append(values, at);
     if (!point.m_label.empty()) {
         out += ", \"label\": ";
         json::AppendString(out, point.m_label);
