@@ -76,7 +76,8 @@ void FillDocument(CTavrelDoc& doc, bool details) {
         if (details) {
             point->m_label = "P" + std::to_string(i);
             point->m_madeAt = 1'797'595'200 + static_cast<std::int64_t>(i);
-            point->SetInputs({"TdbRHP", {20.0 + static_cast<double>(i % 100) * 0.1, 50.0, 1.01325}, {"°C", "%", "bar"}});
+            point->SetInputs(
+                {"TdbRHP", {20.0 + static_cast<double>(i % 100) * 0.1, 50.0, 1.01325}, {"°C", "%", "bar"}});
             point->m_inputs = "function (Tdb, RH, P): 20 °C, 50%, 1.01325 bar";
         }
     }

@@ -58,7 +58,9 @@ public:
     /// Its inputs as entered and fields of a later version; null when there are none.
     std::unique_ptr<CPointDetails> m_details;
     /// The inputs as entered, or null.
-    const CPointInputs* Inputs() const { return m_details && m_details->hasInputs ? &m_details->inputs : nullptr; }
+    const CPointInputs* Inputs() const {
+        return m_details && m_details->hasInputs ? &m_details->inputs : nullptr;
+    }
     void SetInputs(const CPointInputs& inputs);
 
     /// Tells this point from every other of the run (not stored): a process keeps the serials of

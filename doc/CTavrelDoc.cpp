@@ -120,8 +120,9 @@ CFileType FileTypeOfPath(const std::string& path) {
     static constexpr std::string_view kExtension = ".tavrel";
     if (path.size() < kExtension.size())
         return CFileType::PointFile;
-    const bool project = std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
-                                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    const bool project =
+        std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
     return project ? CFileType::Project : CFileType::PointFile;
 }
 

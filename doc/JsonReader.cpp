@@ -403,7 +403,8 @@ void Reader::ReadUtf8Tail(int lead, std::string& out) {
 void Reader::String(std::string& out) {
     const int first = SkipSpace();
     if (first != '"')
-        Fail(std::string("expected a string, found ") + (first < 0 ? "the end of the text" : KindName(first)));
+        Fail(std::string("expected a string, found ") +
+             (first < 0 ? "the end of the text" : KindName(first)));
     ++m_pos;
     out.clear();
     for (;;) {

@@ -36,10 +36,10 @@ private:
 using ByteSource = std::function<std::size_t(char* buffer, std::size_t count)>;
 
 struct Limits {
-    std::size_t maxDepth = 32;             ///< objects and arrays inside each other
-    std::size_t maxText = 64 * 1024;       ///< bytes of one string (a label, a unit, a key)
-    std::size_t maxMembers = 1024;         ///< members of one object (arrays are not limited)
-    std::size_t maxNumberLength = 64;      ///< characters of one number
+    std::size_t maxDepth = 32;        ///< objects and arrays inside each other
+    std::size_t maxText = 64 * 1024;  ///< bytes of one string (a label, a unit, a key)
+    std::size_t maxMembers = 1024;    ///< members of one object (arrays are not limited)
+    std::size_t maxNumberLength = 64; ///< characters of one number
 };
 
 /// What the next value is.
@@ -112,8 +112,8 @@ private:
     struct Level {
         bool object = false;
         bool first = true;
-        std::vector<std::string> keys;         // the keys of this object so far (few)
-        std::unordered_set<std::string> many;  // all of them, once there are many
+        std::vector<std::string> keys;        // the keys of this object so far (few)
+        std::unordered_set<std::string> many; // all of them, once there are many
     };
 
     ByteSource m_source;
@@ -125,7 +125,7 @@ private:
     long m_line = 1;
     std::vector<Level> m_levels; // reused from value to value: no allocation per point
     std::size_t m_depth = 0;
-    std::string m_number;        // a number's text where it crosses the end of the buffer
+    std::string m_number; // a number's text where it crosses the end of the buffer
 };
 
 /// Appends a string as JSON (quoted, escaped; UTF-8 passes as it is).

@@ -32,12 +32,12 @@ namespace {
 /// units in each list as the points hold them.
 constexpr std::array<const char*, 14> kValueNames = {"Tdb", "Twb", "Tdp", "P",  "W",  "RH", "Va",
                                                      "Vm",  "Da",  "Dm",  "Ha", "Hm", "Sa", "Sm"};
-constexpr std::array<const char*, 14> kSIUnits = {"K",       "K",       "K",     "MPa",   "kg/kg",
-                                                  "1",       "m³/kg",   "m³/kg", "kg/m³", "kg/m³",
-                                                  "kJ/kg",   "kJ/kg",   "kJ/(kg·K)", "kJ/(kg·K)"};
-constexpr std::array<const char*, 14> kEnglishUnits = {"°F",     "°F",     "°F",     "psi",    "lb/lb",
-                                                       "1",      "ft³/lb", "ft³/lb", "lb/ft³", "lb/ft³",
-                                                       "Btu/lb", "Btu/lb", "Btu/(lb·°F)", "Btu/(lb·°F)"};
+constexpr std::array<const char*, 14> kSIUnits = {"K",     "K",     "K",         "MPa",      "kg/kg",
+                                                  "1",     "m³/kg", "m³/kg",     "kg/m³",    "kg/m³",
+                                                  "kJ/kg", "kJ/kg", "kJ/(kg·K)", "kJ/(kg·K)"};
+constexpr std::array<const char*, 14> kEnglishUnits = {
+    "°F",     "°F",     "°F",     "psi",    "lb/lb",  "1",           "ft³/lb",
+    "ft³/lb", "lb/ft³", "lb/ft³", "Btu/lb", "Btu/lb", "Btu/(lb·°F)", "Btu/(lb·°F)"};
 
 constexpr const char* kMassFlowUnit = "kg/s";
 constexpr const char* kVolumeFlowUnit = "m³/s";
@@ -63,9 +63,9 @@ struct KindName {
     ProcessKind kind;
     const char* name;
 };
-constexpr KindName kKindNames[] = {{ProcessKind::Mixing, "mix"},       {ProcessKind::Sensible, "sensible"},
-                                   {ProcessKind::Coil, "coil"},        {ProcessKind::Evaporative, "evap"},
-                                   {ProcessKind::Steam, "steam"},      {ProcessKind::Load, "load"}};
+constexpr KindName kKindNames[] = {{ProcessKind::Mixing, "mix"},  {ProcessKind::Sensible, "sensible"},
+                                   {ProcessKind::Coil, "coil"},   {ProcessKind::Evaporative, "evap"},
+                                   {ProcessKind::Steam, "steam"}, {ProcessKind::Load, "load"}};
 
 const char* KindText(ProcessKind kind) {
     for (const KindName& k : kKindNames)
@@ -90,7 +90,8 @@ bool ModeFits(ProcessKind kind, ProcessMode mode) {
     case ProcessKind::Sensible:
         return mode == ProcessMode::ToTdb || mode == ProcessMode::ByHeatRate;
     case ProcessKind::Coil:
-        return mode == ProcessMode::LeavingTdbRH || mode == ProcessMode::LeavingTdbW || mode == ProcessMode::AdpBf;
+        return mode == ProcessMode::LeavingTdbRH || mode == ProcessMode::LeavingTdbW ||
+               mode == ProcessMode::AdpBf;
     case ProcessKind::Evaporative:
         return mode == ProcessMode::ToRH || mode == ProcessMode::ByEfficiency;
     case ProcessKind::Steam:
@@ -219,7 +220,8 @@ std::vector<FigureSpec> FiguresOf(ProcessKind kind) {
         f.push_back({"fraction_a", "1", Field::FractionA});
         break;
     case ProcessKind::Sensible:
-        f.insert(f.end(), {{"heat_rate", "kW", Field::TotalHeat}, {"temperature_change", "K", Field::TemperatureChange}});
+        f.insert(f.end(), {{"heat_rate", "kW", Field::TotalHeat},
+                           {"temperature_change", "K", Field::TemperatureChange}});
         break;
     case ProcessKind::Coil:
         f.insert(f.end(), {{"total_heat", "kW", Field::TotalHeat},
@@ -261,8 +263,8 @@ std::string TimeText(std::int64_t seconds) {
     if (!::gmtime_r(&t, &tm))
         return {};
     char text[96];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday,
-                  tm.tm_hour, tm.tm_min, tm.tm_sec);
+    std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02dZ", tm.tm_year + 1900, tm.tm_mon + 1,
+                  tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
     return text;
 }
 
@@ -283,8 +285,8 @@ std::optional<std::int64_t> ParseTime(const std::string& text) {
     std::tm tm{};
     const int year = number(0, 4), month = number(5, 2), day = number(8, 2);
     const int hour = number(11, 2), minute = number(14, 2), second = number(17, 2);
-    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 ||
-        minute > 59 || second < 0 || second > 59)
+    if (year < 1970 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 ||
+        minute < 0 || minute > 59 || second < 0 || second > 59)
         return std::nullopt;
     tm.tm_year = year - 1900;
     tm.tm_mon = month - 1;
@@ -571,7 +573,8 @@ public:
     long long Integer(const std::string& field, long long lo, long long hi) {
         const double v = Finite(field);
         if (v != std::floor(v) || v < static_cast<double>(lo) || v > static_cast<double>(hi))
-            Fail(Quoted(field) + " must be a whole number from " + std::to_string(lo) + " to " + std::to_string(hi));
+            Fail(Quoted(field) + " must be a whole number from " + std::to_string(lo) + " to " +
+                 std::to_string(hi));
         return static_cast<long long>(v);
     }
     static std::string Quoted(const std::string& field) {
@@ -619,8 +622,8 @@ void ReadNames(Context& c, const std::string& key, const std::array<const char*,
     while (r.NextElement()) {
         name = c.Text(key);
         if (n >= expected.size() || name != expected[n])
-            c.Fail(Context::Quoted(key) + " must be the 14 stored values in their order (" + expected[0] + ", " +
-                   expected[1] + ", ...)");
+            c.Fail(Context::Quoted(key) + " must be the 14 stored values in their order (" + expected[0] +
+                   ", " + expected[1] + ", ...)");
         ++n;
     }
     if (n != expected.size())
@@ -686,7 +689,8 @@ void ReadPoints(Context& c, const char* listKey, CPointList& points) {
         ++number;
         if (r.Peek() != json::Kind::Object) {
             c.SetWhere({});
-            c.Fail("point " + std::to_string(number) + " of " + Context::Quoted(listKey) + " must be an object");
+            c.Fail("point " + std::to_string(number) + " of " + Context::Quoted(listKey) +
+                   " must be an object");
         }
         auto point = std::make_unique<CMoistAirPropObject>();
         bool haveValues = false;
@@ -729,7 +733,8 @@ void ReadPoints(Context& c, const char* listKey, CPointList& points) {
         }
         c.SetWhere({});
         if (!haveValues)
-            c.Fail("point " + std::to_string(number) + " of " + Context::Quoted(listKey) + " has no \"values\"");
+            c.Fail("point " + std::to_string(number) + " of " + Context::Quoted(listKey) +
+                   " has no \"values\"");
         points.AddTail(point.get());
         point.release();
     }
@@ -799,7 +804,8 @@ AirFlow ReadFlow(Context& c, const std::string& name) {
             else if (u == kVolumeFlowUnit)
                 kind = AirFlow::Volume;
             else
-                c.Fail(Context::Quoted(name) + " must be in kg/s (dry air) or m³/s, not " + Context::Quoted(u));
+                c.Fail(Context::Quoted(name) + " must be in kg/s (dry air) or m³/s, not " +
+                       Context::Quoted(u));
         } else {
             c.Fail(Context::Quoted(name) + " has an unknown member " + Context::Quoted(key));
         }
@@ -912,8 +918,9 @@ ReadProcess ReadOneProcess(Context& c, std::size_t index) {
                 } else {
                     // Checked against the mode once the whole process is read.
                     const ParameterInfo* info = nullptr;
-                    for (const ParameterInfo* candidate : {&kLeavingTdb, &kHeatRate, &kLeavingRH, &kLeavingW, &kAdp,
-                                                           &kBypass, &kEfficiency, &kSteamPressure, &kSteamEnthalpy})
+                    for (const ParameterInfo* candidate :
+                         {&kLeavingTdb, &kHeatRate, &kLeavingRH, &kLeavingW, &kAdp, &kBypass, &kEfficiency,
+                          &kSteamPressure, &kSteamEnthalpy})
                         if (key == candidate->name)
                             info = candidate;
                     if (!info)
@@ -928,7 +935,8 @@ ReadProcess ReadOneProcess(Context& c, std::size_t index) {
             r.BeginObject();
             while (r.NextMember(key)) {
                 if (r.Peek() != json::Kind::Object)
-                    c.Fail("figure " + Context::Quoted(key) + " must be an object with \"value\" and \"unit\"");
+                    c.Fail("figure " + Context::Quoted(key) +
+                           " must be an object with \"value\" and \"unit\"");
                 r.BeginObject();
                 std::string member;
                 double value = kNoFigure;
@@ -943,7 +951,8 @@ ReadProcess ReadOneProcess(Context& c, std::size_t index) {
                     } else if (member == "unit") {
                         c.Text(key);
                     } else {
-                        c.Fail("figure " + Context::Quoted(key) + " has an unknown member " + Context::Quoted(member));
+                        c.Fail("figure " + Context::Quoted(key) + " has an unknown member " +
+                               Context::Quoted(member));
                     }
                 }
                 if (!haveValue)
@@ -960,13 +969,15 @@ ReadProcess ReadOneProcess(Context& c, std::size_t index) {
             r.SkipValue(&kept);
         }
     }
-    for (const auto& [have, name] : {std::pair{haveKind, "kind"}, std::pair{haveMode, "mode"},
-                                     std::pair{haveList, "list"}, std::pair{havePoints, "points"},
-                                     std::pair{haveParameters, "parameters"}, std::pair{haveFigures, "figures"}})
+    for (const auto& [have, name] :
+         {std::pair{haveKind, "kind"}, std::pair{haveMode, "mode"}, std::pair{haveList, "list"},
+          std::pair{havePoints, "points"}, std::pair{haveParameters, "parameters"},
+          std::pair{haveFigures, "figures"}})
         if (!have)
             c.Fail(std::string("has no \"") + name + "\"");
     if (!ModeFits(in.kind, in.mode))
-        c.Fail(std::string("a ") + KindText(in.kind) + " process is not given " + Context::Quoted(ModeText(in.mode)));
+        c.Fail(std::string("a ") + KindText(in.kind) + " process is not given " +
+               Context::Quoted(ModeText(in.mode)));
     const bool twoStates = in.kind == ProcessKind::Mixing || in.kind == ProcessKind::Load;
     if (!haveEntering || p.haveOther != twoStates || p.haveLeaving == (in.kind == ProcessKind::Load))
         c.Fail(std::string("\"points\" of a ") + KindText(in.kind) + " process must be \"entering\"" +
@@ -986,10 +997,12 @@ ReadProcess ReadOneProcess(Context& c, std::size_t index) {
             wanted.push_back(info);
     std::optional<SteamSupply> steam;
     for (const Given& g : given) {
-        if (in.kind == ProcessKind::Steam && (g.name == kSteamPressure.name || g.name == kSteamEnthalpy.name)) {
+        if (in.kind == ProcessKind::Steam &&
+            (g.name == kSteamPressure.name || g.name == kSteamEnthalpy.name)) {
             if (steam)
                 c.Fail("a steam humidifier takes \"steam_pressure\" or \"steam_enthalpy\", not both");
-            steam = g.name == kSteamPressure.name ? SteamSupply::SaturatedAtPressure : SteamSupply::GivenEnthalpy;
+            steam =
+                g.name == kSteamPressure.name ? SteamSupply::SaturatedAtPressure : SteamSupply::GivenEnthalpy;
             in.steamValue = g.value;
             continue;
         }
@@ -1000,8 +1013,8 @@ ReadProcess ReadOneProcess(Context& c, std::size_t index) {
                 fits = true;
             }
         if (!fits)
-            c.Fail("a " + std::string(KindText(in.kind)) + " process given " + Context::Quoted(ModeText(in.mode)) +
-                   " takes no " + Context::Quoted(g.name));
+            c.Fail("a " + std::string(KindText(in.kind)) + " process given " +
+                   Context::Quoted(ModeText(in.mode)) + " takes no " + Context::Quoted(g.name));
     }
     if (in.kind == ProcessKind::Steam) {
         if (!steam)
@@ -1192,8 +1205,8 @@ void ReadDocument(json::Reader& r, CTavrelDoc& doc) {
     if (!version)
         c.Fail("\"version\" must be as \"1.0\", not " + Context::Quoted(versionText));
     if (version->first > kMajorVersion)
-        c.Fail("the project is of format version " + versionText + ", made by a later Tavrel; this one reads version " +
-               std::to_string(kMajorVersion) + ".x");
+        c.Fail("the project is of format version " + versionText +
+               ", made by a later Tavrel; this one reads version " + std::to_string(kMajorVersion) + ".x");
     if (version->first < 1)
         c.Fail("\"version\" " + Context::Quoted(versionText) + " is no version of the project format");
 
@@ -1237,13 +1250,14 @@ void ReadDocument(json::Reader& r, CTavrelDoc& doc) {
     MoistAirCalculator calculator;
     for (ReadProcess& p : processes) {
         const CPointList& list = doc.Points(p.record.english);
-        for (const auto& [row, name] : {std::pair{p.record.enteringRow, "entering"},
-                                        std::pair{p.record.otherRow, "other"},
-                                        std::pair{p.record.leavingRow, "leaving"}})
+        for (const auto& [row, name] :
+             {std::pair{p.record.enteringRow, "entering"}, std::pair{p.record.otherRow, "other"},
+              std::pair{p.record.leavingRow, "leaving"}})
             if (row > 0 && static_cast<std::size_t>(row) > list.GetCount())
-                throw json::JsonError(p.line, "process " + std::to_string(doc.m_processes.size() + 1) + ": its " +
-                                                  name + " point, " + (p.record.english ? "English" : "SI") +
-                                                  " point " + std::to_string(row) + ", is not in the project");
+                throw json::JsonError(p.line, "process " + std::to_string(doc.m_processes.size() + 1) +
+                                                  ": its " + name + " point, " +
+                                                  (p.record.english ? "English" : "SI") + " point " +
+                                                  std::to_string(row) + ", is not in the project");
         p.record.number = static_cast<int>(doc.m_processes.size()) + 1;
         Recompute(doc, calculator, p);
         doc.AddProcess(p.record);

@@ -1,9 +1,9 @@
 // The project file: what it keeps comes back exactly (values bit for bit, labels, inputs, times,
 // processes, view, members of a later minor version), a point file goes through it unchanged, and
 // every malformed project is refused with its line and reason, keeping nothing.
+#include "doc/ProjectFile.h"
 #include "doc/CTavrelDoc.h"
 #include "doc/PointFile.h"
-#include "doc/ProjectFile.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/Processes.h"
 #include "platform/core/CFile.h"
@@ -185,13 +185,16 @@ TEST_F(ProjectFileTest, TextIsUtf8WithOnePointALineAndTheTimeInUtc) {
     const std::string text = ProjectText(doc);
     EXPECT_EQ(text.rfind("{\n\"format\": \"tavrel-project\",\n\"version\": \"1.0\",\n", 0), 0u);
     EXPECT_NE(text.find("\"label\": \"OA\", \"made\": \"2026-12-18T"), std::string::npos);
-    EXPECT_NE(text.find("\"inputs\": {\"pair\": \"TdbRHP\", \"values\": [30, 40, 1.01325], \"units\": [\"°C\", \"%\", "
-                        "\"bar\"]"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find(
+            "\"inputs\": {\"pair\": \"TdbRHP\", \"values\": [30, 40, 1.01325], \"units\": [\"°C\", \"%\", "
+            "\"bar\"]"),
+        std::string::npos);
     EXPECT_NE(text.find("\"RA \\\"return\\\"\\n\u00e4\u20ac\U0001F600\""), std::string::npos);
     EXPECT_NE(text.find("\"7ff8000000000123\""), std::string::npos);
     EXPECT_NE(text.find("-1e+06"), std::string::npos); // the sentinel
-    EXPECT_NE(text.find("\"kind\": \"coil\", \"list\": \"english\", \"mode\": \"adp_bf\""), std::string::npos);
+    EXPECT_NE(text.find("\"kind\": \"coil\", \"list\": \"english\", \"mode\": \"adp_bf\""),
+              std::string::npos);
     EXPECT_NE(text.find("\"other_flow\": {\"value\": 2.25, \"unit\": \"m³/s\"}"), std::string::npos);
 }
 
@@ -201,7 +204,8 @@ TEST(ProjectFile, APointFileGoesThroughAProjectToTheSameBytes) {
     for (int i = 0; i < 70000; ++i) {
         MoistAirProperties p;
         for (int k = 1; k <= kPropertyCount; ++k)
-            p[k] = std::bit_cast<double>(0x3FF0000000000000ULL + static_cast<std::uint64_t>(i) * 2654435761ULL * k);
+            p[k] = std::bit_cast<double>(0x3FF0000000000000ULL +
+                                         static_cast<std::uint64_t>(i) * 2654435761ULL * k);
         (i % 2 ? contents.englishPoints : contents.siPoints).push_back(p);
     }
     contents.siPoints[5].Tdb = NOT_COMPUTED;
@@ -224,7 +228,8 @@ TEST(ProjectFile, APointFileGoesThroughAProjectToTheSameBytes) {
 TEST_F(ProjectFileTest, KeepsAndWritesBackWhatALaterMinorVersionAdds) {
     std::string text = ProjectText(doc);
     text.replace(text.find("\"version\": \"1.0\""), 16, "\"version\": \"1.7\"");
-    text.replace(text.find("\"label\": \"OA\""), 13, "\"label\": \"OA\", \"colour\": [255, 0, {\"a\": null}]");
+    text.replace(text.find("\"label\": \"OA\""), 13,
+                 "\"label\": \"OA\", \"colour\": [255, 0, {\"a\": null}]");
     text.replace(text.find("\"kind\": \"mix\""), 13, "\"kind\": \"mix\", \"note\": \"winter\"");
     text.replace(text.find("\"active_list\""), 13, "\"zoom\": 1.5e0, \"active_list\"");
     text.replace(text.rfind('}'), 1, ",\n\"history\": {\"steps\": [true, false]}\n}");
@@ -251,7 +256,8 @@ TEST_F(ProjectFileTest, AFigureThatNoLongerAgreesIsNotedNotHidden) {
     CTavrelDoc back;
     ASSERT_TRUE(ReadProject(back, text)) << back.LastErrorMessage();
     ASSERT_EQ(back.m_openNotes.size(), 1u);
-    EXPECT_NE(back.m_openNotes[0].find("Process 1 (mix): fraction_a is "), std::string::npos) << back.m_openNotes[0];
+    EXPECT_NE(back.m_openNotes[0].find("Process 1 (mix): fraction_a is "), std::string::npos)
+        << back.m_openNotes[0];
     EXPECT_NE(back.m_openNotes[0].find("0.25 in the file"), std::string::npos);
     // What is kept is what the points give now.
     EXPECT_NE(back.m_processes[0].result.fractionA, 0.25);
@@ -273,10 +279,10 @@ const std::string kCut = "\x01";
 
 struct Malformed {
     const char* name;
-    const char* find;    ///< text of the good project to replace (empty: the whole text)
+    const char* find; ///< text of the good project to replace (empty: the whole text)
     std::string with;
-    const char* reason;  ///< part of the detail
-    int line;            ///< the line named, 0 for any
+    const char* reason; ///< part of the detail
+    int line;           ///< the line named, 0 for any
 };
 
 class MalformedProject : public ProjectFileTest, public ::testing::WithParamInterface<Malformed> {};
@@ -297,7 +303,8 @@ TEST_P(MalformedProject, IsRefusedWithItsLineAndReasonKeepingNothing) {
     CTavrelDoc back;
     EXPECT_FALSE(ReadProject(back, text));
     EXPECT_EQ(back.LastError(), DocError::BadFormat);
-    EXPECT_EQ(back.LastErrorMessage().rfind("Unexpected file format. (line ", 0), 0u) << back.LastErrorMessage();
+    EXPECT_EQ(back.LastErrorMessage().rfind("Unexpected file format. (line ", 0), 0u)
+        << back.LastErrorMessage();
     EXPECT_NE(back.LastErrorDetail().find(m.reason), std::string::npos) << back.LastErrorDetail();
     if (m.line) {
         EXPECT_EQ(back.LastErrorDetail().rfind("(line " + std::to_string(m.line) + ":", 0), 0u)
@@ -316,53 +323,66 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"NotJson", "", "hello", "starts no value", 1},
         Malformed{"Empty", "", "   \n", "ends where a value", 2},
         Malformed{"CutShort", "\"english_points\"", kCut, "expected a key after ,", 0},
-        Malformed{"TrailingText", "", "{\"format\": \"tavrel-project\", \"version\": \"1.0\", \"si_points\": [], "
-                                      "\"english_points\": []} x",
+        Malformed{"TrailingText", "",
+                  "{\"format\": \"tavrel-project\", \"version\": \"1.0\", \"si_points\": [], "
+                  "\"english_points\": []} x",
                   "more text after", 1},
         Malformed{"TrailingComma", "\"label\": \"OA\"", "\"label\": \"OA\",}", "expected a key after ,", 8},
-        Malformed{"DuplicateKey", "\"label\": \"OA\"", "\"label\": \"OA\", \"label\": \"SA\"", "appears twice", 8},
-        Malformed{"DuplicateTopLevel", "\"english_points\"", "\"si_points\": [],\n\"english_points\"", "appears twice",
-                  0},
-        Malformed{"DeepNesting", "\"label\": \"OA\"", "\"label\": \"OA\", \"x\": " + kDeep, "nested deeper than 32",
-                  8},
+        Malformed{"DuplicateKey", "\"label\": \"OA\"", "\"label\": \"OA\", \"label\": \"SA\"",
+                  "appears twice", 8},
+        Malformed{"DuplicateTopLevel", "\"english_points\"", "\"si_points\": [],\n\"english_points\"",
+                  "appears twice", 0},
+        Malformed{"DeepNesting", "\"label\": \"OA\"", "\"label\": \"OA\", \"x\": " + kDeep,
+                  "nested deeper than 32", 8},
         Malformed{"HugeString", "\"label\": \"OA\"", "\"label\": \"" + std::string(70000, 'a') + "\"",
                   "longer than 65536 bytes", 8},
-        Malformed{"LabelNotText", "\"label\": \"OA\"", "\"label\": 5", "point 1 of \"si_points\": \"label\" must be a string",
-                  8},
-        Malformed{"ThirteenValues", "{\"values\": [", "{\"values\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13], \"v\": [",
+        Malformed{"LabelNotText", "\"label\": \"OA\"", "\"label\": 5",
+                  "point 1 of \"si_points\": \"label\" must be a string", 8},
+        Malformed{"ThirteenValues", "{\"values\": [",
+                  "{\"values\": [1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13], \"v\": [",
                   "must hold 14 numbers, not 13", 8},
-        Malformed{"ValueNotNumber", "{\"values\": [", "{\"values\": [true, ", "a point value must be a number", 8},
-        Malformed{"FiniteBitsAsText", "{\"values\": [", "{\"values\": [\"3ff0000000000000\", ", "a point value must be a number", 8},
+        Malformed{"ValueNotNumber", "{\"values\": [", "{\"values\": [true, ",
+                  "a point value must be a number", 8},
+        Malformed{"FiniteBitsAsText", "{\"values\": [", "{\"values\": [\"3ff0000000000000\", ",
+                  "a point value must be a number", 8},
         Malformed{"NumberTooLarge", "{\"values\": [", "{\"values\": [1e400, ", "too large for a double", 8},
         Malformed{"BadNumber", "{\"values\": [", "{\"values\": [01, ", "leading zero", 8},
         Malformed{"NotUtf8", "\"label\": \"OA\"", "\"label\": \"O\xC3\x28\"", "not UTF-8", 8},
         Malformed{"OverlongUtf8", "\"label\": \"OA\"", "\"label\": \"\xC0\xAF\"", "not UTF-8", 8},
         Malformed{"LoneSurrogate", "\"label\": \"OA\"", "\"label\": \"\\ud800x\"", "lone high surrogate", 8},
         Malformed{"ControlInString", "\"label\": \"OA\"", "\"label\": \"O\tA\"", "control character", 8},
-        Malformed{"NoDate", "\"made\": \"2026-12-18T", "\"made\": \"2026-02-30T", "\"made\" must be a time", 8},
+        Malformed{"NoDate", "\"made\": \"2026-12-18T", "\"made\": \"2026-02-30T", "\"made\" must be a time",
+                  8},
         Malformed{"UnknownPair", "\"TdbRHP\"", "\"TdbTdbP\"", "names no input pair", 8},
         Malformed{"LaterMajorVersion", "\"version\": \"1.0\"", "\"version\": \"2.3\"",
                   "format version 2.3, made by a later Tavrel; this one reads version 1.x", 3},
-        Malformed{"VersionNotText", "\"version\": \"1.0\"", "\"version\": 1", "\"version\" must be a string", 3},
+        Malformed{"VersionNotText", "\"version\": \"1.0\"", "\"version\": 1", "\"version\" must be a string",
+                  3},
         Malformed{"OtherFormat", "\"tavrel-project\"", "\"tavrel-points\"", "\"format\" is not", 2},
         Malformed{"FormatNotFirst", "\"format\": \"tavrel-project\",\n", "", "begins with \"format\"", 0},
         Malformed{"WrongUnits", "\"MPa\"", "\"bar\"", "\"si_units\" must be the 14 stored values", 5},
-        Malformed{"MissingPoint", "\"entering\": 1", "\"entering\": 7", "its entering point, SI point 7, is not in the project",
+        Malformed{"MissingPoint", "\"entering\": 1", "\"entering\": 7",
+                  "its entering point, SI point 7, is not in the project", 0},
+        Malformed{"RowZero", "\"entering\": 1", "\"entering\": 0",
+                  "\"entering\" must be a whole number from 1", 0},
+        Malformed{"NegativeFlow", "\"flow\": {\"value\": 1.5", "\"flow\": {\"value\": -1.5",
+                  "\"flow\" is out of range", 0},
+        Malformed{"HugeFlow", "\"flow\": {\"value\": 1.5", "\"flow\": {\"value\": 1e7",
+                  "\"flow\" is out of range", 0},
+        Malformed{"FlowUnit", "\"unit\": \"kg/s\"", "\"unit\": \"lb/h\"", "must be in kg/s (dry air) or m³/s",
                   0},
-        Malformed{"RowZero", "\"entering\": 1", "\"entering\": 0", "\"entering\" must be a whole number from 1", 0},
-        Malformed{"NegativeFlow", "\"flow\": {\"value\": 1.5", "\"flow\": {\"value\": -1.5", "\"flow\" is out of range", 0},
-        Malformed{"HugeFlow", "\"flow\": {\"value\": 1.5", "\"flow\": {\"value\": 1e7", "\"flow\" is out of range", 0},
-        Malformed{"FlowUnit", "\"unit\": \"kg/s\"", "\"unit\": \"lb/h\"", "must be in kg/s (dry air) or m³/s", 0},
-        Malformed{"BypassAboveOne", "\"bypass_factor\": {\"value\": 0.1", "\"bypass_factor\": {\"value\": 1.1",
-                  "\"bypass_factor\" is out of range", 0},
-        Malformed{"ModeOfAnotherKind", "\"mode\": \"adp_bf\"", "\"mode\": \"to_tdb\"", "a coil process is not given \"to_tdb\"",
-                  0},
+        Malformed{"BypassAboveOne", "\"bypass_factor\": {\"value\": 0.1",
+                  "\"bypass_factor\": {\"value\": 1.1", "\"bypass_factor\" is out of range", 0},
+        Malformed{"ModeOfAnotherKind", "\"mode\": \"adp_bf\"", "\"mode\": \"to_tdb\"",
+                  "a coil process is not given \"to_tdb\"", 0},
         Malformed{"UnknownKind", "\"kind\": \"mix\"", "\"kind\": \"blend\"", "\"kind\" names no process", 0},
         Malformed{"NumberOutOfOrder", "\"number\": 2", "\"number\": 5", "\"number\" must be 2", 0},
-        Malformed{"ParameterOfAnotherMode", "\"bypass_factor\"", "\"efficiency\"", "takes no \"efficiency\"", 0},
+        Malformed{"ParameterOfAnotherMode", "\"bypass_factor\"", "\"efficiency\"", "takes no \"efficiency\"",
+                  0},
         Malformed{"ActiveListUnknown", "\"active_list\": \"english\"", "\"active_list\": \"both\"",
                   "\"view\": \"active_list\" must be", 0},
-        Malformed{"ChartRangeBackwards", "\"tdb\": [263.15, 323.15]", "\"tdb\": [323.15, 263.15]", "low below high", 0},
+        Malformed{"ChartRangeBackwards", "\"tdb\": [263.15, 323.15]", "\"tdb\": [323.15, 263.15]",
+                  "low below high", 0},
         Malformed{"NoEnglishList", "\"english_points\"", "\"other_points\"", "has no \"english_points\"", 0}),
     [](const ::testing::TestParamInfo<Malformed>& param) { return std::string(param.param.name); });
 
@@ -392,13 +412,12 @@ TEST(ProjectFile, TypeFollowsTheNameAndSavingAProjectLeavesNoTemporaryFile) {
     EXPECT_EQ(opened.m_siPoints.GetAt(0)->m_label, "SA");
 
     // A malformed project leaves the file as it was and the document empty and untitled.
-    {
-        std::ofstream(folder / "bad.tavrel") << "{\"format\": \"tavrel-project\", \"version\": \"9.0\"}";
-    }
+    { std::ofstream(folder / "bad.tavrel") << "{\"format\": \"tavrel-project\", \"version\": \"9.0\"}"; }
     EXPECT_FALSE(opened.OpenDocumentFile(folder / "bad.tavrel"));
-    EXPECT_EQ(opened.LastErrorMessage(),
-              "Unexpected file format. (line 1: the project is of format version 9.0, made by a later Tavrel; this "
-              "one reads version 1.x)");
+    EXPECT_EQ(
+        opened.LastErrorMessage(),
+        "Unexpected file format. (line 1: the project is of format version 9.0, made by a later Tavrel; this "
+        "one reads version 1.x)");
     EXPECT_EQ(opened.GetTitle(), "Untitled");
     EXPECT_TRUE(opened.m_siPoints.IsEmpty());
     EXPECT_EQ(opened.m_fileType, CFileType::PointFile);
