@@ -21,7 +21,6 @@
 #include <memory>
 #include <string>
 
-#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -45,7 +44,6 @@ struct Memory {
 
 template <typename Fn>
 Memory Measure(Fn&& fn) {
-    ::malloc_trim(0);
     std::ofstream("/proc/self/clear_refs") << "5";
     const long before = StatusKiB("VmRSS");
     fn();
