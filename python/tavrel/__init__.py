@@ -17,8 +17,10 @@ Functions
     state        one state from texts ("20C") or numbers; ValueError for bad input
     states       states over NumPy arrays (broadcast), on all cores; NaN and a code per state
     frame        the same as a pandas DataFrame, also from the columns of a DataFrame
+    dataset      the same as an xarray.Dataset, from DataArrays or a Dataset's variables
     read_points  both point lists of a point file (.tvr)
     write_points a point file through the program's safe save
+    process      an air-conditioning process (mix, sensible, coil, evap, steam, load), also swept
     tavrel.dask.states  over Dask arrays and Dask DataFrames, also on a cluster
 
 Values come out in the units of ``tavrel-calc --raw``: in SI K, MPa, kg/kg, m3/kg, kg/m3, kJ/kg,
@@ -58,6 +60,10 @@ __all__ = [
     "read_points",
     "write_points",
     "units",
+    "process",
+    "Process",
+    "dataset",
+    "PROCESS_OPTIONS",
 ]
 
 Property = _collections.namedtuple("Property", "symbol name si_unit english_unit")
@@ -107,6 +113,7 @@ def units(system="SI"):
 
 
 _RESULT_UNITS = {system: units(system) for system in ("SI", "English")}
+_PROPERTY_NAME = {p.symbol: p.name for p in PROPERTIES}
 
 
 class State(dict):
@@ -168,6 +175,47 @@ def _units_by_input(units_given, names):
     return result
 
 
+def _input_texts(inputs, units, english):
+    """The inputs of one state as (symbol, "NUMBERUNIT") texts, as tavrel-calc takes them, and an RH
+    number without a unit that looks like percent (for the hint when it is refused), or None."""
+    per_input = _units_by_input(units, inputs)
+    pairs = []
+    rh_as_percent = None
+    for name, value in inputs.items():
+        q = _input_of(name)
+        value = _scalar_of(q.symbol, value)
+        if isinstance(value, str):
+            if q.symbol in per_input:
+                raise ValueError(
+                    "%s: give the unit either with the value (%r) or in units, not both" % (q.symbol, value)
+                )
+            pairs.append((q.symbol, value))
+        elif isinstance(value, _numbers.Real) and not isinstance(value, bool):
+            if not _math.isfinite(value):
+                raise ValueError("%s: %r is not a finite number" % (q.symbol, float(value)))
+            unit = per_input.get(q.symbol)
+            if unit is None:
+                unit = q.english_default if english else q.si_default
+                if q.symbol == "RH" and 1.0 < value <= 100.0:
+                    rh_as_percent = value
+            # The unit 1 (RH as a fraction) would join the digits: it is written by its other name.
+            pairs.append((q.symbol, repr(float(value)) + ("fraction" if unit.strip() == "1" else unit)))
+        else:
+            raise TypeError("%s is a number or a text such as '20C', not %r" % (q.symbol, value))
+    return pairs, rh_as_percent
+
+
+def _with_rh_hint(error, rh_as_percent):
+    """The engine's refusal, with a hint when an RH number without a unit looked like percent."""
+    if rh_as_percent is None or "RH =" not in str(error):
+        return error
+    return ValueError(
+        "%s; a number for RH without a unit is a fraction, as results give it: RH=%g is %g %% "
+        "(give RH=\"%g%%\" or units={\"RH\": \"%%\"} for percent)"
+        % (error, rh_as_percent, rh_as_percent * 100.0, rh_as_percent)
+    )
+
+
 def _scalar_of(symbol, value):
     """A value for state(): a NumPy number or a 0-d array as the number it holds."""
     if isinstance(value, _np.ndarray) and value.ndim == 0:
@@ -212,40 +260,11 @@ def state(*, units=None, english=False, **inputs):
     >>> tavrel.state(Tdb=20, RH=50, Z=1500, units={"Tdb": "C", "RH": "%"})["P"]
     >>> tavrel.state(Tdb=68, Twb=60, Z=4921, english=True)["Hm"]    # F, F, ft
     """
-    per_input = _units_by_input(units, inputs)
-    pairs = []
-    fraction_given_as_percent = None
-    for name, value in inputs.items():
-        q = _input_of(name)
-        value = _scalar_of(q.symbol, value)
-        if isinstance(value, str):
-            if q.symbol in per_input:
-                raise ValueError(
-                    "%s: give the unit either with the value (%r) or in units, not both" % (q.symbol, value)
-                )
-            pairs.append((q.symbol, value))
-        elif isinstance(value, _numbers.Real) and not isinstance(value, bool):
-            if not _math.isfinite(value):
-                raise ValueError("%s: %r is not a finite number" % (q.symbol, float(value)))
-            unit = per_input.get(q.symbol)
-            if unit is None:
-                unit = q.english_default if english else q.si_default
-                if q.symbol == "RH" and 1.0 < value <= 100.0:
-                    fraction_given_as_percent = value
-            # A blank between number and unit: the unit 1 (RH as a fraction) must not join the digits.
-            pairs.append((q.symbol, repr(float(value)) + (" " + unit if unit else "")))
-        else:
-            raise TypeError("%s is a number or a text such as '20C', not %r" % (q.symbol, value))
+    pairs, rh_as_percent = _input_texts(inputs, units, english)
     try:
         values, code, system = _tavrel.state(pairs, bool(english))
     except ValueError as error:
-        if fraction_given_as_percent is None or "RH =" not in str(error):
-            raise
-        raise ValueError(
-            "%s; a number for RH without a unit is a fraction, as results give it: RH=%g is %g %% "
-            "(give RH=\"%g%%\" or units={\"RH\": \"%%\"} for percent)"
-            % (error, fraction_given_as_percent, fraction_given_as_percent * 100.0, fraction_given_as_percent)
-        ) from None
+        raise _with_rh_hint(error, rh_as_percent) from None
     return State(values, code, system)
 
 
@@ -358,7 +377,8 @@ def states(*, units=None, english=False, threads=None, **inputs):
     Missing values are inputs like any other: NaN, a masked element of a NumPy masked array, and
     pd.NA of a nullable pandas column (Float64, Int64) give NaN and a code. pandas Series are
     aligned on their index as pandas arithmetic aligns them (a label that one of them lacks is a
-    missing value there); the result then holds pandas Series with that index.
+    missing value there); the result then holds pandas Series with that index. xarray DataArrays
+    give an xarray.Dataset (see ``dataset``).
 
     Returns a dict of the 35 symbols to float64 arrays of the broadcast shape, in the units of
     ``tavrel-calc --raw`` (see ``units()``), and "code" to an int32 array:
@@ -383,6 +403,8 @@ def states(*, units=None, english=False, threads=None, **inputs):
     >>> r = tavrel.states(Tdb=t, RH=rh, P="1.01325bar", units={"Tdb": "C"})
     >>> r["Twb"].shape                         # (3, 100)
     """
+    if any(_is_data_array(v) for v in inputs.values()):
+        return _dataset_states(inputs, units, english, threads)
     inputs, index = _aligned_series(inputs)
     layout, values, shape = _prepare(inputs, units, english)
     count = int(_np.prod(shape, dtype=_np.int64))
@@ -436,14 +458,14 @@ def _column_or_value(data, name, value, column_units):
     return value, None
 
 
-def _found_columns(data, inputs):
-    """The columns of data named like inputs (Tdb, RH, P, Z, ..., in any case) that complete the
+def _found_columns(columns, inputs):
+    """The columns (or a Dataset's variables) named like inputs (Tdb, RH, P, Z, ..., in any case) that complete the
     given inputs: a pressure (P or Z) when none is given, state inputs when fewer than two are."""
     given = [_input_of(n).symbol for n in inputs]
     has_pressure = any(s in ("P", "Z") for s in given)
     state_inputs = sum(1 for s in given if s not in ("P", "Z"))
     found = {}
-    for c in data.columns:
+    for c in columns:
         if not isinstance(c, str):
             continue
         q = _INPUT_BY_SYMBOL.get(c.strip().lower())
@@ -489,7 +511,7 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
         if not isinstance(data, pd.DataFrame):
             raise TypeError("data is a pandas DataFrame, not %s" % type(data).__name__)
         inputs = dict(inputs)
-        inputs.update(_found_columns(data, inputs))
+        inputs.update(_found_columns(data.columns, inputs))
         column_units = data.attrs.get("units") or {}
         taken = {name: _column_or_value(data, name, value, column_units) for name, value in inputs.items()}
         inputs = {name: value for name, (value, _) in taken.items()}
@@ -522,6 +544,303 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
     result = pd.DataFrame(table, index=index, copy=False)
     result.attrs["units"] = {**kept_units, **_RESULT_UNITS[layout.system], "code": None}
     result.attrs["system"] = layout.system
+    return result
+
+
+# ---- xarray ---------------------------------------------------------------------------------------
+
+
+def _loaded_xarray():
+    return _sys.modules.get("xarray")
+
+
+def _is_data_array(value):
+    xr = _loaded_xarray()
+    return xr is not None and isinstance(value, xr.DataArray)
+
+
+def _dataset_states(inputs, units, english, threads):
+    """The states of DataArrays (and numbers or texts) as an xarray.Dataset: aligned and broadcast
+    as xarray arithmetic aligns them, the coords and dims kept, each variable's unit in its attrs;
+    lazy (Dask-backed) when an input is."""
+    xr = _loaded_xarray()
+    named = {_input_of(n).symbol for n in (units or {})} if isinstance(units, dict) else set()
+    arrays, constants, attrs_units = {}, {}, {}
+    for name, value in inputs.items():
+        if _is_data_array(value):
+            arrays[name] = value
+            unit = value.attrs.get("units")
+            q = _input_of(name)
+            if isinstance(unit, str) and q.symbol not in named:
+                attrs_units[q.symbol] = _input_unit_of_column(q, unit)
+        elif isinstance(value, str) or _np.ndim(value) == 0:
+            constants[name] = value
+        else:
+            raise TypeError("%s: with DataArrays, give arrays as DataArrays too (a %s was given), so that "
+                            "their dims say how they go together" % (name, type(value).__name__))
+    units = {**attrs_units, **(units or {})}
+    # Names, units and the pair checked at once (before any Dask work), and the unit system.
+    layout, _, _ = _prepare({**{n: _np.empty(0) for n in arrays}, **constants}, units or None, english)
+    system = layout.system
+    aligned = xr.broadcast(*xr.align(*arrays.values(), join=xr.core.options.OPTIONS["arithmetic_join"]))
+    template = aligned[0]
+    data = dict(zip(arrays, (a.data for a in aligned)))
+    if any(not isinstance(d, _np.ndarray) for d in data.values()):
+        import tavrel.dask
+
+        result = tavrel.dask.states(units=units or None, english=english, threads=threads or 1, **data, **constants)
+    else:
+        result = states(units=units or None, english=english, threads=threads, **data, **constants)
+    shown = _RESULT_UNITS[system]
+    variables = {}
+    for symbol, values in result.items():
+        attrs = {"units": shown[symbol], "long_name": _PROPERTY_NAME[symbol]} if symbol != "code" else {
+            "long_name": "result code: 0 computed, 1 to 3 the input out of range, 4 the state out of range"}
+        variables[symbol] = xr.DataArray(values, dims=template.dims, coords=template.coords, attrs=attrs)
+    return xr.Dataset(variables, attrs={"system": system})
+
+
+def dataset(data=None, *, units=None, english=False, threads=None, keep=None, **inputs):
+    """States as an xarray.Dataset: the 35 properties and "code" as variables over the inputs' dims.
+
+    The inputs are xarray DataArrays (and numbers or texts the same everywhere), or, with an
+    xarray.Dataset ``data``, texts naming its variables (``tavrel.dataset(ds, Tdb="t2m",
+    RH="rh", P="sp")``); inputs not given are found among the variables named like inputs, as for
+    ``frame``. DataArrays are aligned and broadcast as xarray arithmetic does (on their coords,
+    the join of ``xarray.set_options(arithmetic_join=...)``, inner by default); the result has
+    their dims and coords, each variable its unit and name in its attrs ("units", "long_name"),
+    and the Dataset the unit system in ``attrs["system"]``. An input's ``attrs["units"]`` is the
+    unit of its numbers unless ``units`` names another, so a result's variables given back keep
+    their meaning. Variables named in ``keep`` are carried over. When an input is Dask-backed the
+    result is too, and nothing is computed until asked (``.compute()``, ``.load()``).
+
+    >>> ds = xarray.open_dataset("era.nc", chunks={"time": 24})   # t2m and d2m in K
+    >>> air = tavrel.dataset(ds, Tdb="t2m", Tdp="d2m", P="1.01325bar", units={"Tdb": "K", "Tdp": "K"})
+    >>> air["Hm"].mean("time").compute()
+    """
+    xr = _loaded_xarray()
+    if xr is None:
+        import xarray as xr  # noqa: F811 - imported on first use
+    kept = {}
+    if data is not None:
+        if not isinstance(data, xr.Dataset):
+            raise TypeError("data is an xarray.Dataset, not %s" % type(data).__name__)
+        inputs = dict(inputs)
+        inputs.update(_found_columns(list(data.data_vars), inputs))
+        taken = {}
+        for name, value in inputs.items():
+            if isinstance(value, str) and value in data.data_vars:
+                taken[name] = data[value]
+            else:
+                taken[name] = value
+        inputs = taken
+        for variable in keep or ():
+            if variable in SYMBOLS or variable == "code":
+                raise ValueError("keep: the variable %r has the name of a result variable" % (variable,))
+            kept[variable] = data[variable]
+    elif keep:
+        raise ValueError("keep names variables of data, and no data is given")
+    if not any(_is_data_array(v) for v in inputs.values()):
+        raise TypeError("tavrel.dataset takes DataArrays, or a Dataset and the names of its variables")
+    result = _dataset_states(inputs, units, english, threads)
+    if kept:
+        system = result.attrs["system"]
+        result = xr.merge([xr.Dataset(kept), result], combine_attrs="drop")
+        result.attrs["system"] = system
+    return result
+
+
+# ---- processes ------------------------------------------------------------------------------------
+
+#: The options of tavrel.process, as tavrel-calc --process names them with "--" and "-" for "_".
+PROCESS_OPTIONS = ("a", "b", "flow_a", "flow_b", "to_tdb", "heat", "leaving", "adp", "bf", "to_rh", "efficiency",
+                   "to_w", "steam_p", "steam_h")
+_STATE_OPTIONS = ("a", "b", "leaving")
+
+
+class Process(dict):
+    """The figures of a process: a dict from key ("total_heat", "shr", ...) to value.
+
+    Values are in SI as the engine holds them (temperatures in K, heat rates in kW, flows in kg/s
+    and m3/s, enthalpies in kJ/kg) or, for English states, in the units of ``tavrel-calc
+    --process`` (F, Btu/h, lb/h, cfm, Btu/lb). Attributes:
+
+    kind
+        the process's keyword: "mix", "sensible", "coil", "evap", "steam" or "load".
+    system
+        "SI" or "English".
+    units, labels
+        dicts from key to the figure's unit and to its name ("Total cooling rate").
+    leaving
+        the leaving state (mixed state of a mix) as a State; None for a load.
+    error
+        for a sweep, the refusal of each element ("" where it was computed); None for one process.
+
+    For a sweep (arrays given) the values are float64 arrays of the broadcast shape, NaN where a
+    process was refused, and ``leaving`` a dict of the 35 symbols to arrays.
+    """
+
+    __slots__ = ("kind", "system", "units", "labels", "leaving", "error")
+
+    def __repr__(self):
+        shown = ", ".join("%s=%r" % (k, v) for k, v in list(self.items())[:3])
+        return "<tavrel.Process %s %s %s, ... (%d figures)>" % (self.kind, self.system, shown, len(self))
+
+
+def _state_option_text(option, value, english):
+    """A state option as tavrel-calc takes it: "Tdb=35C RH=40% P=1.01325bar"."""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, State):
+        # Its dry bulb, humidity ratio and pressure, in its own system's units, to the last digit.
+        t, p = ("K", "MPa") if value.system == "SI" else ("F", "psi")
+        return "Tdb=%r%s W=%r P=%r%s" % (float(value["Tdb"]), t, float(value["W"]), float(value["P"]), p)
+    if isinstance(value, dict):
+        pairs, _ = _input_texts(value, None, english)
+        return " ".join("%s=%s" % pair for pair in pairs)
+    raise TypeError('%s is a state: a text such as "Tdb=35C RH=40%% P=1.01325bar", a dict such as '
+                    '{"Tdb": "35C", "RH": "40%%"} or a State, not %r' % (option, value))
+
+
+def _option_text(option, value, unit):
+    """A figure option as tavrel-calc takes it: "0.3kg/s", or a number with its unit from units."""
+    if isinstance(value, str):
+        if unit is not None:
+            raise ValueError("%s: give the unit either with the value (%r) or in units, not both" % (option, value))
+        return value
+    value = _scalar_of(option, value)
+    if isinstance(value, _numbers.Real) and not isinstance(value, bool):
+        return repr(float(value)) + (unit or "")
+    raise TypeError("%s is a number or a text such as '0.3kg/s', not %r" % (option, value))
+
+
+def _is_inputs_dict(value):
+    return isinstance(value, dict) and not isinstance(value, State)
+
+
+def _is_swept(value):
+    return not isinstance(value, (str, dict, State)) and _np.ndim(value) > 0
+
+
+def process(kind, *, units=None, english=False, **options):
+    """An air-conditioning process, as ``tavrel-calc --process`` computes it: figures and leaving state.
+
+    ``kind`` is "mix", "sensible", "coil", "evap", "steam" or "load"; the options are tavrel-calc's
+    without "--" and with "_" for "-" (PROCESS_OPTIONS):
+
+        mix       a, flow_a, b, flow_b                  two streams mixed adiabatically
+        sensible  a, flow_a, and to_tdb or heat         heating or cooling at constant W
+        coil      a, flow_a, and leaving, or adp and bf  cooling and dehumidifying coil
+        evap      a, flow_a, and to_rh or efficiency    adiabatic humidification
+        steam     a, flow_a, to_rh or to_w, steam_p or steam_h   steam humidification
+        load      a, flow_a, b                          the heat and water rates from a to b
+
+    States (a, b, leaving) are texts as on the command line ("Tdb=35C RH=40% P=1.01325bar"; b and
+    leaving take a's P when they name none), dicts of inputs as for ``state`` ({"Tdb": "35C", "RH":
+    0.4, "P": "1.01325bar"}) or States (a result fed on to the next process). The other options
+    are texts with their unit ("0.3kg/s", "1.2m3/s", "2000cfm", "14C", "-25kW", "80%", "2bar"), or
+    numbers whose unit ``units`` names (``units={"flow_a": "kg/s", "to_tdb": "C"}``; bf, efficiency
+    and to_w take fractions without one).
+
+    Any number, including those in a state's dict, may be an array: the process is computed for
+    each element of the broadcast arrays (a sweep of mixing ratios, coil leaving temperatures,
+    ...), and the result holds arrays, NaN and the refusal's message in ``error`` where an element
+    is refused.
+
+    Returns a Process: a dict of figures with ``units``, ``labels``, ``leaving`` (a State), ``kind``
+    and ``system``. Raises ValueError with tavrel-calc's message for a wrong or missing option and,
+    for one process, for a state or a process the engine refuses.
+
+    >>> p = tavrel.process("mix", a="Tdb=35C RH=40% P=1.01325bar", flow_a="0.3kg/s",
+    ...                    b="Tdb=24C RH=50%", flow_b="1.2kg/s")
+    >>> p["fraction_a"], p.leaving["Tdb"]
+    >>> sweep = tavrel.process("coil", a="Tdb=30C RH=50% P=1.01325bar", flow_a="2kg/s",
+    ...                        leaving={"Tdb": np.arange(283.15, 289.0), "RH": "95%"})   # K
+    >>> sweep["total_heat"]                      # kW for each leaving temperature
+    """
+    if not isinstance(kind, str):
+        raise TypeError("kind is a text: mix, sensible, coil, evap, steam or load")
+    for name in options:
+        if name not in PROCESS_OPTIONS:
+            raise TypeError("tavrel.process got an unknown keyword %r; the options are %s"
+                            % (name, ", ".join(PROCESS_OPTIONS)))
+    if units is not None and not isinstance(units, dict):
+        raise TypeError("units is a dict from option to unit text, e.g. {'flow_a': 'kg/s'}")
+    for name, unit in (units or {}).items():
+        if name not in options or name in _STATE_OPTIONS:
+            raise ValueError("units names %r, which is not a figure option of this call" % (name,))
+        if not isinstance(unit, str):
+            raise TypeError("the unit of %s is a text such as 'kg/s', not %r" % (name, unit))
+
+    # The swept numbers: options and numbers inside the states' dicts that are arrays.
+    swept = []
+    for name, value in options.items():
+        if _is_inputs_dict(value):
+            swept += [((name, key), v) for key, v in value.items() if _is_swept(v)]
+        elif _is_swept(value):
+            swept.append(((name, None), value))
+    arrays = [_numbers_of(name if key is None else key, v) for (name, key), v in swept]
+    shape = _np.broadcast_shapes(*(a.shape for a in arrays)) if arrays else None
+
+    def texts_at(index):
+        chosen = {where: float(a[index]) for (where, _), a in zip(swept, arrays)} if arrays else {}
+        texts = {}
+        for name, value in options.items():
+            if _is_inputs_dict(value):
+                value = {k: chosen.get((name, k), v) for k, v in value.items()}
+            else:
+                value = chosen.get((name, None), value)
+            if name in _STATE_OPTIONS:
+                texts[name] = _state_option_text(name, value, english)
+            else:
+                texts[name] = _option_text(name, value, (units or {}).get(name))
+        return texts
+
+    def run(texts):
+        ok, refused, message, figures, leaving, system = _tavrel.process(kind, texts, bool(english))
+        if not ok and not refused:
+            raise ValueError(message)
+        return ok, message, figures, leaving, system
+
+    if shape is None:
+        ok, message, figures, leaving, system = run(texts_at(None))
+        if not ok:
+            raise ValueError(message)
+        result = Process((key, value) for key, _, value, _ in figures)
+        result.kind, result.system, result.error = kind.lower(), system, None
+        result.units = {key: unit for key, _, _, unit in figures}
+        result.labels = {key: label for key, label, _, _ in figures}
+        result.leaving = None if leaving is None else State(leaving, 0, system)
+        return result
+
+    arrays = [_np.broadcast_to(a, shape) for a in arrays]
+    count = int(_np.prod(shape, dtype=_np.int64))
+    values, units_of, labels = {}, {}, {}
+    leaving_values = None
+    errors = _np.full(count, "", dtype=object)
+    system = None
+    for i, index in enumerate(_np.ndindex(*shape)):
+        ok, message, figures, leaving, system_i = run(texts_at(index))
+        system = system or system_i
+        if not ok:
+            errors[i] = message
+            continue
+        for key, label, value, unit in figures:
+            if key not in values:
+                values[key] = _np.full(count, _np.nan)
+                units_of[key], labels[key] = unit, label
+            values[key][i] = value
+        if leaving is not None:
+            if leaving_values is None:
+                leaving_values = _np.full((len(SYMBOLS), count), _np.nan)
+            leaving_values[:, i] = leaving
+    result = Process((key, v.reshape(shape)) for key, v in values.items())
+    result.kind, result.system = kind.lower(), system
+    result.units, result.labels = units_of, labels
+    result.leaving = None
+    if leaving_values is not None:
+        result.leaving = {symbol: leaving_values[j].reshape(shape) for j, symbol in enumerate(SYMBOLS)}
+    result.error = errors.reshape(shape)
     return result
 
 
