@@ -1,0 +1,33 @@
+#include "quantities/Solve.h"
+
+namespace quantities {
+
+bool SolveValues(MoistAirCalculator& calculator, const InputLayout& layout,
+                 const std::array<double, 3>& values, MoistAirProperties& record, int& code) {
+    // Inputs in SI, solved in SI: the conversion then snaps a documented bound (−100 °C, 392 °F)
+    // onto the range; an English result is the SI record converted, as the solver converts it.
+    const std::array<double, 3> x = ToSolverUnits(layout, values);
+    code = 0;
+    const bool ok = (calculator.*layout.solver->solve)(x[0], x[1], x[2], record, code, false);
+    if (ok && layout.system == UnitSystem::English)
+        calculator.ConvertSIToEnglish(record);
+    return ok;
+}
+
+StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout,
+                       const std::array<double, 3>& values) {
+    StateResult result;
+    result.ok = SolveValues(calculator, layout, values, result.record, result.code);
+    if (!result.ok)
+        result.error = InputErrorMessage(calculator, layout, values, result.code);
+    return result;
+}
+
+bool HasUndeterminedValues(const MoistAirProperties& r) {
+    for (int i = 1; i <= kPropertyCount; ++i)
+        if (r[i] == NOT_COMPUTED)
+            return true;
+    return false;
+}
+
+} // namespace quantities
