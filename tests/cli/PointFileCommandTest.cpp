@@ -57,6 +57,13 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    static std::string Head(const std::string& path, std::size_t n) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(n, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(n));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        return bytes;
+    }
     static void WriteBytes(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -192,6 +199,35 @@ TEST_F(PointFileCommand, MalformedAndMissingFilesAreRejectedAndNeverOverwritten)
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(m_dir / "sub"))
         ++entries;
     EXPECT_EQ(entries, 1u);
+}
+
+// A file with bytes after its last list is not a file the program wrote: two files joined, or a
+// gigabyte of zeros (an empty document and then more), are rejected by --list and --append with
+// "Unexpected file format.", exit 1, and --append leaves them as they are.
+TEST_F(PointFileCommand, BytesAfterThePointListsAreRejectedAndNeverOverwritten) {
+    const std::string a = Path("A.tvr");
+    const std::string b = Path("B.tvr");
+    ASSERT_EQ(Calc({"--append", a, "Tdb=20C", "RH=50%", "P=1bar"}).status, 0);
+    ASSERT_EQ(Calc({"--append", b, "Tdb=30C", "RH=40%", "P=1bar"}).status, 0);
+    const std::string joined = Path("AB.tvr");
+    WriteBytes(joined, Bytes(a) + Bytes(b));
+    const std::string zeros = Path("zeros.tvr");
+    { std::ofstream(zeros, std::ios::binary); }
+    fs::resize_file(zeros, std::uintmax_t{1} << 30); // sparse: a gigabyte of zero bytes
+    for (const std::string& file : {joined, zeros}) {
+        SCOPED_TRACE(file);
+        const auto size = fs::file_size(file);
+        const std::string head = Head(file, 600);
+        auto r = Calc({"--list", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Unexpected file format."), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        r = Calc({"--append", file, "Tdb=25C", "RH=50%", "P=1bar"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Unexpected file format."), std::string::npos) << r.err;
+        EXPECT_EQ(fs::file_size(file), size);
+        EXPECT_EQ(Head(file, 600), head);
+    }
 }
 
 #ifdef TAVREL_CALC_EXE
