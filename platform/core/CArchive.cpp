@@ -17,6 +17,8 @@ const char* CArchiveException::what() const noexcept {
         return "count too large for the archive format";
     case trailingData:
         return "archive is followed by further data";
+    case badContent:
+        return m_detail.c_str();
     }
     return "archive error";
 }
@@ -72,6 +74,22 @@ bool CArchive::IsAtEnd() {
     m_cursor = m_buffer.data();
     m_bufferEnd = m_cursor + got;
     return got == 0;
+}
+
+std::size_t CArchive::ReadSome(void* buffer, std::size_t count) {
+    if (count == 0)
+        return 0;
+    if (m_cursor == m_bufferEnd) {
+        const std::size_t got = m_file->Read(m_buffer.data(), m_buffer.size());
+        m_cursor = m_buffer.data();
+        m_bufferEnd = m_cursor + got;
+        if (got == 0)
+            return 0;
+    }
+    const std::size_t take = std::min(count, static_cast<std::size_t>(m_bufferEnd - m_cursor));
+    std::memcpy(buffer, m_cursor, take);
+    m_cursor += take;
+    return take;
 }
 
 void CArchive::Flush() {
