@@ -9,6 +9,7 @@
 #include "cli/Solve.h"
 #include "cli/StateArguments.h"
 #include "cli/StateInput.h"
+#include "platform/core/VersionInfo.h"
 
 #include <algorithm>
 #include <istream>
@@ -26,6 +27,7 @@ constexpr long kReportedFailures = 10; // failed batch rows also listed on the e
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool english = false;
     bool batch = false;
     bool raw = false;
@@ -89,6 +91,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (name == "-h" || name == "--help") {
             noValue();
             cl.help = true;
+        } else if (name == "--version") {
+            noValue();
+            cl.version = true;
         } else if (name == "--english") {
             noValue();
             cl.english = true;
@@ -348,15 +353,24 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                return a == "--help" || a == "-h";
                            }) != args.end();
     if (IsProcessCommand(args)) {
-        if (!helpAsked)
+        if (helpAsked) {
+            out << TavrelCalcHelp();
+        } else if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+            out << version::VersionLine(kProgram) << '\n';
+        } else {
             return RunProcessCommand(args, out, err);
-        out << TavrelCalcHelp();
+        }
         out.flush();
         return EXIT_CALC_OK;
     }
     const CommandLine cl = ParseCommandLine(args);
     if (cl.help) {
         out << TavrelCalcHelp();
+        out.flush();
+        return EXIT_CALC_OK;
+    }
+    if (cl.version) {
+        out << version::VersionLine(kProgram) << '\n';
         out.flush();
         return EXIT_CALC_OK;
     }

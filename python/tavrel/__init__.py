@@ -23,6 +23,7 @@ Functions
 Values come out in the units of ``tavrel-calc --raw``: in SI K, MPa, kg/kg, m3/kg, kg/m3, kJ/kg,
 kJ/(kg K) (RH and the other ratios as fractions); with English inputs F, psi, lb/lb, ft3/lb,
 lb/ft3, Btu/lb, Btu/(lb F). PROPERTIES lists the 35 symbols with names and units.
+``tavrel.__version__`` is the version of the build, the number ``tavrel-calc --version`` names.
 """
 
 import collections as _collections
@@ -32,6 +33,7 @@ import numbers as _numbers
 import numpy as _np
 
 from . import _tavrel
+from ._version import __version__
 
 __all__ = [
     "State",
