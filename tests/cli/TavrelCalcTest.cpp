@@ -242,9 +242,10 @@ TEST(TavrelCalc, VersionIsTheProjectsVersion) {
     std::string expected = "tavrel-calc " TAVREL_PROJECT_VERSION;
     if (!std::string(TAVREL_PROJECT_COMMIT).empty())
         expected += " (commit " TAVREL_PROJECT_COMMIT ")";
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"--version"}, {"Tdb=20C", "--version"}, {"--batch", "--version"},
-          {"--process", "mix", "--version"}}) {
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                                 {"Tdb=20C", "--version"},
+                                                 {"--batch", "--version"},
+                                                 {"--process", "mix", "--version"}}) {
         const RunResult r = Calc(args);
         EXPECT_EQ(r.status, 0) << args.front();
         EXPECT_EQ(r.out, expected + "\n") << args.front();
