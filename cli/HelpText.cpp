@@ -1,9 +1,9 @@
 #include "cli/TavrelCalc.h"
 
-#include "cli/StateInput.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/SolverTable.h"
 #include "engine/StandardAtmosphere.h"
+#include "quantities/StateInput.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ std::string PropertyRanges() {
     MoistAirCalculator calculator;
     constexpr double kAtm = atmosphere::kStandardPressureMPa;
     std::string lines;
-    using cli::InputUnit;
+    using quantities::InputUnit;
     const struct {
         InputQuantity q;
         InputUnit si, english;
@@ -27,8 +27,8 @@ std::string PropertyRanges() {
                 {InputQuantity::s, InputUnit::KJPerKgK, InputUnit::BtuPerLbF},
                 {InputQuantity::v, InputUnit::M3PerKg, InputUnit::Ft3PerLb}};
     for (const auto& row : rows) {
-        std::string si = cli::RangeText(calculator, row.q, row.si, kAtm);
-        std::string english = cli::RangeText(calculator, row.q, row.english, kAtm);
+        std::string si = quantities::RangeText(calculator, row.q, row.si, kAtm);
+        std::string english = quantities::RangeText(calculator, row.q, row.english, kAtm);
         for (std::string* t : {&si, &english})
             t->erase(t->find(" at this pressure"));
         lines += std::string("    ") + InputInfo(row.q).symbol + "  " + si + "  (" + english + ")\n";

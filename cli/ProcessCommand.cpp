@@ -1,12 +1,13 @@
 #include "cli/ProcessCommand.h"
 
-#include "cli/NumberText.h"
-#include "cli/Output.h"
-#include "cli/Solve.h"
-#include "cli/StateArguments.h"
-#include "cli/StateInput.h"
 #include "cli/TavrelCalc.h"
 #include "engine/UnitConversion.h"
+#include "quantities/NumberText.h"
+#include "quantities/Output.h"
+#include "quantities/ProcessTexts.h"
+#include "quantities/Solve.h"
+#include "quantities/StateArguments.h"
+#include "quantities/StateInput.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,8 @@
 #include <sstream>
 
 namespace cli {
+
+using namespace quantities;
 
 namespace {
 

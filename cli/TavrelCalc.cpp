@@ -1,15 +1,15 @@
 #include "cli/TavrelCalc.h"
 
-#include "cli/Batch.h"
-#include "cli/FdStream.h"
-#include "cli/NumberText.h"
-#include "cli/Output.h"
-#include "cli/PointFileAccess.h"
 #include "cli/ProcessCommand.h"
-#include "cli/Solve.h"
-#include "cli/StateArguments.h"
-#include "cli/StateInput.h"
 #include "platform/core/VersionInfo.h"
+#include "quantities/Batch.h"
+#include "quantities/FdStream.h"
+#include "quantities/NumberText.h"
+#include "quantities/Output.h"
+#include "quantities/PointFileAccess.h"
+#include "quantities/Solve.h"
+#include "quantities/StateArguments.h"
+#include "quantities/StateInput.h"
 
 #include <algorithm>
 #include <istream>
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace cli;
+using namespace quantities;
 
 constexpr const char* kProgram = "tavrel-calc";
 constexpr long kReportedFailures = 10; // failed batch rows also listed on the error stream
@@ -148,7 +149,7 @@ InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool eng
                                 std::array<double, 3>& values) {
     std::string error;
     const auto layout =
-        cli::ParseStateArguments(std::span<const std::string>(inputs), english, values, error);
+        quantities::ParseStateArguments(std::span<const std::string>(inputs), english, values, error);
     if (!layout)
         throw UsageError(error);
     return *layout;

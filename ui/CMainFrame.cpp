@@ -1,11 +1,11 @@
 #include "ui/CMainFrame.h"
 
-#include "cli/Output.h"
 #include "doc/CTavrelDoc.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CHyperLink.h"
 #include "platform/MessageBox.h"
 #include "platform/core/SafeFile.h"
+#include "quantities/Output.h"
 #include "res/Images.h"
 #include "res/ResourceData.h"
 #include "res/Strings.h"
@@ -620,7 +620,7 @@ void CMainFrame::OnFileExportPoints() {
     if (RunDialog(&dialog) != QDialog::Accepted) {
         return;
     }
-    const cli::PointListCsvStyle style = dialog.Style(english);
+    const quantities::PointListCsvStyle style = dialog.Style(english);
     QString title = QString::fromStdString(m_doc.GetTitle());
     if (title.isEmpty()) {
         title = LoadString(AFX_IDS_UNTITLED);
@@ -631,7 +631,7 @@ void CMainFrame::OnFileExportPoints() {
     }
 }
 
-bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvStyle& style) {
+bool CMainFrame::ExportPointsFile(const QString& path, const quantities::PointListCsvStyle& style) {
     std::vector<const MoistAirProperties*> si;
     std::vector<const MoistAirProperties*> english;
     si.reserve(m_doc.m_siPoints.GetCount());
@@ -643,7 +643,7 @@ bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvSt
         english.push_back(&point->m_properties);
     }
     std::ostringstream csv;
-    cli::WritePointListsCsv(csv, si, english, style);
+    quantities::WritePointListsCsv(csv, si, english, style);
     const std::string text = csv.str();
     // Written beside the target and renamed over it when complete: a failed export leaves an
     // existing file as it was. A FIFO or device is written into, never replaced.

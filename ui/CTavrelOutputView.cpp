@@ -5,6 +5,7 @@
 #include "platform/CGridModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
+#include "quantities/ProcessTexts.h"
 #include "res/Images.h"
 #include "res/resource.h"
 #include "ui/CPointHistory.h"

@@ -1,16 +1,16 @@
 // tavrel._tavrel: the engine for Python. One state with the command line's messages, states over
 // NumPy arrays on all cores, and the point file through the program's document. The package's
 // Python code (tavrel/__init__.py) gives these their public form.
-#include "cli/Batch.h"
-#include "cli/NumberText.h"
-#include "cli/ParallelBlocks.h"
-#include "cli/PointFileAccess.h"
-#include "cli/PropertyTexts.h"
-#include "cli/Solve.h"
-#include "cli/StateArguments.h"
-#include "cli/StateInput.h"
 #include "doc/CTavrelDoc.h"
 #include "engine/SolverTable.h"
+#include "quantities/Batch.h"
+#include "quantities/NumberText.h"
+#include "quantities/ParallelBlocks.h"
+#include "quantities/PointFileAccess.h"
+#include "quantities/PropertyTexts.h"
+#include "quantities/Solve.h"
+#include "quantities/StateArguments.h"
+#include "quantities/StateInput.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -64,7 +64,7 @@ std::string DefaultUnitText(InputQuantity q, bool english) {
 // A complete set of inputs for arrays: the layout and, for each solver input, which of the given
 // inputs it is.
 struct ArrayLayout {
-    cli::InputLayout layout;
+    quantities::InputLayout layout;
     std::array<int, 3> order{};
 };
 
@@ -72,19 +72,19 @@ ArrayLayout MakeArrayLayout(const std::vector<std::string>& names,
                             const std::vector<std::optional<std::string>>& units, bool english) {
     if (names.size() != units.size())
         throw py::value_error("one unit (or None) per input");
-    std::vector<cli::InputColumn> columns(names.size());
+    std::vector<quantities::InputColumn> columns(names.size());
     std::string error;
     for (std::size_t i = 0; i < names.size(); ++i) {
         // A unit left out is the default of the input, known once its name is.
         std::string text;
         if (units[i])
             text = *units[i];
-        else if (const auto kind = cli::InputKindFromName(cli::Trim(names[i])))
+        else if (const auto kind = quantities::InputKindFromName(quantities::Trim(names[i])))
             text = DefaultUnitText(*kind, english);
-        if (!cli::ParseInputNameAndUnit(names[i], text, columns[i], error))
+        if (!quantities::ParseInputNameAndUnit(names[i], text, columns[i], error))
             throw py::value_error(error);
     }
-    const auto layout = cli::MakeInputLayout(columns, english, error);
+    const auto layout = quantities::MakeInputLayout(columns, english, error);
     if (!layout)
         throw py::value_error(error);
     ArrayLayout result;
@@ -96,22 +96,22 @@ ArrayLayout MakeArrayLayout(const std::vector<std::string>& names,
     return result;
 }
 
-const char* SystemName(const cli::InputLayout& layout) {
-    return cli::UnitSystemName(layout.system);
+const char* SystemName(const quantities::InputLayout& layout) {
+    return quantities::UnitSystemName(layout.system);
 }
 
 // One state from (name, "NUMBERUNIT") pairs, as tavrel-calc NAME=NUMBERUNIT ... computes it.
 py::tuple SolveOne(const std::vector<std::pair<std::string, std::string>>& inputs, bool english) {
-    std::vector<cli::StateArgument> arguments;
+    std::vector<quantities::StateArgument> arguments;
     for (const auto& [name, text] : inputs)
         arguments.push_back({name, text});
     std::array<double, 3> values{};
     std::string error;
-    const auto layout = cli::ParseStateArguments(arguments, english, values, error);
+    const auto layout = quantities::ParseStateArguments(arguments, english, values, error);
     if (!layout)
         throw py::value_error(error);
     MoistAirCalculator calculator;
-    const cli::StateResult result = cli::SolveState(calculator, *layout, values);
+    const quantities::StateResult result = quantities::SolveState(calculator, *layout, values);
     if (!result.ok)
         throw py::value_error(result.error);
     py::list record;
@@ -123,14 +123,14 @@ py::tuple SolveOne(const std::vector<std::pair<std::string, std::string>>& input
 // An input written as text, "20C": its name's symbol, the number and the unit as written (which
 // the input takes).
 py::tuple InputText(const std::string& name, const std::string& text) {
-    cli::InputColumn column{};
+    quantities::InputColumn column{};
     double value = 0.0;
     std::string error;
-    if (!cli::ParseStateArgument({name, text}, column, value, error))
+    if (!quantities::ParseStateArgument({name, text}, column, value, error))
         throw py::value_error(error);
     std::string_view unit;
-    cli::SplitNumberAndUnit(text, value, unit);
-    return py::make_tuple(cli::InputName(column.kind), value, std::string(cli::Trim(unit)));
+    quantities::SplitNumberAndUnit(text, value, unit);
+    return py::make_tuple(quantities::InputName(column.kind), value, std::string(quantities::Trim(unit)));
 }
 
 // One input of an array call: a single number for every state, or one number per state.
@@ -180,7 +180,7 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
     py::array_t<std::int32_t> codes(static_cast<py::ssize_t>(count));
     std::int32_t* code = codes.mutable_data();
 
-    const unsigned workers = threads ? *threads : cli::AvailableCpus();
+    const unsigned workers = threads ? *threads : quantities::AvailableCpus();
     std::vector<std::unique_ptr<MoistAirCalculator>> calculators;
     const std::size_t blocks = (count + kBlockStates - 1) / kBlockStates;
     for (std::size_t t = 0; t < std::max<std::size_t>(1, std::min<std::size_t>(workers, blocks)); ++t)
@@ -208,7 +208,7 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
                 const std::array<double, 3> values{inputs[0].At(i), inputs[1].At(i), inputs[2].At(i)};
                 std::array<double, kPropertyCount>& row = rows[i - begin];
                 int result = 0;
-                if (cli::SolveValues(calculator, layout.layout, values, record, result)) {
+                if (quantities::SolveValues(calculator, layout.layout, values, record, result)) {
                     std::memcpy(row.data(), &record, sizeof record); // the fields in record order
                     for (double& v : row)
                         v = ShownValue(v);
@@ -223,8 +223,8 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
                     column[i] = rows[i][k];
             }
         };
-        cli::ComputeInBlocks(count, kBlockStates, calculators, static_cast<unsigned>(calculators.size()),
-                             work, poll);
+        quantities::ComputeInBlocks(count, kBlockStates, calculators,
+                                    static_cast<unsigned>(calculators.size()), work, poll);
     }
     if (interrupted)
         throw py::error_already_set();
@@ -264,12 +264,12 @@ DoubleArray StoredValues(const std::vector<const MoistAirProperties*>& points) {
 }
 
 py::tuple ReadPoints(const std::string& path) {
-    cli::PointLists lists;
+    quantities::PointLists lists;
     std::string error;
     bool read = false;
     {
         py::gil_scoped_release release;
-        read = cli::ReadPointLists(path, lists, error);
+        read = quantities::ReadPointLists(path, lists, error);
     }
     if (!read) {
         int osError = lists.doc->LastOsError();
@@ -302,7 +302,7 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
                       bool append) {
     const std::vector<MoistAirProperties> siRecords = RecordsOf(si);
     const std::vector<MoistAirProperties> englishRecords = RecordsOf(english);
-    cli::PointFileAppender file;
+    quantities::PointFileAppender file;
     std::string error;
     bool written = false;
     std::size_t siCount = 0;
@@ -312,9 +312,9 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
         // The lock is held from reading (or emptying) to the replace, as for tavrel-calc --append.
         if (append ? file.Open(path, error) : file.OpenEmpty(path, error)) {
             for (const MoistAirProperties& r : siRecords)
-                file.Add(r, cli::UnitSystem::SI);
+                file.Add(r, quantities::UnitSystem::SI);
             for (const MoistAirProperties& r : englishRecords)
-                file.Add(r, cli::UnitSystem::English);
+                file.Add(r, quantities::UnitSystem::English);
             written = file.Save(error);
             siCount = file.SICount();
             englishCount = file.EnglishCount();
@@ -342,7 +342,7 @@ PYBIND11_MODULE(_tavrel, m) {
 
     py::list inputs;
     for (const InputQuantityInfo& q : kInputQuantities)
-        inputs.append(py::make_tuple(q.symbol, q.name, cli::ValidUnitsText(q.quantity),
+        inputs.append(py::make_tuple(q.symbol, q.name, quantities::ValidUnitsText(q.quantity),
                                      DefaultUnitText(q.quantity, false), DefaultUnitText(q.quantity, true)));
     m.attr("INPUTS") = py::tuple(inputs);
 
@@ -351,7 +351,7 @@ PYBIND11_MODULE(_tavrel, m) {
         pairs.append(py::make_tuple(s.name, InputInfo(s.first).symbol, InputInfo(s.second).symbol));
     m.attr("PAIRS") = py::tuple(pairs);
 
-    m.def("cpus", &cli::AvailableCpus, "The number of CPUs this process may run on.");
+    m.def("cpus", &quantities::AvailableCpus, "The number of CPUs this process may run on.");
 
     py::class_<ArrayLayout>(m, "Layout",
                             "The inputs of an array call, checked: their solver and unit system.")

@@ -1,13 +1,13 @@
 // tavrel-calc end to end, in process: single states against the solvers, errors and exit
 // statuses, batch order and failed rows, and numbers under a comma locale.
 #include "cli/TavrelCalc.h"
-#include "JsonCheck.h"
-#include "cli/Batch.h"
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
+#include "../quantities/support/JsonCheck.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/SolverTable.h"
 #include "engine/UnitConversion.h"
+#include "quantities/Batch.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
 
 #include "support/CalcRun.h"
 
@@ -23,7 +23,7 @@
 #include <sstream>
 #include <tuple>
 
-using namespace cli;
+using namespace quantities;
 
 namespace {
 

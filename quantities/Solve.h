@@ -1,13 +1,13 @@
 // One state through the matching solver of the calculator.
 #pragma once
 
-#include "cli/StateInput.h"
 #include "engine/MoistAirCalculator.h"
+#include "quantities/StateInput.h"
 
 #include <array>
 #include <string>
 
-namespace cli {
+namespace quantities {
 
 struct StateResult {
     bool ok = false;           ///< the solver accepted the inputs (code 4 included)
@@ -33,4 +33,4 @@ StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout
 /// the state is out of range).
 bool HasUndeterminedValues(const MoistAirProperties& r);
 
-} // namespace cli
+} // namespace quantities

@@ -1,10 +1,10 @@
-// Point files for tavrel-calc, through the program's document: reading both lists, and
+// Point files for tavrel-calc and Python, through the program's document: reading both lists, and
 // appending computed states with a safe save.
 #pragma once
 
-#include "cli/PropertyTexts.h"
 #include "engine/MoistAirProperties.h"
 #include "platform/core/CDocument.h"
+#include "quantities/PropertyTexts.h"
 
 #include <memory>
 #include <string>
@@ -12,7 +12,7 @@
 
 class CTavrelDoc;
 
-namespace cli {
+namespace quantities {
 
 /// The points of a file read through the document, which owns them.
 struct PointLists {
@@ -64,4 +64,4 @@ private:
     std::string m_path;
 };
 
-} // namespace cli
+} // namespace quantities

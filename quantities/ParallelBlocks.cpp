@@ -1,4 +1,4 @@
-#include "cli/ParallelBlocks.h"
+#include "quantities/ParallelBlocks.h"
 
 #include <algorithm>
 #include <atomic>
@@ -9,7 +9,7 @@
 #include <thread>
 #include <vector>
 
-namespace cli {
+namespace quantities {
 
 void ComputeInBlocks(std::size_t count, std::size_t block,
                      std::span<const std::unique_ptr<MoistAirCalculator>> calculators, unsigned workers,
@@ -61,4 +61,4 @@ void ComputeInBlocks(std::size_t count, std::size_t block,
         std::rethrow_exception(failure);
 }
 
-} // namespace cli
+} // namespace quantities

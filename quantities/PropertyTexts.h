@@ -1,10 +1,10 @@
-// Names and unit texts of the 35 properties as tavrel-calc prints them: the rows of the engine's
-// property table (kProperties), in the unit system asked for.
+// Names and unit texts of the 35 properties as tavrel-calc, the window's export and Python write them: the
+// rows of the engine's property table (kProperties), in the unit system asked for.
 #pragma once
 
 #include "engine/MoistAirProperties.h"
 
-namespace cli {
+namespace quantities {
 
 /// The unit system of a state: SI (K or °C, MPa or bar, kg, m³, kJ) or English (°F, psi, lb, ft³, Btu).
 enum class UnitSystem { SI, English };
@@ -18,4 +18,4 @@ const char* PropertyUnit(int index, UnitSystem system, bool raw);
 /// "SI" or "English".
 const char* UnitSystemName(UnitSystem system);
 
-} // namespace cli
+} // namespace quantities

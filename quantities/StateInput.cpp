@@ -1,9 +1,9 @@
-#include "cli/StateInput.h"
+#include "quantities/StateInput.h"
 
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
 #include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -11,7 +11,7 @@
 #include <limits>
 #include <vector>
 
-namespace cli {
+namespace quantities {
 
 namespace {
 
@@ -523,4 +523,4 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
     return message;
 }
 
-} // namespace cli
+} // namespace quantities

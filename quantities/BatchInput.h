@@ -8,7 +8,7 @@
 // separator and accepts ',' as the decimal point in its rows.
 #pragma once
 
-#include "cli/StateInput.h"
+#include "quantities/StateInput.h"
 
 #include <array>
 #include <istream>
@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace quantities {
 
 struct BatchHeader {
     InputLayout layout;
@@ -73,4 +73,4 @@ private:
     long m_lineNumber = 0;
 };
 
-} // namespace cli
+} // namespace quantities

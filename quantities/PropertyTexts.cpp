@@ -1,6 +1,6 @@
-#include "cli/PropertyTexts.h"
+#include "quantities/PropertyTexts.h"
 
-namespace cli {
+namespace quantities {
 
 const PropertyInfo& PropertyTextAt(int index) {
     return PropertyAt(index);
@@ -17,4 +17,4 @@ const char* UnitSystemName(UnitSystem system) {
     return system == UnitSystem::SI ? "SI" : "English";
 }
 
-} // namespace cli
+} // namespace quantities

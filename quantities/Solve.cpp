@@ -1,6 +1,6 @@
-#include "cli/Solve.h"
+#include "quantities/Solve.h"
 
-namespace cli {
+namespace quantities {
 
 bool SolveValues(MoistAirCalculator& calculator, const InputLayout& layout,
                  const std::array<double, 3>& values, MoistAirProperties& record, int& code) {
@@ -30,4 +30,4 @@ bool HasUndeterminedValues(const MoistAirProperties& r) {
     return false;
 }
 
-} // namespace cli
+} // namespace quantities

@@ -1,4 +1,5 @@
-// The ways tavrel-calc writes records: an aligned table for people, CSV and JSON for programs.
+// The ways records are written (tavrel-calc, the window's export, Python): an aligned table for people, CSV
+// and JSON for programs.
 //
 // NOT_COMPUTED (a property the calculation could not determine) and a value that is not a finite
 // number (NaN or an infinity, which a point file may hold) read "RANGE" in a table, are an empty
@@ -9,16 +10,16 @@
 // value is the record's own number, in the units the engine holds it (K and MPa, or °F and psi).
 #pragma once
 
-#include "cli/NumberText.h"
-#include "cli/PropertyTexts.h"
 #include "engine/MoistAirProperties.h"
+#include "quantities/NumberText.h"
+#include "quantities/PropertyTexts.h"
 
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace quantities {
 
 enum class OutputFormat { Table, Csv, Json };
 
@@ -95,4 +96,4 @@ void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* c
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
                      std::span<const MoistAirProperties* const> englishPoints, const OutputOptions& options);
 
-} // namespace cli
+} // namespace quantities

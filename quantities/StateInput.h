@@ -1,9 +1,9 @@
-// The inputs of a state on the command line: their names, their units, the input combination
-// they select, and their conversion to the units the solvers take.
+// The inputs of a state as tavrel-calc, the window's import and Python read them: their names, their units,
+// the input combination they select, and their conversion to the units the solvers take.
 #pragma once
 
-#include "cli/PropertyTexts.h"
 #include "engine/SolverTable.h"
+#include "quantities/PropertyTexts.h"
 
 #include <array>
 #include <optional>
@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-namespace cli {
+namespace quantities {
 
 /// A quantity that can be given as an input: the quantities of the solver table.
 using InputKind = InputQuantity;
@@ -114,4 +114,4 @@ std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit 
 /// Examples, e.g. "Tdb=20C RH=50% P=1.01325bar", for messages and help.
 inline constexpr std::string_view kExampleState = "Tdb=20C RH=50% P=1.01325bar";
 
-} // namespace cli
+} // namespace quantities

@@ -2,7 +2,7 @@
 // "RH=50%", "P=1.01325bar". The command line and the Python module read them with this one parser.
 #pragma once
 
-#include "cli/StateInput.h"
+#include "quantities/StateInput.h"
 
 #include <array>
 #include <optional>
@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace quantities {
 
 /// One input split at its '=': the name ("Tdb") and the number with its unit ("20C").
 struct StateArgument {
@@ -38,4 +38,4 @@ std::optional<InputLayout> ParseStateArguments(std::span<const StateArgument> in
 std::optional<InputLayout> ParseStateArguments(std::span<const std::string> arguments, bool english,
                                                std::array<double, 3>& values, std::string& error);
 
-} // namespace cli
+} // namespace quantities

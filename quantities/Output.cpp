@@ -1,4 +1,4 @@
-#include "cli/Output.h"
+#include "quantities/Output.h"
 
 #include "engine/UnitConversion.h"
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-namespace cli {
+namespace quantities {
 
 namespace {
 
@@ -384,4 +384,4 @@ void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* cons
     }
 }
 
-} // namespace cli
+} // namespace quantities

@@ -1,4 +1,4 @@
-#include "cli/PointFileAccess.h"
+#include "quantities/PointFileAccess.h"
 
 #include "doc/CTavrelDoc.h"
 
@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace cli {
+namespace quantities {
 
 PointLists::PointLists() = default;
 PointLists::~PointLists() = default;
@@ -107,4 +107,4 @@ int PointFileAppender::LastOsError() const {
     return m_doc->LastOsError();
 }
 
-} // namespace cli
+} // namespace quantities

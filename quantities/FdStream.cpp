@@ -1,11 +1,11 @@
-#include "cli/FdStream.h"
+#include "quantities/FdStream.h"
 
 #include <cerrno>
 #include <cstring>
 
 #include <unistd.h>
 
-namespace cli {
+namespace quantities {
 
 FdOutBuf::FdOutBuf(int fd, std::size_t bufferSize) : m_fd(fd), m_buffer(bufferSize) {
     setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
@@ -110,4 +110,4 @@ std::string StreamErrorText(const std::ios& stream) {
     return error != 0 ? std::strerror(error) : "Input/output error";
 }
 
-} // namespace cli
+} // namespace quantities

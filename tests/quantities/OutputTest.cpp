@@ -1,19 +1,19 @@
 // Output formats of tavrel-calc on hand-made records: table, CSV, JSON, batch rows, point lists.
-#include "cli/Output.h"
-#include "JsonCheck.h"
-#include "cli/BatchInput.h"
+#include "quantities/Output.h"
+#include "quantities/BatchInput.h"
+#include "support/JsonCheck.h"
 
-#include "support/CalcRun.h"
+#include "support/TextLines.h"
 
 #include <gtest/gtest.h>
 
 #include <sstream>
 
-using namespace cli;
+using namespace quantities;
 
 namespace {
 
-using clitest::Lines;
+using texttest::Lines;
 
 // A record with a distinct value in every field: index i holds i + 0.5 (so Tdb = 1.5 K, below
 // freezing), with Twb undetermined.

@@ -1,11 +1,11 @@
-#include "cli/NumberText.h"
+#include "quantities/NumberText.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 
-namespace cli {
+namespace quantities {
 
 namespace {
 
@@ -252,4 +252,4 @@ bool SplitNumberAndUnit(std::string_view text, double& value, std::string_view& 
     return true;
 }
 
-} // namespace cli
+} // namespace quantities

@@ -7,8 +7,8 @@
 // read.
 #pragma once
 
-#include "cli/BatchInput.h"
-#include "cli/Solve.h"
+#include "quantities/BatchInput.h"
+#include "quantities/Solve.h"
 
 #include <functional>
 #include <istream>
@@ -16,7 +16,7 @@
 #include <span>
 #include <string>
 
-namespace cli {
+namespace quantities {
 
 /// One data row after computing it.
 struct BatchRow {
@@ -71,4 +71,4 @@ unsigned AvailableCpus();
 BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& settings,
                       const BatchCallbacks& callbacks);
 
-} // namespace cli
+} // namespace quantities

@@ -1,11 +1,11 @@
-#include "cli/StateArguments.h"
+#include "quantities/StateArguments.h"
 
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
 
 #include <vector>
 
-namespace cli {
+namespace quantities {
 
 namespace {
 
@@ -146,4 +146,4 @@ std::optional<InputLayout> ParseStateArguments(std::span<const std::string> argu
     return FinishLayout(columns, given, english, values, error);
 }
 
-} // namespace cli
+} // namespace quantities

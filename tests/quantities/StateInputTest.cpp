@@ -1,8 +1,8 @@
 // Inputs of tavrel-calc: names, units, the combination they select, conversion and messages.
-#include "cli/StateInput.h"
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
+#include "quantities/StateInput.h"
 #include "engine/UnitConversion.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-using namespace cli;
+using namespace quantities;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace quantities {
 
 /// Significant digits of "%g", the default of every output.
 inline constexpr int kDefaultDigits = 6;
@@ -39,4 +39,4 @@ bool SplitNumberAndUnit(std::string_view text, double& value, std::string_view& 
 /// text without leading and trailing blanks (spaces, tabs, CR, LF).
 std::string_view Trim(std::string_view text);
 
-} // namespace cli
+} // namespace quantities

@@ -1,4 +1,4 @@
-#include "ui/ChartCurves.h"
+#include "quantities/ChartCurves.h"
 
 #include "engine/MoistAir.h"
 #include "engine/MoistAirCalculator.h"

@@ -1,7 +1,7 @@
-#include "cli/Batch.h"
+#include "quantities/Batch.h"
 
-#include "cli/FdStream.h"
-#include "cli/ParallelBlocks.h"
+#include "quantities/FdStream.h"
+#include "quantities/ParallelBlocks.h"
 
 #include <algorithm>
 #include <chrono>
@@ -13,7 +13,7 @@
 #include <sched.h>
 #endif
 
-namespace cli {
+namespace quantities {
 
 unsigned AvailableCpus() {
 #ifdef __linux__
@@ -233,4 +233,4 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
     return summary;
 }
 
-} // namespace cli
+} // namespace quantities

@@ -1,14 +1,14 @@
-#include "cli/BatchInput.h"
+#include "quantities/BatchInput.h"
 
-#include "cli/NumberText.h"
 #include "engine/MoistAirProperties.h"
+#include "quantities/NumberText.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include <cstdint>
 
-namespace cli {
+namespace quantities {
 
 namespace {
 
@@ -350,4 +350,4 @@ bool ParseBatchRow(std::string_view line, const BatchHeader& header, std::array<
     return true;
 }
 
-} // namespace cli
+} // namespace quantities

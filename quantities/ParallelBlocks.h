@@ -9,7 +9,7 @@
 #include <memory>
 #include <span>
 
-namespace cli {
+namespace quantities {
 
 /// The work on items [begin, end) with the calculator of the thread doing it.
 using BlockWork = std::function<void(MoistAirCalculator& calculator, std::size_t begin, std::size_t end)>;
@@ -26,4 +26,4 @@ void ComputeInBlocks(std::size_t count, std::size_t block,
                      std::span<const std::unique_ptr<MoistAirCalculator>> calculators, unsigned workers,
                      const BlockWork& work, const std::function<bool()>& poll = {});
 
-} // namespace cli
+} // namespace quantities

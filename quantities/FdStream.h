@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace cli {
+namespace quantities {
 
 /// Writes to a descriptor in large blocks. After the first failed write it keeps failing (and
 /// drops further output), with the errno of that failure in Error().
@@ -54,4 +54,4 @@ bool StreamFailed(const std::ios& stream);
 /// otherwise a general one.
 std::string StreamErrorText(const std::ios& stream);
 
-} // namespace cli
+} // namespace quantities
