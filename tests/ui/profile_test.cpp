@@ -50,9 +50,10 @@ void ProfileTest::initTestCase() {
     QVERIFY(QDir().mkpath(m_config.path()));
     qputenv("HOME", QFile::encodeName(m_home.path()));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(m_config.path()));
-    QCOMPARE(QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey), QString::fromLatin1(CTavrelApp::kProfileApp))
-                 .fileName(),
-             NewProfile());
+    QCOMPARE(
+        QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey), QString::fromLatin1(CTavrelApp::kProfileApp))
+            .fileName(),
+        NewProfile());
 }
 
 void ProfileTest::init() {
@@ -74,7 +75,8 @@ void ProfileTest::WriteOldProfile(const QStringList& recent) {
 }
 
 void ProfileTest::theOldProfileMovesOnceWithRecentFilesAndLayout() {
-    const QStringList recent{m_home.filePath(QStringLiteral("b.tvr")), m_home.filePath(QStringLiteral("a.tvr"))};
+    const QStringList recent{m_home.filePath(QStringLiteral("b.tvr")),
+                             m_home.filePath(QStringLiteral("a.tvr"))};
     WriteOldProfile(recent);
     const QByteArray oldBytes = Bytes(OldProfile());
     QVERIFY(!oldBytes.isEmpty());
@@ -92,7 +94,8 @@ void ProfileTest::theOldProfileMovesOnceWithRecentFilesAndLayout() {
         QVERIFY(!QDir(m_config.filePath(kOldFolder)).exists());
         app.ExitInstance();
     }
-    const QSettings moved(QString::fromLatin1(CTavrelApp::kRegistryKey), QString::fromLatin1(CTavrelApp::kProfileApp));
+    const QSettings moved(QString::fromLatin1(CTavrelApp::kRegistryKey),
+                          QString::fromLatin1(CTavrelApp::kProfileApp));
     QCOMPARE(moved.value(QStringLiteral("Settings/OutputPaneHeight")).toInt(), 230);
     QCOMPARE(moved.value(QStringLiteral("Recent File List/File1")).toString(), recent[0]);
 
