@@ -565,7 +565,14 @@ QString CTavrelApp::HtmlHelpPath(const QString& compiledHelpPath) {
     if (file.fileName() != QLatin1String("tavrel.chm")) {
         return compiledHelpPath;
     }
-    return QDir(file.path()).filePath(QStringLiteral("help/index.html"));
+    // The build tree has the pages beside the executable; an installed program has them in the
+    // share folder of its prefix (<prefix>/bin/tavrel: <prefix>/share/tavrel/help).
+    const QDir folder(file.path());
+    const QString beside = folder.filePath(QStringLiteral("help/index.html"));
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    return QDir::cleanPath(folder.filePath(QStringLiteral(TAVREL_HELP_FROM_BINDIR "/index.html")));
 }
 
 QString CTavrelApp::HelpContentsPath() const {

@@ -103,8 +103,9 @@ public:
     static QString HelpFilePathFor(const QString& executablePath);
     /// The compiled-help name the program asks for: every "Tavrel.HLP" replaced by "tavrel.chm".
     static QString CompiledHelpPath(const QString& helpFilePath);
-    /// Our help is HTML: "tavrel.chm" stands for "help/index.html" in the same folder; any other
-    /// path goes to the viewer unchanged.
+    /// Our help is HTML: "tavrel.chm" stands for "help/index.html" in the same folder when that
+    /// exists (the build tree), otherwise for the installed pages, "../share/tavrel/help/index.html"
+    /// from that folder; any other path goes to the viewer unchanged.
     static QString HtmlHelpPath(const QString& compiledHelpPath);
     /// The path Help Contents shows, from m_helpFilePath.
     QString HelpContentsPath() const;
