@@ -3,11 +3,18 @@
 # package puts it: the programs, the help pages under share (where the installed program looks for
 # them), a valid desktop entry, the icons, the MIME type's source and none of the caches that the
 # system builds from them.
-#   install_tree_test.sh BUILD_DIR CMAKE [ui]
+#   install_tree_test.sh BUILD_DIR CMAKE [PART...]   parts built: ui (the window), man (the pages)
 set -euo pipefail
 build=$1
 cmake=$2
-ui=${3:-}
+shift 2
+ui= man=
+for part in "$@"; do
+  case $part in
+  ui) ui=ui ;;
+  man) man=man ;;
+  esac
+done
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 prefix=$scratch/prefix
@@ -27,6 +34,10 @@ if [ "$ui" = ui ]; then
   expected+=(bin/tavrel share/tavrel/help/index.html share/applications/tavrel.desktop
              share/mime/packages/tavrel.xml share/icons/hicolor/48x48/apps/tavrel.png
              share/icons/hicolor/256x256/apps/tavrel.png)
+fi
+if [ "$man" = man ]; then
+  expected+=(share/man/man1/tavrel-calc.1.gz)
+  [ "$ui" = ui ] && expected+=(share/man/man1/tavrel.1.gz)
 fi
 for f in "${expected[@]}"; do
   [ -f "$prefix/$f" ] || fail "$f is not installed"
@@ -56,6 +67,12 @@ if [ "$ui" = ui ]; then
   fi
   grep -q '^Categories=Science;Engineering;$' "$prefix/share/applications/tavrel.desktop" ||
     fail "the desktop entry's categories changed"
+fi
+
+# The pages as man finds them in the prefix.
+if [ "$man" = man ] && command -v man >/dev/null; then
+  found=$(MANPATH="$prefix/share/man" man -w tavrel-calc 2>&1) || fail "man -w tavrel-calc: $found"
+  [ "$found" = "$prefix/share/man/man1/tavrel-calc.1.gz" ] || fail "man -w tavrel-calc found $found"
 fi
 
 # The installed programs run from the prefix.
