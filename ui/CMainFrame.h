@@ -201,4 +201,5 @@ private:
     int m_outputPaneHeight = 0;
     bool m_outputPaneChosen = false; // dragged by the user (now or in an earlier session)
     bool m_focusReturnQueued = false;
+    QPointer<QWidget> m_keysWidget; // the control of this window that has (or last had) the keys
 };

@@ -50,6 +50,8 @@ public:
     static QString AltitudeFeetUnit() { return QStringLiteral("ft (altitude)"); }
     /// The selected pressure unit is an altitude (m or ft).
     bool PressureIsAltitude() const;
+    /// The third input's label: "&3. Pressure [P]:", or "&3. Altitude [Z]:" for an altitude unit.
+    void UpdatePressureLabel();
     /// The pressure unit list's tooltip: the standard-atmosphere formula and its range.
     static QString AltitudeToolTip();
 
@@ -57,6 +59,9 @@ public:
     /// system (Tdb in °C or °F, RH in %, P in bar or psi), ready for Calculate. False, with a
     /// message, when the point lacks one of the three values.
     bool RecallPoint(const MoistAirProperties& record, bool english);
+    /// Shows a state (in English units when `english`) in the property table, as a result held,
+    /// without adding a point: a recalled point, the leaving state of a process.
+    void ShowState(const MoistAirProperties& record, bool english);
     /// The inputs as typed, for the point they make: "function (Tdb, RH, P): 20 °C, 50 %, 1 bar".
     QString InputsText() const;
 

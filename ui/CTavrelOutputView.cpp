@@ -138,7 +138,8 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
     OnCommand(ID_EDIT_COPY, &CTavrelOutputView::OnEditCopy);
     OnUpdateCommand(ID_EDIT_COPY, &CTavrelOutputView::OnUpdateEditCopy);
 
-    setFocusPolicy(Qt::StrongFocus);
+    // A click or F6 activates the pane; Tab goes straight to its table, not to the pane around it.
+    setFocusPolicy(Qt::ClickFocus);
     InitGrids();
     if (doc != nullptr) {
         doc->AddView(this);

@@ -3,6 +3,7 @@
 // Python code (tavrel/__init__.py) gives these their public form.
 #include "doc/CTavrelDoc.h"
 #include "engine/SolverTable.h"
+#include "platform/core/VersionInfo.h"
 #include "quantities/Batch.h"
 #include "quantities/NumberText.h"
 #include "quantities/ParallelBlocks.h"
@@ -52,13 +53,44 @@ double ShownValue(double v) {
     return v == NOT_COMPUTED ? kNaN : v;
 }
 
-// The default unit of a number given without one: the solver's unit in the state's system. A
-// humidity ratio without a unit is the same number in both systems (kg/kg and lb/lb).
+// The default unit of a number given without one: the unit its result comes out in, so that a
+// result given back as an input means what it meant. That is the solver's unit in the state's
+// system, but for RH, which comes out as a fraction 0…1. A humidity ratio without a unit is the
+// same number in both systems (kg/kg and lb/lb).
 std::string DefaultUnitText(InputQuantity q, bool english) {
     if (q == InputQuantity::W)
         return "";
+    if (q == InputQuantity::RH)
+        return quantities::InputUnitText(quantities::InputUnit::Fraction);
     const InputQuantityInfo& info = InputInfo(q);
     return english ? info.englishUnit : info.siUnit;
+}
+
+// The same for a name: Z, the altitude in place of P, is in m (SI) or ft (English).
+std::optional<std::string> DefaultUnitOfName(std::string_view name, bool english) {
+    name = quantities::Trim(name);
+    if (quantities::IsAltitudeName(name))
+        return std::string(quantities::InputUnitText(english ? quantities::InputUnit::AltitudeFt
+                                                             : quantities::InputUnit::AltitudeM));
+    if (const auto kind = quantities::InputKindFromName(name))
+        return DefaultUnitText(*kind, english);
+    return std::nullopt;
+}
+
+// The property a state gives for an input, by symbol: the input h comes out as the moist air's
+// enthalpy Hm, s as Sm, v as Vm; the others under their own symbol. Python takes these symbols as
+// names of the inputs too, so that a result's columns can be given back by name.
+const char* ResultSymbol(InputQuantity q) {
+    switch (q) {
+    case InputQuantity::h:
+        return "Hm";
+    case InputQuantity::s:
+        return "Sm";
+    case InputQuantity::v:
+        return "Vm";
+    default:
+        return InputInfo(q).symbol;
+    }
 }
 
 // A complete set of inputs for arrays: the layout and, for each solver input, which of the given
@@ -79,8 +111,8 @@ ArrayLayout MakeArrayLayout(const std::vector<std::string>& names,
         std::string text;
         if (units[i])
             text = *units[i];
-        else if (const auto kind = quantities::InputKindFromName(quantities::Trim(names[i])))
-            text = DefaultUnitText(*kind, english);
+        else if (auto unit = DefaultUnitOfName(names[i], english))
+            text = std::move(*unit);
         if (!quantities::ParseInputNameAndUnit(names[i], text, columns[i], error))
             throw py::value_error(error);
     }
@@ -329,6 +361,8 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
 
 PYBIND11_MODULE(_tavrel, m) {
     m.doc() = "The Tavrel engine (Hyland-Wexler real-gas moist air) for Python; use the tavrel package.";
+    // The project's version, from CMake: the program, tavrel-calc and this module are one release.
+    m.attr("__version__") = std::string(version::Number());
 
     py::list properties;
     for (const PropertyInfo& p : kProperties)
@@ -343,7 +377,13 @@ PYBIND11_MODULE(_tavrel, m) {
     py::list inputs;
     for (const InputQuantityInfo& q : kInputQuantities)
         inputs.append(py::make_tuple(q.symbol, q.name, quantities::ValidUnitsText(q.quantity),
-                                     DefaultUnitText(q.quantity, false), DefaultUnitText(q.quantity, true)));
+                                     DefaultUnitText(q.quantity, false), DefaultUnitText(q.quantity, true),
+                                     ResultSymbol(q.quantity)));
+    // Z, the altitude of the standard atmosphere, in place of P.
+    const quantities::InputColumn altitude{InputQuantity::P, quantities::InputUnit::AltitudeM};
+    inputs.append(py::make_tuple(quantities::InputColumnName(altitude),
+                                 "Altitude above sea level, in place of P", "m or ft",
+                                 *DefaultUnitOfName("Z", false), *DefaultUnitOfName("Z", true), py::none()));
     m.attr("INPUTS") = py::tuple(inputs);
 
     py::list pairs;

@@ -31,7 +31,7 @@ def base_states(english):
     rh = np.array([0.0, 5.0, 40.0, 75.0, 100.0])
     t, r, pp = (a.ravel() for a in np.meshgrid(tdb, rh, p, indexing="ij"))
     u = UNITS[english]
-    return tavrel.states(Tdb=t, RH=r, P=pp, units={"Tdb": u["Tdb"], "P": u["P"]}, english=english)
+    return tavrel.states(Tdb=t, RH=r, P=pp, units={"Tdb": u["Tdb"], "RH": "%", "P": u["P"]}, english=english)
 
 
 def pair_inputs(base, first, second):
@@ -89,6 +89,6 @@ def test_the_version_is_the_version_of_tavrel_calc(tavrel_calc):
     name, number = out.split()[:2]
     assert name == "tavrel-calc"
     assert tavrel.__version__ == number
-    expected = os.environ.get("TAVREL_PROJECT_VERSION")
+    expected = os.environ.get("TAVREL_VERSION")
     if expected:
         assert tavrel.__version__ == expected
