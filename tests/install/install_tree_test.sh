@@ -29,7 +29,7 @@ fail() {
   exit 1
 }
 
-expected=(bin/tavrel-calc)
+expected=(bin/tavrel-calc share/bash-completion/completions/tavrel-calc)
 if [ "$ui" = ui ]; then
   expected+=(bin/tavrel share/tavrel/help/index.html share/applications/tavrel.desktop
              share/mime/packages/tavrel.xml share/icons/hicolor/48x48/apps/tavrel.png
