@@ -159,7 +159,7 @@ InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool eng
 std::string UndeterminedSymbols(const MoistAirProperties& r) {
     std::string list;
     for (const PropertyInfo& p : kProperties)
-        if (r[p.index] == NOT_COMPUTED) {
+        if (r[p.index] == NOT_COMPUTED && !IsNotApplicable(r, p.index)) {
             if (!list.empty())
                 list += ", ";
             list += p.symbol;
@@ -169,12 +169,15 @@ std::string UndeterminedSymbols(const MoistAirProperties& r) {
 
 void NoteUndetermined(std::ostream& err, const StateResult& result) {
     if (result.code == CALC_POINT_OUT_OF_RANGE)
-        err << kProgram << ": note: The point is out of the range! The saturation pressure at Tdb exceeds P; "
+        err << kProgram << ": note: The point is out of the range! Its vapour pressure would reach P or "
+            << "the saturation pressure at Tdb; "
             << "the properties that depend on the humidity read RANGE.\n";
     else if (HasUndeterminedValues(result.record))
         err << kProgram
             << ": note: not determined for this state (RANGE): " << UndeterminedSymbols(result.record)
             << '\n';
+    if (result.code != CALC_POINT_OUT_OF_RANGE && IsAboveSaturation(result.record))
+        err << kProgram << ": note: " << AboveSaturationNote() << '\n';
 }
 
 int RunSingleState(const CommandLine& cl, std::ostream& out, std::ostream& err) {

@@ -5,6 +5,7 @@
 
 #include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAirIterations.h"
+#include "engine/SuperheatedAir.h"
 #include "engine/UnitConversion.h"
 
 namespace {
@@ -261,10 +262,9 @@ bool MoistAirCalculator::CheckInputs(double tdbK, bool secondInRange, double pMP
         code = CALC_ARG3_OUT_OF_RANGE;
         return false;
     }
-    if (!IsPointInRange(tdbK, pMPa)) {
-        code = CALC_POINT_OUT_OF_RANGE;
-        bad = true;
-    }
+    // A Tdb at which saturated air cannot exist at P is not refused here: the solvers take such a
+    // state from its humidity (SolveAboveSaturation), with code 4 only where it cannot exist.
+    bad = false;
     return true;
 }
 
@@ -285,6 +285,9 @@ bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, Mois
     bool bad = false;
     if (!CheckInputs(tdb, IsPercentInRange(rhPercent), p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::RH, rhPercent * units::kPercentToFraction, tdb, p, r, code,
+                                    english);
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -309,6 +312,8 @@ bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirP
     bool bad = false;
     if (!CheckInputs(tdb, IsTemperatureInRange(twb) && twb <= tdb, p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::Twb, twb, tdb, p, r, code, english);
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -333,6 +338,8 @@ bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirP
     bool bad = false;
     if (!CheckInputs(tdb, IsTemperatureInRange(tdp) && tdp <= tdb, p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::Tdp, tdp, tdb, p, r, code, english);
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -356,6 +363,8 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
     bool bad = false;
     if (!CheckInputs(tdb, IsFractionInRange(w), p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::W, w, tdb, p, r, code, english);
 
     // The given W is not stored: the mixture evaluation forms the record's W from the RH found.
     IterationMemo memo(tdb, p);

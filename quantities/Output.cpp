@@ -84,6 +84,8 @@ std::string TableCellText(const MoistAirProperties& r, int index, UnitSystem sys
     const double v = r[index];
     if (IsResult(v) && !options.raw && IsAbsentPhase(r, index, system))
         return kNotApplicableText;
+    if (IsNotApplicable(r, index))
+        return kNotApplicableText;
     return ValueText(ShownValue(r, index, system, options.raw), options.digits);
 }
 

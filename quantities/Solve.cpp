@@ -25,9 +25,19 @@ StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout
 
 bool HasUndeterminedValues(const MoistAirProperties& r) {
     for (int i = 1; i <= kPropertyCount; ++i)
-        if (r[i] == NOT_COMPUTED)
+        if (r[i] == NOT_COMPUTED && !IsNotApplicable(r, i))
             return true;
     return false;
+}
+
+bool IsAboveSaturation(const MoistAirProperties& r) {
+    return IsNotApplicable(r, 13);
+}
+
+const char* AboveSaturationNote() {
+    return "Tdb is at or above the highest temperature at which air can be saturated at this pressure "
+           "(the boiling point): Ws and DS do not apply (N/A), and RH is the vapour pressure over the "
+           "saturation pressure at Tdb.";
 }
 
 } // namespace quantities

@@ -30,7 +30,13 @@ StateResult SolveState(MoistAirCalculator& calculator, const InputLayout& layout
                        const std::array<double, 3>& values);
 
 /// True when a successful record holds NOT_COMPUTED anywhere (an iteration found no answer or
-/// the state is out of range).
+/// the state is out of range), other than the values that do not apply (IsNotApplicable).
 bool HasUndeterminedValues(const MoistAirProperties& r);
+
+/// True for a record of air whose Tdb lies where it cannot be saturated at its pressure (at and
+/// above the boiling point): its Ws and DS do not apply.
+bool IsAboveSaturation(const MoistAirProperties& r);
+/// The note that says so, for the window's status bar and tavrel-calc's standard error.
+const char* AboveSaturationNote();
 
 } // namespace quantities

@@ -9,6 +9,7 @@
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
+#include "quantities/Solve.h"
 #include "res/resource.h"
 #include "ui/CPointHistory.h"
 #include "ui/CPropertyView.h"
@@ -307,9 +308,13 @@ bool CPageMainProperties::CheckInputs() {
     return true;
 }
 
+QString CPageMainProperties::AboveSaturation() {
+    return QString::fromUtf8(quantities::AboveSaturationNote());
+}
+
 QString CPageMainProperties::SaturationAboveP() {
-    return QStringLiteral("The saturation pressure at Tdb exceeds P: the humidity-dependent properties "
-                          "are not computed.");
+    return QStringLiteral("The vapour pressure of this state would reach P or the saturation pressure at "
+                          "Tdb: the humidity-dependent properties are not computed.");
 }
 
 void CPageMainProperties::ShowStatusNote(const QString& text) {
@@ -334,9 +339,11 @@ void CPageMainProperties::OnCalculate() {
         // The state is stored, but its humidity-dependent properties read RANGE: say why.
         if (m_currentFunction->LastResult() == CALC_POINT_OUT_OF_RANGE)
             ShowStatusNote(SaturationAboveP());
+        else if (quantities::IsAboveSaturation(m_siRecord))
+            ShowStatusNote(AboveSaturation()); // Ws and DS read N/A: say why
         else if (auto* frame = qobject_cast<QMainWindow*>(window()))
             if (auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-                if (bar->currentMessage() == SaturationAboveP())
+                if (bar->currentMessage() == SaturationAboveP() || bar->currentMessage() == AboveSaturation())
                     bar->clearMessage(); // the note belonged to the previous state
         return;
     }

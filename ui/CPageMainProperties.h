@@ -42,6 +42,8 @@ public:
     void ShowStatusNote(const QString& text);
     /// The note shown when a calculated state has a saturation pressure at Tdb above P.
     static QString SaturationAboveP();
+    /// The status note of a state whose Tdb lies where air cannot be saturated at its P.
+    static QString AboveSaturation();
     /// SI: "bar", "MPa"; English: "psi"; then in both "m (altitude)" and "ft (altitude)"; the
     /// first selected.
     void FillPressureUnits();

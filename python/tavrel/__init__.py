@@ -116,8 +116,9 @@ class State(dict):
     A value the engine could not determine is NaN. Attributes:
 
     code
-        0, or 4 when the state is out of range (the saturation pressure at Tdb exceeds P; the
-        properties that depend on the humidity are NaN).
+        0, or 4 when the state cannot exist (its vapour pressure would reach P; the
+        properties that depend on the humidity are NaN). Above the boiling point at P a state
+        that exists has code 0, and its Ws and DS, which do not apply there, are NaN.
     system
         "SI" or "English": the unit system of the inputs, and so of the values.
     units
@@ -366,7 +367,7 @@ def states(*, units=None, english=False, threads=None, **inputs):
         1  the first input of the pair is out of range, or no state has it at this P
         2  the second input is out of range, or no state has both
         3  P is out of range
-        4  computed, but the state is out of range (the saturation pressure at Tdb exceeds P):
+        4  computed, but the state cannot exist (its vapour pressure would reach P):
            the properties that depend on the humidity are NaN
 
     A value that is not computed is NaN; a rejected element (1 to 3, also for NaN or infinite
