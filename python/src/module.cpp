@@ -8,6 +8,8 @@
 #include "quantities/NumberText.h"
 #include "quantities/ParallelBlocks.h"
 #include "quantities/PointFileAccess.h"
+#include "quantities/ProcessArguments.h"
+#include "quantities/ProcessTexts.h"
 #include "quantities/PropertyTexts.h"
 #include "quantities/Solve.h"
 #include "quantities/StateArguments.h"
@@ -26,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -267,6 +270,73 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
     return py::make_tuple(columns, codes);
 }
 
+// ---- Processes ----------------------------------------------------------------------------------
+
+// The options as Python's keywords, in the order of ProcessOption.
+constexpr quantities::ProcessOptionNames kProcessKeywords = {
+    {"a", "b", "flow_a", "flow_b", "to_tdb", "heat", "leaving", "adp", "bf", "to_rh", "efficiency", "to_w",
+     "steam_p", "steam_h"},
+    "tavrel.process",
+    "=",
+};
+
+// A figure's value and unit as Python gives it: SI as the engine holds it (temperatures in K, as the
+// states' values), English as tavrel-calc shows it.
+std::pair<double, std::string> FigureValue(const ProcessFigure& f, bool english) {
+    if (!english && f.unit == FigureUnit::Temperature)
+        return {f.value, "K"};
+    return {process_units::Shown(f.unit, f.value, english), process_units::UnitText(f.unit, english)};
+}
+
+// One process from its options as texts, as tavrel-calc --process reads them. Returns (ok, refused,
+// message, figures as (key, label, value, unit), the leaving state's 35 values or None, system).
+py::tuple Process(const std::string& keyword, const std::map<std::string, std::string>& options,
+                  bool english) {
+    const auto kind = quantities::ProcessKindFromKeyword(keyword);
+    if (!kind)
+        throw py::value_error("unknown process \"" + keyword +
+                              "\"; the processes are mix, sensible, coil, evap, steam and load");
+    quantities::ProcessOptionValues values;
+    for (const auto& [name, text] : options) {
+        std::size_t i = 0;
+        while (i < quantities::kProcessOptionCount && name != kProcessKeywords.names[i])
+            ++i;
+        if (i == quantities::kProcessOptionCount)
+            throw py::type_error("tavrel.process got an unknown keyword " + name);
+        values[i] = text;
+    }
+    MoistAirCalculator calculator;
+    const quantities::ProcessArguments arguments =
+        quantities::ReadProcessArguments(calculator, *kind, values, english, kProcessKeywords);
+    if (!arguments.ok)
+        return py::make_tuple(false, arguments.refused, arguments.error, py::none(), py::none(), py::none());
+    const ProcessResult result = RunProcess(calculator, arguments.input);
+    const char* system = quantities::UnitSystemName(arguments.english ? quantities::UnitSystem::English
+                                                                      : quantities::UnitSystem::SI);
+    if (!result.ok)
+        return py::make_tuple(false, true, ProcessMessage(result.failure, arguments.english), py::none(),
+                              py::none(), system);
+    int count = 0;
+    const auto figures = ProcessFigures(arguments.input, result, count);
+    py::list listed;
+    for (int i = 0; i < count; ++i) {
+        const ProcessFigure& f = figures[static_cast<std::size_t>(i)];
+        const auto [value, unit] = FigureValue(f, arguments.english);
+        listed.append(py::make_tuple(f.key, f.label, value, unit));
+    }
+    py::object leaving = py::none();
+    if (arguments.input.kind != ProcessKind::Load) {
+        MoistAirProperties state = result.leaving;
+        if (arguments.english)
+            calculator.ConvertSIToEnglish(state);
+        py::list record;
+        for (const PropertyInfo& p : kProperties)
+            record.append(ShownValue(state[p.index]));
+        leaving = record;
+    }
+    return py::make_tuple(true, false, "", listed, leaving, system);
+}
+
 // ---- Point files --------------------------------------------------------------------------------
 
 [[noreturn]] void RaisePointFileError(DocError error, int osError, const std::string& message,
@@ -412,6 +482,8 @@ PYBIND11_MODULE(_tavrel, m) {
           "An input written 'NUMBERUNIT': (symbol, number, unit); ValueError with tavrel-calc's message.");
     m.def("states", &SolveArrays, py::arg("layout"), py::arg("inputs"), py::arg("count"), py::arg("threads"),
           "States of 1-D float64 arrays or floats in the order given to layout: (35 arrays, codes).");
+    m.def("process", &Process, py::arg("kind"), py::arg("options"), py::arg("english"),
+          "One process from its options as texts: (ok, refused, message, figures, leaving values, system).");
     m.def("read_points", &ReadPoints, py::arg("path"), "Both lists of a point file as (n, 14) arrays.");
     m.def("write_points", &WritePoints, py::arg("path"), py::arg("si"), py::arg("english"), py::arg("append"),
           "Writes (n, 14) arrays as a point file through the document's safe save; the counts in the file.");

@@ -19,6 +19,7 @@ Functions
     frame        the same as a pandas DataFrame, also from the columns of a DataFrame
     read_points  both point lists of a point file (.tvr)
     write_points a point file through the program's safe save
+    process      an air-conditioning process (mix, sensible, coil, evap, steam, load), also swept
     tavrel.dask.states  over Dask arrays and Dask DataFrames, also on a cluster
 
 Values come out in the units of ``tavrel-calc --raw``: in SI K, MPa, kg/kg, m3/kg, kg/m3, kJ/kg,
@@ -59,6 +60,9 @@ __all__ = [
     "read_points",
     "write_points",
     "units",
+    "process",
+    "Process",
+    "PROCESS_OPTIONS",
 ]
 
 Property = _collections.namedtuple("Property", "symbol name si_unit english_unit")
@@ -169,6 +173,46 @@ def _units_by_input(units_given, names):
     return result
 
 
+def _input_texts(inputs, units, english):
+    """The inputs of one state as (symbol, "NUMBERUNIT") texts, as tavrel-calc takes them, and an RH
+    number without a unit that looks like percent (for the hint when it is refused), or None."""
+    per_input = _units_by_input(units, inputs)
+    pairs = []
+    rh_as_percent = None
+    for name, value in inputs.items():
+        q = _input_of(name)
+        value = _scalar_of(q.symbol, value)
+        if isinstance(value, str):
+            if q.symbol in per_input:
+                raise ValueError(
+                    "%s: give the unit either with the value (%r) or in units, not both" % (q.symbol, value)
+                )
+            pairs.append((q.symbol, value))
+        elif isinstance(value, _numbers.Real) and not isinstance(value, bool):
+            if not _math.isfinite(value):
+                raise ValueError("%s: %r is not a finite number" % (q.symbol, float(value)))
+            unit = per_input.get(q.symbol)
+            if unit is None:
+                unit = q.english_default if english else q.si_default
+                if q.symbol == "RH" and 1.0 < value <= 100.0:
+                    rh_as_percent = value
+            pairs.append((q.symbol, repr(float(value)) + unit))
+        else:
+            raise TypeError("%s is a number or a text such as '20C', not %r" % (q.symbol, value))
+    return pairs, rh_as_percent
+
+
+def _with_rh_hint(error, rh_as_percent):
+    """The engine's refusal, with a hint when an RH number without a unit looked like percent."""
+    if rh_as_percent is None or "RH =" not in str(error):
+        return error
+    return ValueError(
+        "%s; a number for RH without a unit is a fraction, as results give it: RH=%g is %g %% "
+        "(give RH=\"%g%%\" or units={\"RH\": \"%%\"} for percent)"
+        % (error, rh_as_percent, rh_as_percent * 100.0, rh_as_percent)
+    )
+
+
 def _scalar_of(symbol, value):
     """A value for state(): a NumPy number or a 0-d array as the number it holds."""
     if isinstance(value, _np.ndarray) and value.ndim == 0:
@@ -213,39 +257,11 @@ def state(*, units=None, english=False, **inputs):
     >>> tavrel.state(Tdb=20, RH=50, Z=1500, units={"Tdb": "C", "RH": "%"})["P"]
     >>> tavrel.state(Tdb=68, Twb=60, Z=4921, english=True)["Hm"]    # F, F, ft
     """
-    per_input = _units_by_input(units, inputs)
-    pairs = []
-    fraction_given_as_percent = None
-    for name, value in inputs.items():
-        q = _input_of(name)
-        value = _scalar_of(q.symbol, value)
-        if isinstance(value, str):
-            if q.symbol in per_input:
-                raise ValueError(
-                    "%s: give the unit either with the value (%r) or in units, not both" % (q.symbol, value)
-                )
-            pairs.append((q.symbol, value))
-        elif isinstance(value, _numbers.Real) and not isinstance(value, bool):
-            if not _math.isfinite(value):
-                raise ValueError("%s: %r is not a finite number" % (q.symbol, float(value)))
-            unit = per_input.get(q.symbol)
-            if unit is None:
-                unit = q.english_default if english else q.si_default
-                if q.symbol == "RH" and 1.0 < value <= 100.0:
-                    fraction_given_as_percent = value
-            pairs.append((q.symbol, repr(float(value)) + unit))
-        else:
-            raise TypeError("%s is a number or a text such as '20C', not %r" % (q.symbol, value))
+    pairs, rh_as_percent = _input_texts(inputs, units, english)
     try:
         values, code, system = _tavrel.state(pairs, bool(english))
     except ValueError as error:
-        if fraction_given_as_percent is None or "RH =" not in str(error):
-            raise
-        raise ValueError(
-            "%s; a number for RH without a unit is a fraction, as results give it: RH=%g is %g %% "
-            "(give RH=\"%g%%\" or units={\"RH\": \"%%\"} for percent)"
-            % (error, fraction_given_as_percent, fraction_given_as_percent * 100.0, fraction_given_as_percent)
-        ) from None
+        raise _with_rh_hint(error, rh_as_percent) from None
     return State(values, code, system)
 
 
@@ -522,6 +538,200 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
     result = pd.DataFrame(table, index=index, copy=False)
     result.attrs["units"] = {**kept_units, **_RESULT_UNITS[layout.system], "code": None}
     result.attrs["system"] = layout.system
+    return result
+
+
+# ---- processes ------------------------------------------------------------------------------------
+
+#: The options of tavrel.process, as tavrel-calc --process names them with "--" and "-" for "_".
+PROCESS_OPTIONS = ("a", "b", "flow_a", "flow_b", "to_tdb", "heat", "leaving", "adp", "bf", "to_rh", "efficiency",
+                   "to_w", "steam_p", "steam_h")
+_STATE_OPTIONS = ("a", "b", "leaving")
+
+
+class Process(dict):
+    """The figures of a process: a dict from key ("total_heat", "shr", ...) to value.
+
+    Values are in SI as the engine holds them (temperatures in K, heat rates in kW, flows in kg/s
+    and m3/s, enthalpies in kJ/kg) or, for English states, in the units of ``tavrel-calc
+    --process`` (F, Btu/h, lb/h, cfm, Btu/lb). Attributes:
+
+    kind
+        the process's keyword: "mix", "sensible", "coil", "evap", "steam" or "load".
+    system
+        "SI" or "English".
+    units, labels
+        dicts from key to the figure's unit and to its name ("Total cooling rate").
+    leaving
+        the leaving state (mixed state of a mix) as a State; None for a load.
+    error
+        for a sweep, the refusal of each element ("" where it was computed); None for one process.
+
+    For a sweep (arrays given) the values are float64 arrays of the broadcast shape, NaN where a
+    process was refused, and ``leaving`` a dict of the 35 symbols to arrays.
+    """
+
+    __slots__ = ("kind", "system", "units", "labels", "leaving", "error")
+
+    def __repr__(self):
+        shown = ", ".join("%s=%r" % (k, v) for k, v in list(self.items())[:3])
+        return "<tavrel.Process %s %s %s, ... (%d figures)>" % (self.kind, self.system, shown, len(self))
+
+
+def _state_option_text(option, value, english):
+    """A state option as tavrel-calc takes it: "Tdb=35C RH=40% P=1.01325bar"."""
+    if isinstance(value, str):
+        return value
+    if isinstance(value, State):
+        # Its dry bulb, humidity ratio and pressure, in its own system's units, to the last digit.
+        t, p = ("K", "MPa") if value.system == "SI" else ("F", "psi")
+        return "Tdb=%r%s W=%r P=%r%s" % (float(value["Tdb"]), t, float(value["W"]), float(value["P"]), p)
+    if isinstance(value, dict):
+        pairs, _ = _input_texts(value, None, english)
+        return " ".join("%s=%s" % pair for pair in pairs)
+    raise TypeError('%s is a state: a text such as "Tdb=35C RH=40%% P=1.01325bar", a dict such as '
+                    '{"Tdb": "35C", "RH": "40%%"} or a State, not %r' % (option, value))
+
+
+def _option_text(option, value, unit):
+    """A figure option as tavrel-calc takes it: "0.3kg/s", or a number with its unit from units."""
+    if isinstance(value, str):
+        if unit is not None:
+            raise ValueError("%s: give the unit either with the value (%r) or in units, not both" % (option, value))
+        return value
+    value = _scalar_of(option, value)
+    if isinstance(value, _numbers.Real) and not isinstance(value, bool):
+        return repr(float(value)) + (unit or "")
+    raise TypeError("%s is a number or a text such as '0.3kg/s', not %r" % (option, value))
+
+
+def _is_inputs_dict(value):
+    return isinstance(value, dict) and not isinstance(value, State)
+
+
+def _is_swept(value):
+    return not isinstance(value, (str, dict, State)) and _np.ndim(value) > 0
+
+
+def process(kind, *, units=None, english=False, **options):
+    """An air-conditioning process, as ``tavrel-calc --process`` computes it: figures and leaving state.
+
+    ``kind`` is "mix", "sensible", "coil", "evap", "steam" or "load"; the options are tavrel-calc's
+    without "--" and with "_" for "-" (PROCESS_OPTIONS):
+
+        mix       a, flow_a, b, flow_b                  two streams mixed adiabatically
+        sensible  a, flow_a, and to_tdb or heat         heating or cooling at constant W
+        coil      a, flow_a, and leaving, or adp and bf  cooling and dehumidifying coil
+        evap      a, flow_a, and to_rh or efficiency    adiabatic humidification
+        steam     a, flow_a, to_rh or to_w, steam_p or steam_h   steam humidification
+        load      a, flow_a, b                          the heat and water rates from a to b
+
+    States (a, b, leaving) are texts as on the command line ("Tdb=35C RH=40% P=1.01325bar"; b and
+    leaving take a's P when they name none), dicts of inputs as for ``state`` ({"Tdb": "35C", "RH":
+    0.4, "P": "1.01325bar"}) or States (a result fed on to the next process). The other options
+    are texts with their unit ("0.3kg/s", "1.2m3/s", "2000cfm", "14C", "-25kW", "80%", "2bar"), or
+    numbers whose unit ``units`` names (``units={"flow_a": "kg/s", "to_tdb": "C"}``; bf, efficiency
+    and to_w take fractions without one).
+
+    Any number, including those in a state's dict, may be an array: the process is computed for
+    each element of the broadcast arrays (a sweep of mixing ratios, coil leaving temperatures,
+    ...), and the result holds arrays, NaN and the refusal's message in ``error`` where an element
+    is refused.
+
+    Returns a Process: a dict of figures with ``units``, ``labels``, ``leaving`` (a State), ``kind``
+    and ``system``. Raises ValueError with tavrel-calc's message for a wrong or missing option and,
+    for one process, for a state or a process the engine refuses.
+
+    >>> p = tavrel.process("mix", a="Tdb=35C RH=40% P=1.01325bar", flow_a="0.3kg/s",
+    ...                    b="Tdb=24C RH=50%", flow_b="1.2kg/s")
+    >>> p["fraction_a"], p.leaving["Tdb"]
+    >>> sweep = tavrel.process("coil", a="Tdb=30C RH=50% P=1.01325bar", flow_a="2kg/s",
+    ...                        leaving={"Tdb": np.arange(283.15, 289.0), "RH": "95%"})   # K
+    >>> sweep["total_heat"]                      # kW for each leaving temperature
+    """
+    if not isinstance(kind, str):
+        raise TypeError("kind is a text: mix, sensible, coil, evap, steam or load")
+    for name in options:
+        if name not in PROCESS_OPTIONS:
+            raise TypeError("tavrel.process got an unknown keyword %r; the options are %s"
+                            % (name, ", ".join(PROCESS_OPTIONS)))
+    if units is not None and not isinstance(units, dict):
+        raise TypeError("units is a dict from option to unit text, e.g. {'flow_a': 'kg/s'}")
+    for name, unit in (units or {}).items():
+        if name not in options or name in _STATE_OPTIONS:
+            raise ValueError("units names %r, which is not a figure option of this call" % (name,))
+        if not isinstance(unit, str):
+            raise TypeError("the unit of %s is a text such as 'kg/s', not %r" % (name, unit))
+
+    # The swept numbers: options and numbers inside the states' dicts that are arrays.
+    swept = []
+    for name, value in options.items():
+        if _is_inputs_dict(value):
+            swept += [((name, key), v) for key, v in value.items() if _is_swept(v)]
+        elif _is_swept(value):
+            swept.append(((name, None), value))
+    arrays = [_numbers_of(name if key is None else key, v) for (name, key), v in swept]
+    shape = _np.broadcast_shapes(*(a.shape for a in arrays)) if arrays else None
+
+    def texts_at(index):
+        chosen = {where: float(a[index]) for (where, _), a in zip(swept, arrays)} if arrays else {}
+        texts = {}
+        for name, value in options.items():
+            if _is_inputs_dict(value):
+                value = {k: chosen.get((name, k), v) for k, v in value.items()}
+            else:
+                value = chosen.get((name, None), value)
+            if name in _STATE_OPTIONS:
+                texts[name] = _state_option_text(name, value, english)
+            else:
+                texts[name] = _option_text(name, value, (units or {}).get(name))
+        return texts
+
+    def run(texts):
+        ok, refused, message, figures, leaving, system = _tavrel.process(kind, texts, bool(english))
+        if not ok and not refused:
+            raise ValueError(message)
+        return ok, message, figures, leaving, system
+
+    if shape is None:
+        ok, message, figures, leaving, system = run(texts_at(None))
+        if not ok:
+            raise ValueError(message)
+        result = Process((key, value) for key, _, value, _ in figures)
+        result.kind, result.system, result.error = kind.lower(), system, None
+        result.units = {key: unit for key, _, _, unit in figures}
+        result.labels = {key: label for key, label, _, _ in figures}
+        result.leaving = None if leaving is None else State(leaving, 0, system)
+        return result
+
+    arrays = [_np.broadcast_to(a, shape) for a in arrays]
+    count = int(_np.prod(shape, dtype=_np.int64))
+    values, units_of, labels = {}, {}, {}
+    leaving_values = None
+    errors = _np.full(count, "", dtype=object)
+    system = None
+    for i, index in enumerate(_np.ndindex(*shape)):
+        ok, message, figures, leaving, system_i = run(texts_at(index))
+        system = system or system_i
+        if not ok:
+            errors[i] = message
+            continue
+        for key, label, value, unit in figures:
+            if key not in values:
+                values[key] = _np.full(count, _np.nan)
+                units_of[key], labels[key] = unit, label
+            values[key][i] = value
+        if leaving is not None:
+            if leaving_values is None:
+                leaving_values = _np.full((len(SYMBOLS), count), _np.nan)
+            leaving_values[:, i] = leaving
+    result = Process((key, v.reshape(shape)) for key, v in values.items())
+    result.kind, result.system = kind.lower(), system
+    result.units, result.labels = units_of, labels
+    result.leaving = None
+    if leaving_values is not None:
+        result.leaving = {symbol: leaving_values[j].reshape(shape) for j, symbol in enumerate(SYMBOLS)}
+    result.error = errors.reshape(shape)
     return result
 
 
