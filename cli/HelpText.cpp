@@ -57,9 +57,11 @@ std::string InputUnitTable() {
                 none = true;
                 continue;
             }
-            list += (list.empty() ? "" : ", ") + std::string(u.symbol);
+            // RH as a fraction: the unit 1 joins the digits of a value, fraction does not.
+            list += (list.empty() ? "" : ", ") +
+                    std::string(u.unit == InputUnit::Fraction ? "fraction" : u.symbol);
             if (u.unit == InputUnit::Fraction)
-                list += " (fraction)";
+                list += " (or 1)";
             else if (std::string_view(u.text) != u.symbol)
                 list += " (" + std::string(u.text) + ")";
         }

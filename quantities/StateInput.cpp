@@ -148,9 +148,11 @@ std::string ValidUnitsText(InputKind kind, bool altitude) {
         std::string& list = u.family == UnitFamily::SI        ? si
                             : u.family == UnitFamily::English ? english
                                                               : both;
-        list += (list.empty() ? "" : ", ") + std::string(u.symbol);
+        // RH as a fraction is named by the spelling that does not join the digits of a value.
+        list +=
+            (list.empty() ? "" : ", ") + std::string(u.unit == InputUnit::Fraction ? "fraction" : u.symbol);
         if (u.unit == InputUnit::Fraction)
-            list += " (a fraction 0 to 1)";
+            list += " (a fraction 0 to 1, also 1)";
     }
     std::vector<std::string> parts;
     if (!si.empty())

@@ -71,11 +71,12 @@ expect "tavrel-calc --ver" --version
 expect "tavrel-calc T" Tdb= Twb= Tdp=
 expect "tavrel-calc tdb" tdb=
 expect "tavrel-calc Tdb=20C R" RH=
-expect "tavrel-calc Tdb=20" Tdb=20C Tdb=20K Tdb=20F
-expect "tavrel-calc Tdb=-5.5e1" Tdb=-5.5e1C Tdb=-5.5e1K Tdb=-5.5e1F
-expect "tavrel-calc Tdb=20C RH=50" RH=50%
-expect "tavrel-calc Tdb=20C RH=50% P=1.01325" P=1.01325bar P=1.01325MPa P=1.01325psi
-expect "tavrel-calc Twb=20C h=57" h=57kJ/kg h=57Btu/lb
+expect "tavrel-calc Tdb=20" Tdb=20C Tdb=20K Tdb=20F Tdb=20R
+expect "tavrel-calc Tdb=-5.5e1" Tdb=-5.5e1C Tdb=-5.5e1K Tdb=-5.5e1F Tdb=-5.5e1R
+expect "tavrel-calc Tdb=20C RH=50" RH=50% RH=50fraction
+expect "tavrel-calc Tdb=20C RH=50% P=1.01325" P=1.01325bar P=1.01325MPa P=1.01325kPa P=1.01325hPa \
+    P=1.01325mbar P=1.01325Pa P=1.01325atm P=1.01325psi P=1.01325inHg
+expect "tavrel-calc Twb=20C h=57" h=57kJ/kg h=57J/kg h=57Btu/lb
 expect "tavrel-calc Tdb=20C RH=50% Z=1500" Z=1500m Z=1500ft
 expect "tavrel-calc Tdb=" # a value first
 expect "tavrel-calc Tdb=abc"
