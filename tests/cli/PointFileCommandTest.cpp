@@ -268,6 +268,23 @@ TEST_F(PointFileCommand, TheExecutableReadsStandardInputAndReportsItsStatus) {
 // Pairs that no state of moist air has (more water than saturated air holds, a wet bulb below dry
 // air's, one over ice of air whose wet bulb is over water) are refused by the program with exit 1
 // and a message naming both inputs, and never stored: not as one state, not in a batch.
+// A batch whose input ends in blank lines succeeds (exit 0): a script that retries on exit 1
+// would otherwise append its good rows twice.
+TEST_F(PointFileCommand, ABatchEndingInBlankLinesSucceedsAndAppendsOnce) {
+    const std::string exe = TAVREL_CALC_EXE;
+    const std::string in = Path("states.csv");
+    const std::string file = Path("pts.tvr");
+    WriteBytes(in, "Tdb[C],RH[%],P[bar]\n20,50,1.01325\n21,55,1.01325\n\n\n");
+    const std::string command =
+        "'" + exe + "' --append '" + file + "' --batch < '" + in + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    PointFileContents contents;
+    ASSERT_EQ(ReadPointFile(file, contents), DocError::None);
+    EXPECT_EQ(contents.siPoints.size(), 2u);
+}
+
 TEST_F(PointFileCommand, ImpossibleStatesAreRefusedAndNeverStored) {
     const std::string exe = TAVREL_CALC_EXE;
     const std::string out = Path("out.txt");
