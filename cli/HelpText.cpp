@@ -263,7 +263,9 @@ Exit status
      be read or written ("Unexpected file format." for a file that is not a point file, "Failed to
      open document." for a folder, FIFO or device), or the output could not be written ("cannot
      write the output: <reason>")
-  2  the command line or the batch header is wrong
+  2  the command line or the batch header is wrong, or an output would be written over its own
+     input (standard output the point file of --list or --append, or the file standard input
+     reads; the point file as the input of --append --batch): nothing is read or written
 
 Examples
   tavrel-calc Tdb=20C RH=50% P=1.01325bar
