@@ -70,6 +70,7 @@ Usage:
   tavrel-calc --list FILE.tvr [--format table|csv|json] [--digits N] [--raw]
   tavrel-calc --append FILE.tvr [--english] (INPUT INPUT INPUT | --batch [--threads N] < states.csv)
   tavrel-calc --process KIND --a "STATE" --flow-a FLOW [options of KIND] [--format F] [--digits N]
+  tavrel-calc --help | --version
 
 One state
   Name its three inputs as NAME=VALUEUNIT: two quantities of the state and the total pressure
