@@ -124,7 +124,7 @@ bool MoistAirCalculator::EvaluateMixture(MoistAirProperties& r, bool bad, Iterat
     }
     iterations::MixtureProperties mix{NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
     if (!humidityBad) {
-        mix = iterations::MixtureAt(m_moistAir, r.Tdb, r.RH, r.P);
+        mix = memo.MixtureAtTdb(m_moistAir, r.RH);
         humidityBad =
             mix.volume == NOT_COMPUTED || mix.enthalpy == NOT_COMPUTED || mix.entropy == NOT_COMPUTED;
     }

@@ -261,8 +261,15 @@ bool Search::SolvePart(const Line& line, const Target& t, int parts, double& u) 
         }
         if ((fa < 0.0) != (fb < 0.0)) {
             const double root = fb == 0.0 ? b : RiddersRoot(f, a, b, fa, fb, line.tolerance);
-            if (!(root >= a && root <= b))
+            if (!(root >= a && root <= b)) {
+                // A root within rounding of an end of the bracket can leave the root finder no
+                // sign change to keep: the end that meets the target within the slack is it.
+                if (std::fabs(fa) <= t.endSlack || std::fabs(fb) <= t.endSlack) {
+                    u = std::fabs(fa) <= std::fabs(fb) ? a : b;
+                    return true;
+                }
                 return false;
+            }
             u = root;
             return true;
         }
