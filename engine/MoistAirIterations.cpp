@@ -132,22 +132,27 @@ double InverseSaturation(double lnPs) {
     return water ? std::max(t, hw::kTriplePoint) : std::min(t, std::nextafter(hw::kTriplePoint, 0.0));
 }
 
-/// f·p_s at T, Pa, as MoistAir::HumidityRatio forms the vapour mole fraction of saturated air (times
-/// p): p_s within 0.001 Pa of p counts as p. NaN where f or p_s is missing.
-double SaturatedVapourPressure(MoistAir& air, double tK, double pMPa, double* lnSlope = nullptr) {
-    double ps = air.SaturationPressure(tK);
+/// Saturated air at T for the dew point: f·p_s (Pa, as MoistAir::HumidityRatio forms the vapour
+/// mole fraction of saturated air times p: p_s within 0.001 Pa of p counts as p) and the saturation
+/// humidity ratio Ws(T). NaN where f or p_s is missing.
+struct SaturatedVapour {
+    double fps = kNaN;
+    double ws = kNaN;
+};
+
+SaturatedVapour SaturatedVapourAt(MoistAir& air, double tK, double pMPa) {
+    const double ps = air.SaturationPressure(tK);
     if (!Usable(ps))
-        return kNaN;
-    const double f = EnhancementFactorWith(tK, pMPa, hw::VirialCoefficientsAt(tK), ps,
-                                           hw::EnhancementPressure::OfMoistAir);
+        return {};
+    const double f =
+        EnhancementFactorWith(tK, pMPa, hw::VirialCoefficientsAt(tK), ps, hw::EnhancementPressure::OfMoistAir);
     if (!Usable(f))
-        return kNaN;
+        return {};
     const double p = 1e6 * pMPa;
-    if (std::fabs(p - ps) < 0.001)
-        ps = p;
-    if (lnSlope)
-        *lnSlope = LogSaturationAt(tK).slope;
-    return f * ps;
+    const double ws = iterations::HumidityRatioFrom(ps, f, 1.0, pMPa);
+    if (!Usable(ws))
+        return {};
+    return {f * (std::fabs(p - ps) < 0.001 ? p : ps), ws};
 }
 
 // A temperature iteration ends when its last step was below this, K; the steps shrink at least
@@ -157,6 +162,13 @@ constexpr double kTemperatureStep = 1e-10;
 // formulation's small steps at 273.15 K and 273.16 K, where no pass settles).
 constexpr int kMaxRootPasses = 12;
 constexpr int kBisections = 80;
+
+/// True when a and b lie on the same side of both switches of the formulation, 273.15 K (the
+/// condensed phase of the enhancement factor and of the wet bulb) and 273.16 K (the saturation
+/// pressure).
+bool SameBranches(double a, double b) {
+    return (a < units::kZeroCelsiusK) == (b < units::kZeroCelsiusK) && (a < hw::kTriplePoint) == (b < hw::kTriplePoint);
+}
 
 // ---- Dew point ----------------------------------------------------------------------------
 
@@ -170,63 +182,80 @@ Outcome DewPoint(MoistAir& air, double tdbK, double rh, double pMPa, IterationMe
         return Result(NOT_COMPUTED);
     if (rh == 1.0)
         return Result(tdbK);
-    if (!Usable(memo.HumidityRatioAtTdb(air, rh)))
-        return Failure();
     const double fDb = memo.EnhancementFactorAtTdb(air);
     double psDb = memo.SaturationPressureAtTdb(air);
     const double p = 1e6 * pMPa;
     if (std::fabs(p - psDb) < 0.001)
         psDb = p;
     const double lnTarget = std::log(rh * fDb * psDb); // ln of the air's f·RH·p_s, Pa
-    if (!std::isfinite(lnTarget))
+    const double wTarget = memo.HumidityRatioAtTdb(air, rh);
+    if (!std::isfinite(lnTarget) || !Usable(wTarget))
         return Failure();
 
-    double lo = hw::kLowestTemperature; // Φ(lo) ≤ 0 (checked when reached)
-    double hi = tdbK;                   // Φ(Tdb) = −ln RH > 0
+    // Which side of the root a temperature lies on is decided on the humidity ratios themselves,
+    // as the equation reads; Φ only gives the steps.
+    double lo = hw::kLowestTemperature; // Ws(lo) ≤ W (checked when reached)
+    double hi = tdbK;                   // Ws(Tdb) > W for RH < 1
     double t = std::clamp(InverseSaturation(lnTarget - std::log(fDb)), lo, hi);
     double lnfPrev = std::log(fDb);
     double tPrev = tdbK;
     double lnfSlope = 0.0;
+    // The last two steps; the first "step" is the span of the first chord of ln f, from Tdb.
+    double stepBefore = std::fabs(tdbK - t);
+    double lastStep = kNaN;
     for (int pass = 0; pass < kMaxRootPasses; ++pass) {
-        double lnPsSlope = 0.0;
-        const double fps = SaturatedVapourPressure(air, t, pMPa, &lnPsSlope);
-        if (std::isnan(fps))
+        const SaturatedVapour s = SaturatedVapourAt(air, t, pMPa);
+        if (std::isnan(s.fps))
             return Failure();
-        const double phi = std::log(fps) - lnTarget;
-        if (phi == 0.0)
+        if (s.ws == wTarget)
             return Result(t);
-        if (phi > 0.0) {
+        if (s.ws > wTarget) {
             if (t == hw::kLowestTemperature)
                 return Result(NOT_COMPUTED); // saturated air holds more water even at 173.15 K
-            hi = std::min(hi, t);
+            hi = t;
         } else {
-            lo = std::max(lo, t);
+            lo = t;
         }
-        const double lnf = std::log(fps) - LogSaturationAt(t).value;
+        const LogSaturation ls = LogSaturationAt(t);
+        const double phi = std::log(s.fps) - lnTarget;
+        const double lnf = std::log(s.fps) - ls.value;
         if (std::fabs(t - tPrev) > 1e-6)
             lnfSlope = (lnf - lnfPrev) / (t - tPrev);
+        const double tBefore = tPrev;
         lnfPrev = lnf;
         tPrev = t;
-        double next = t - phi / (lnPsSlope + lnfSlope);
-        if (!(next >= lo && next <= hi))
-            next = next < lo ? (t == lo ? 0.5 * (lo + hi) : lo) : 0.5 * (lo + hi);
-        if (std::fabs(next - t) <= kTemperatureStep)
+        double next = t - phi / (ls.slope + lnfSlope);
+        // Strictly inside the bracket; the lowest temperature itself may be tried once.
+        const bool inside = next > lo && next < hi;
+        if (!inside)
+            next = next <= lo && lo == hw::kLowestTemperature && t != lo ? lo : 0.5 * (lo + hi);
+        const double step = std::fabs(next - t);
+        if (step <= kTemperatureStep && next != lo)
             return Result(next);
+        // With the chord slope of ln f the error falls about as e(n+1) ≈ c·e(n)·e(n−1), so the
+        // error after this step is about step²/(the step before the last): once that is below
+        // a hundredth of the step tolerance, this step ends the search. Not across the
+        // formulation's steps at 273.15 K and 273.16 K, where the slopes do not hold.
+        if (inside && !std::isnan(lastStep) && step < 0.01 * lastStep && step * step <= 1e-12 * stepBefore &&
+            SameBranches(t, next) && SameBranches(tBefore, t))
+            return Result(next);
+        stepBefore = std::isnan(lastStep) ? stepBefore : lastStep;
+        lastStep = inside ? step : kNaN;
         t = next;
     }
-    // A root on a step of Φ: bisect down to it.
+    // A root on a step of Ws: bisect down to it.
     for (int i = 0; i < kBisections && hi - lo > kTemperatureStep; ++i) {
         const double mid = 0.5 * (lo + hi);
-        const double fps = SaturatedVapourPressure(air, mid, pMPa);
-        if (std::isnan(fps))
+        const SaturatedVapour s = SaturatedVapourAt(air, mid, pMPa);
+        if (std::isnan(s.fps))
             return Failure();
-        (std::log(fps) - lnTarget > 0.0 ? hi : lo) = mid;
+        (s.ws > wTarget ? hi : lo) = mid;
     }
     if (lo == hw::kLowestTemperature) {
-        const double fps = SaturatedVapourPressure(air, lo, pMPa);
-        if (std::isnan(fps))
+        const SaturatedVapour s = SaturatedVapourAt(air, lo, pMPa);
+        if (std::isnan(s.fps))
             return Failure();
-        if (std::log(fps) - lnTarget > 0.0)
+        if (s.ws > wTarget)
             return Result(NOT_COMPUTED);
     }
     return Result(0.5 * (lo + hi));
@@ -282,60 +311,78 @@ struct WetBulbSearch {
     double t;
     bool failed = false;
 
+    /// G(T) − t, or NaN where saturated air cannot be formed at T (just below the boiling
+    /// point, where the enhancement factor gives out).
     double Balance(double tK) {
-        const double g = EnergyBalance(iterations::EvaluateSaturatedState(air, tK, pMPa), w0);
-        if (!Usable(g))
+        return EnergyBalance(iterations::EvaluateSaturatedState(air, tK, pMPa), w0) - t;
+    }
+    /// Balance where it must be formed: `failed` when it cannot.
+    double RequiredBalance(double tK) {
+        const double g = Balance(tK);
+        if (std::isnan(g))
             failed = true;
-        return g - t;
+        return g;
     }
 
+    // A temperature where the balance cannot be formed lies above the wet bulb (saturated air
+    // there would hold no dry air): it ends the bracket from above, but an upper end of that
+    // kind is no proof of a crossing, and a bisection that ends against it is a failure.
     double Solve(double lo, double hi, double start, double fDb) {
+        bool hiFailed = false; // hi is a temperature where the balance could not be formed
         double ta = std::clamp(start, lo, hi);
         double ga = Balance(ta);
-        if (failed)
-            return kNaN;
         double tb = kNaN, gb = kNaN;
         for (int pass = 0; pass < kMaxRootPasses; ++pass) {
             if (ga == 0.0)
                 return ta;
-            (ga > 0.0 ? hi : lo) = ta;
-            double slope;
-            if (std::isnan(tb) || ta == tb || ga == gb) {
-                const LogSaturation s = LogSaturationAt(ta);
-                const double x = fDb * std::exp(s.value) / (1e6 * pMPa);
-                const double ws = x < 1.0 ? hw::kHumidityRatioFactor * x / (1 - x) : 1.0;
-                slope = ModelBalanceSlope(ta, ws, s.slope, w0);
+            if (std::isnan(ga) || ga > 0.0) {
+                hi = ta;
+                hiFailed = std::isnan(ga);
             } else {
-                slope = (ga - gb) / (ta - tb);
+                lo = ta;
             }
-            double next = ta - ga / slope;
-            const bool inside = next > lo && next < hi && std::isfinite(next);
-            if (!inside)
+            double next;
+            if (std::isnan(ga)) {
                 next = 0.5 * (lo + hi);
-            const double step = std::fabs(next - ta);
-            // The secant's error is about |G''/(2G')|·e_n·e_(n−1), with |G''/G'| below 0.2 per K.
-            const bool sameBranch = (ta < units::kZeroCelsiusK) == (next < units::kZeroCelsiusK) &&
-                                    (ta < hw::kTriplePoint) == (next < hw::kTriplePoint) &&
-                                    (std::isnan(tb) || ((tb < units::kZeroCelsiusK) ==
-                                                            (ta < units::kZeroCelsiusK) &&
-                                                        (tb < hw::kTriplePoint) == (ta < hw::kTriplePoint)));
-            if (inside && (step <= kTemperatureStep ||
-                           (sameBranch && !std::isnan(tb) && 0.1 * step * std::fabs(ta - tb) <= 1e-13)))
-                return next;
-            tb = ta;
-            gb = ga;
+                tb = kNaN;
+            } else {
+                double slope;
+                if (std::isnan(tb) || ta == tb || ga == gb) {
+                    const LogSaturation s = LogSaturationAt(ta);
+                    const double x = fDb * std::exp(s.value) / (1e6 * pMPa);
+                    const double ws = x < 1.0 ? hw::kHumidityRatioFactor * x / (1 - x) : 1.0;
+                    slope = ModelBalanceSlope(ta, ws, s.slope, w0);
+                } else {
+                    slope = (ga - gb) / (ta - tb);
+                }
+                next = ta - ga / slope;
+                const bool inside = next > lo && next < hi && std::isfinite(next);
+                if (!inside)
+                    next = 0.5 * (lo + hi);
+                const double step = std::fabs(next - ta);
+                // The secant's error is about |G''/(2G')|·e_n·e_(n−1), with |G''/G'| below 0.2 per K.
+                const bool sameBranch = SameBranches(ta, next) && (std::isnan(tb) || SameBranches(tb, ta));
+                if (inside && (step <= kTemperatureStep ||
+                               (sameBranch && !std::isnan(tb) && 0.1 * step * std::fabs(ta - tb) <= 1e-13)))
+                    return next;
+                tb = ta;
+                gb = ga;
+            }
             ta = next;
             ga = Balance(ta);
-            if (failed)
-                return kNaN;
         }
         for (int i = 0; i < kBisections && hi - lo > kTemperatureStep; ++i) {
             const double mid = 0.5 * (lo + hi);
             const double g = Balance(mid);
-            if (failed)
-                return kNaN;
-            (g > 0.0 ? hi : lo) = mid;
+            if (std::isnan(g) || g > 0.0) {
+                hi = mid;
+                hiFailed = std::isnan(g);
+            } else {
+                lo = mid;
+            }
         }
+        if (hiFailed)
+            failed = true;
         return 0.5 * (lo + hi);
     }
 };
@@ -364,7 +411,7 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
         return Failure();
     if (twb < units::kZeroCelsiusK && tdbK >= units::kZeroCelsiusK) {
         // An ice wet bulb; a water one above 0 °C is higher, if the balance there is not above t.
-        const double g0 = search.Balance(units::kZeroCelsiusK);
+        const double g0 = search.RequiredBalance(units::kZeroCelsiusK);
         if (search.failed)
             return Failure();
         if (g0 <= 0.0)
@@ -375,7 +422,7 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     }
     if (twb <= hw::kLowestTemperature + kTemperatureStep) {
         // At the lowest temperature the balance must still reach the air's enthalpy.
-        const double gl = search.Balance(hw::kLowestTemperature);
+        const double gl = search.RequiredBalance(hw::kLowestTemperature);
         if (search.failed)
             return Failure();
         if (gl > 0.0)
@@ -418,10 +465,24 @@ Outcome RHFromWetBulbImpl(MoistAir& air, double tdbK, double twbK, double pMPa, 
         return Result(NOT_COMPUTED); // wetter than the wet bulb allows even for dry air
     if (ba == 0.0)
         return Result(0.0);
-    const double ws1 = memo.HumidityRatioAtTdb(air, 1.0);
-    const double td = tdbK - units::kZeroCelsiusK;
-    // dB/dRH ≈ dW/dRH·(h_v(Tdb) − hc(Twb)), with dW/dRH ≈ Ws(Tdb).
-    double slope = ws1 * (2501 + 1.86 * td - wb.hc);
+    // The chord to saturated air, where it can be formed (just below the boiling point air of RH
+    // 1 holds no dry air; there the first slope is the ideal-gas one, dW/dRH·(h_v(Tdb) − hc(Twb))
+    // with dW/dRH ≈ Ws(Tdb)).
+    double slope;
+    const double b1 = balance(1.0);
+    if (failed) {
+        failed = false;
+        const double ws1 = memo.HumidityRatioAtTdb(air, 1.0);
+        const double td = tdbK - units::kZeroCelsiusK;
+        slope = (Usable(ws1) ? ws1 : 1.0) * (2501 + 1.86 * td - wb.hc);
+    } else {
+        // Saturated air at Tdb already meets or exceeds the balance: Twb lies on the step of the
+        // wet bulb at 273.15 K (ice below, water above), which the wet bulb of RH below 1 jumps
+        // over, and RH 1 is its limit.
+        if (!(b1 > 0.0))
+            return Result(1.0);
+        slope = b1 - ba;
+    }
     double rb = kNaN, bb = kNaN;
     for (int pass = 0; pass < 2 * kMaxRootPasses; ++pass) {
         double next = ra - ba / slope;
@@ -456,7 +517,7 @@ Outcome RHFromDewPointImpl(MoistAir& air, double tdbK, double tdpK, double pMPa,
         return Result(NOT_COMPUTED);
     if (tdbK - tdpK <= kSaturatedMargin)
         return Result(1.0);
-    const double fpsDp = SaturatedVapourPressure(air, tdpK, pMPa);
+    const double fpsDp = SaturatedVapourAt(air, tdpK, pMPa).fps;
     const double fDb = memo.EnhancementFactorAtTdb(air);
     double psDb = memo.SaturationPressureAtTdb(air);
     if (std::isnan(fpsDp) || !Usable(fDb) || !Usable(psDb))
@@ -464,6 +525,10 @@ Outcome RHFromDewPointImpl(MoistAir& air, double tdbK, double tdpK, double pMPa,
     const double p = 1e6 * pMPa;
     if (std::fabs(p - psDb) < 0.001)
         psDb = p;
+    // Just below 273.15 K the enhancement factor is that over ice, a little higher than that over
+    // water at 273.15 K and above: a dew point within that step below Tdb has no RH below 1
+    // exactly, and it is the dew point of RH 1 in the limit (the dew point of RH below 1 jumps
+    // down past it).
     return Result(std::min(1.0, fpsDp / (fDb * psDb)));
 }
 

@@ -186,31 +186,51 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
 
     // ln f of Hyland & Wexler (1983), the moist-air paper: the Poynting term of the condensed
     // phase, Henry's law for the dissolved air, and the second and third virial terms of the
-    // mixture. As a function of the dry-air mole fraction x of saturated air the virial terms are
-    // a polynomial K0 + K2·x² + K3·x³ + K4·x⁴ (the fifteen terms of the equation expanded in x;
-    // there is no linear term), so L(x) = K0 + ln(1 − k·p·x) + K2·x² + K3·x³ + K4·x⁴.
+    // mixture, as a function L(x) of the dry-air mole fraction x of saturated air. L is
+    // evaluated term by term as the equation is written: its factors (1 − x), (1 − 3x), …
+    // nearly vanish in dry states, and an expanded form would lose digits there. Its derivative
+    // dL/dx, which only steers Newton's method, is the expanded form
+    // −k·p/(1 − k·p·x) + 2·K2·x + 3·K3·x² + 4·K4·x³.
     const double rt = kR * tK;
     const double rt2 = rt * rt;
     const double p2 = p * p;
     const double ps2 = ps * ps;
     const double qB = p / rt;   // factor of the second-virial terms
     const double qC = p2 / rt2; // factor of the third-virial terms
-    const double baa = v.baa, baw = v.baw, bww = v.bww;
-    const double caaa = v.caaa, caaw = v.caaw, caww = v.caww, cwww = v.cwww;
-    const double baaBww = baa * bww, baaBaw = baa * baw, bwwBaw = bww * baw;
-    const double baa2 = baa * baa, baw2 = baw * baw, bww2 = bww * bww;
+    const double baaBww = v.baa * v.bww, baaBaw = v.baa * v.baw, bwwBaw = v.bww * v.baw;
+    const double baa2 = v.baa * v.baa, baw2 = v.baw * v.baw, bww2 = v.bww * v.bww;
+    const double k2 = qB * (v.baa - 2 * v.baw + v.bww) + qC * (1.5 * v.caaw - 3 * v.caww + 1.5 * v.cwww - baaBww +
+                                                            6 * bwwBaw - 2 * baw2 - 3 * bww2);
+    const double k3 = qC * (v.caaa - 3 * v.caaw + 3 * v.caww - v.cwww + 4 * baaBww - 4 * baaBaw - 12 * bwwBaw +
+                            8 * baw2 + 4 * bww2);
+    const double k4 = qC * (-3 * baaBww + 6 * baaBaw + 6 * bwwBaw - 1.5 * baa2 - 6 * baw2 - 1.5 * bww2);
     // Poynting term of the compressible condensed phase; it does not depend on the mole fraction.
     const double poynting = vc * ((1 + kappa * ps) * (p - ps) - 0.5 * kappa * (p2 - ps2)) / rt;
-    const double k0 = poynting - (p - ps) * bww / rt + 0.5 * (ps2 / rt2) * (cwww - bww2) +
-                      0.5 * qC * (bww2 - cwww);
-    const double k2 = qB * (baa - 2 * baw + bww) + qC * (1.5 * caaw - 3 * caww + 1.5 * cwww - baaBww +
-                                                          6 * bwwBaw - 2 * baw2 - 3 * bww2);
-    const double k3 = qC * (caaa - 3 * caaw + 3 * caww - cwww + 4 * baaBww - 4 * baaBaw - 12 * bwwBaw +
-                            8 * baw2 + 4 * bww2);
-    const double k4 =
-        qC * (-3 * baaBww + 6 * baaBaw + 6 * bwwBaw - 1.5 * baa2 - 6 * baw2 - 1.5 * bww2);
     const double kp = k * p; // Henry's law: no air dissolves in ice (k = 0)
     const double psOverP = ps / p;
+    const auto lnEnhancement = [&](double x) {
+        const double x2 = x * x;
+        const double x3 = x2 * x;
+        const double x4 = x3 * x;
+        const double omx = 1 - x;
+        double lnf = poynting;
+        if (k != 0.0)
+            lnf += std::log(1 - k * x * p);
+        lnf += x2 * p * v.baa / rt;
+        lnf -= 2 * x2 * p * v.baw / rt;
+        lnf -= (p - ps - x2 * p) * v.bww / rt;
+        lnf += x3 * p2 * v.caaa / rt2;
+        lnf += 3 * x2 * (1 - 2 * x) * p2 * v.caaw / (2 * rt2);
+        lnf -= 3 * x2 * omx * p2 * v.caww / rt2;
+        lnf -= ((1 + 2 * x) * (omx * omx) * p2 - ps2) * v.cwww / (2 * rt2);
+        lnf -= x2 * (1 - 3 * x) * omx * p2 * v.baa * v.bww / rt2;
+        lnf -= 2 * x3 * (2 - 3 * x) * p2 * v.baa * v.baw / rt2;
+        lnf += 6 * x2 * (omx * omx) * p2 * v.bww * v.baw / rt2;
+        lnf -= 3 * x4 * p2 * (v.baa * v.baa) / (2 * rt2);
+        lnf -= 2 * x2 * omx * (1 - 3 * x) * p2 * (v.baw * v.baw) / rt2;
+        lnf -= (ps2 - (1 + 3 * x) * (omx * omx * omx) * p2) * (v.bww * v.bww) / (2 * rt2);
+        return lnf;
+    };
 
     // x is the mole fraction of dry air in saturated moist air; NaN fails the test too.
     if (!((p - ps) / p >= 0.0))
@@ -221,13 +241,10 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
         const double x = (p - f * ps) / p;
         if (!(x <= 1.0))
             return NOT_COMPUTED;
-        const double x2 = x * x;
-        double lnf = k0 + x2 * (k2 + x * (k3 + x * k4));
+        const double lnf = lnEnhancement(x);
         double dlnf = x * (2 * k2 + x * (3 * k3 + x * 4 * k4)); // dL/dx
-        if (kp != 0.0) {
-            lnf += std::log(1 - kp * x);
+        if (kp != 0.0)
             dlnf -= kp / (1 - kp * x);
-        }
         // R(y) = y − L(x(y)), dx/dy = −f·ps/p.
         const double rho = dlnf * f * psOverP;
         const double dy = -(y - lnf) / (1 + rho);
