@@ -28,7 +28,7 @@ def job(n):
     chunks = max(1, n // 50)
     tdb = da.from_array(rng.uniform(-20.0, 45.0, n), chunks=chunks)
     rh = da.from_array(rng.uniform(5.0, 95.0, n), chunks=chunks)
-    result = tavrel.dask.states(Tdb=tdb, RH=rh, P="1.01325bar", units={"Tdb": "C"})
+    result = tavrel.dask.states(Tdb=tdb, RH=rh, P="1.01325bar", units={"Tdb": "C", "RH": "%"})
     return [da.nansum(result[s]) for s in tavrel.SYMBOLS] + [result["code"].sum()]
 
 

@@ -28,7 +28,7 @@ namespace py = pybind11;
 namespace {
 
 constexpr double kAtm = 0.101325; // MPa
-constexpr double kRH = 50.0;      // percent
+constexpr double kRH = 50.0;      // percent, as the solver takes it
 constexpr std::size_t kStates = 20'000;
 constexpr std::size_t kScalingStates = 960'000;
 
@@ -64,7 +64,8 @@ py::object States(const py::array_t<double>& tdb, unsigned threads) {
     using namespace py::literals;
     // Kept for the whole run, never destroyed: the interpreter ends before static objects do.
     static const py::object* states = new py::object(py::module_::import("tavrel").attr("states"));
-    return (*states)("Tdb"_a = tdb, "RH"_a = kRH, "P"_a = kAtm, "threads"_a = threads);
+    // Python takes a relative humidity without a unit as a fraction, as it gives it.
+    return (*states)("Tdb"_a = tdb, "RH"_a = kRH / 100.0, "P"_a = kAtm, "threads"_a = threads);
 }
 
 void ArrayCall(benchmark::State& state, bool rejected) {

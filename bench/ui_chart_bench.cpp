@@ -2,8 +2,8 @@
 // pressure changed (new line families), each the view's own paint at 900 x 640 pixels.
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirCalculator.h"
+#include "quantities/ChartCurves.h"
 #include "ui/CChartView.h"
-#include "ui/ChartCurves.h"
 
 #include <benchmark/benchmark.h>
 

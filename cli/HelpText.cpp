@@ -1,9 +1,9 @@
 #include "cli/TavrelCalc.h"
 
-#include "cli/StateInput.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/SolverTable.h"
 #include "engine/StandardAtmosphere.h"
+#include "quantities/StateInput.h"
 
 #include <string>
 
@@ -19,7 +19,7 @@ std::string PropertyRanges() {
     MoistAirCalculator calculator;
     constexpr double kAtm = atmosphere::kStandardPressureMPa;
     std::string lines;
-    using cli::InputUnit;
+    using quantities::InputUnit;
     const struct {
         InputQuantity q;
         InputUnit si, english;
@@ -27,8 +27,8 @@ std::string PropertyRanges() {
                 {InputQuantity::s, InputUnit::KJPerKgK, InputUnit::BtuPerLbF},
                 {InputQuantity::v, InputUnit::M3PerKg, InputUnit::Ft3PerLb}};
     for (const auto& row : rows) {
-        std::string si = cli::RangeText(calculator, row.q, row.si, kAtm);
-        std::string english = cli::RangeText(calculator, row.q, row.english, kAtm);
+        std::string si = quantities::RangeText(calculator, row.q, row.si, kAtm);
+        std::string english = quantities::RangeText(calculator, row.q, row.english, kAtm);
         for (std::string* t : {&si, &english})
             t->erase(t->find(" at this pressure"));
         lines += std::string("    ") + InputInfo(row.q).symbol + "  " + si + "  (" + english + ")\n";
@@ -141,9 +141,14 @@ Output
                      shows them); English is always °F and psi
   RH, W and the other fractions are plain numbers (RH as a fraction 0 to 1).
   A property that could not be determined (outside the range of a formulation, or a state whose
-  saturation pressure at Tdb exceeds P), or a stored value that is not a finite number, reads
+  vapour pressure would reach P), or a stored value that is not a finite number, reads
   RANGE in the table, is an empty field in CSV and
-  null in JSON. Only one condensed phase exists at Tdb: the table shows N/A for the saturated ice
+  null in JSON.
+  Above the boiling point at P (150 C at 1 atm) air is a gas mixture while its vapour pressure
+  stays below P: any pair with Tdb computes it. Saturated air cannot exist there, so Ws and DS
+  read N/A (empty in CSV, null in JSON) with a note on standard error, and RH is the vapour
+  pressure over the saturation pressure at Tdb (at most P/Ps); Twb and Tdp lie below the boiling
+  point. Only one condensed phase exists at Tdb: the table shows N/A for the saturated ice
   properties (Vi, Di, Hi, Si) from 0 °C (32 °F) up and for the saturated water properties (Vw, Dw,
   Hw, Sw) below; CSV, JSON and --raw give the record's own number there, 0 (not evaluated).
   Numbers are always written with a '.' decimal point, whatever the locale, and read so too
@@ -169,7 +174,7 @@ Batch
   system; --append files each state in its own list. The CSV output keeps the sections: the
   blank lines stay empty lines and the header is repeated, and each section's values are in its
   units (JSON: tell them by "line"). Those blank lines are no rows.
-  A state whose saturation pressure at Tdb exceeds P is not a failure: its row has empty fields
+  A state whose vapour pressure would reach P is not a failure: its row has empty fields
   for the properties that depend on the humidity. Every line after the header is a row: there is
   one output row per input row, in order, and any other blank line is a failed row ("the line is
   blank").
@@ -245,7 +250,7 @@ Processes
   entering dew point, cooling below the dew point, a mix in the fog region, and so on.
 
 Exit status
-  0  every state was computed (a state whose saturation pressure exceeds P included: its record
+  0  every state was computed (a state whose vapour pressure would reach P included: its record
      is printed with RANGE values and a note on standard error)
   1  a state or a batch row was rejected, a process has no solution, or a point file could not
      be read or written ("Unexpected file format." for a file that is not a point file, "Failed to

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/Processes.h"
+#include "quantities/ProcessArguments.h"
 
 #include <optional>
 #include <ostream>
@@ -18,11 +19,9 @@ bool IsProcessCommand(const std::vector<std::string>& args);
 /// messages to err; returns the exit status (0, 1 for a refused process or state, 2 for usage).
 int RunProcessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
-/// A flow with its unit ("0.3kg/s", "1.2m3/s", "4000m3/h", "500L/s", "2000cfm", "9000lb/h") in
-/// SI: dry-air mass in kg/s or volume in m³/s. On failure error says which units are taken.
-std::optional<AirFlow> ParseFlow(std::string_view text, std::string& error);
-
-/// The process by its keyword (mix, sensible, coil, evap, steam, load; case ignored).
-std::optional<ProcessKind> ProcessKindFromKeyword(std::string_view keyword);
+// The flows and the process keywords are read by the quantities layer (ParseFlow,
+// ProcessKindFromKeyword), which Python's tavrel.process shares.
+using quantities::ParseFlow;
+using quantities::ProcessKindFromKeyword;
 
 } // namespace cli

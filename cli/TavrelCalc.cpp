@@ -1,14 +1,14 @@
 #include "cli/TavrelCalc.h"
 
-#include "cli/Batch.h"
-#include "cli/FdStream.h"
-#include "cli/NumberText.h"
-#include "cli/Output.h"
-#include "cli/PointFileAccess.h"
 #include "cli/ProcessCommand.h"
-#include "cli/Solve.h"
-#include "cli/StateArguments.h"
-#include "cli/StateInput.h"
+#include "quantities/Batch.h"
+#include "quantities/FdStream.h"
+#include "quantities/NumberText.h"
+#include "quantities/Output.h"
+#include "quantities/PointFileAccess.h"
+#include "quantities/Solve.h"
+#include "quantities/StateArguments.h"
+#include "quantities/StateInput.h"
 
 #include <algorithm>
 #include <istream>
@@ -20,6 +20,7 @@
 namespace {
 
 using namespace cli;
+using namespace quantities;
 
 constexpr const char* kProgram = "tavrel-calc";
 constexpr long kReportedFailures = 10; // failed batch rows also listed on the error stream
@@ -143,7 +144,7 @@ InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool eng
                                 std::array<double, 3>& values) {
     std::string error;
     const auto layout =
-        cli::ParseStateArguments(std::span<const std::string>(inputs), english, values, error);
+        quantities::ParseStateArguments(std::span<const std::string>(inputs), english, values, error);
     if (!layout)
         throw UsageError(error);
     return *layout;
@@ -153,7 +154,7 @@ InputLayout ParseStateArguments(const std::vector<std::string>& inputs, bool eng
 std::string UndeterminedSymbols(const MoistAirProperties& r) {
     std::string list;
     for (const PropertyInfo& p : kProperties)
-        if (r[p.index] == NOT_COMPUTED) {
+        if (r[p.index] == NOT_COMPUTED && !IsNotApplicable(r, p.index)) {
             if (!list.empty())
                 list += ", ";
             list += p.symbol;
@@ -163,12 +164,15 @@ std::string UndeterminedSymbols(const MoistAirProperties& r) {
 
 void NoteUndetermined(std::ostream& err, const StateResult& result) {
     if (result.code == CALC_POINT_OUT_OF_RANGE)
-        err << kProgram << ": note: The point is out of the range! The saturation pressure at Tdb exceeds P; "
+        err << kProgram << ": note: The point is out of the range! Its vapour pressure would reach P or "
+            << "the saturation pressure at Tdb; "
             << "the properties that depend on the humidity read RANGE.\n";
     else if (HasUndeterminedValues(result.record))
         err << kProgram
             << ": note: not determined for this state (RANGE): " << UndeterminedSymbols(result.record)
             << '\n';
+    if (result.code != CALC_POINT_OUT_OF_RANGE && IsAboveSaturation(result.record))
+        err << kProgram << ": note: " << AboveSaturationNote() << '\n';
 }
 
 int RunSingleState(const CommandLine& cl, std::ostream& out, std::ostream& err) {

@@ -1,6 +1,6 @@
 // tavrel-calc: see TavrelCalc.h, or run tavrel-calc --help.
-#include "cli/FdStream.h"
 #include "cli/TavrelCalc.h"
+#include "quantities/FdStream.h"
 
 #include <cerrno>
 #include <cstring>
@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     // Text is read and written in large blocks straight on the descriptors, which keep the
     // system's reason when a read or write fails; C stdio is not used.
     std::ios::sync_with_stdio(false);
-    cli::FdInBuf inBuf(STDIN_FILENO);
-    cli::FdOutBuf outBuf(STDOUT_FILENO);
+    quantities::FdInBuf inBuf(STDIN_FILENO);
+    quantities::FdOutBuf outBuf(STDOUT_FILENO);
     std::istream in(&inBuf);
     std::ostream out(&outBuf);
     int status = RunTavrelCalc(argc, argv, in, out, std::cerr, isatty(STDERR_FILENO) == 1);

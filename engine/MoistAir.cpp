@@ -107,7 +107,8 @@ double MoistAir::EnthalpyAtVolumeWith(double tK, double vm, const hw::VirialDeri
     return EnthalpyWith(*this, tK, vm, d);
 }
 
-double MoistAir::EntropyAtVolumeWith(double tK, double pMPa, double vm, const hw::VirialDerivatives& d) const {
+double MoistAir::EntropyAtVolumeWith(double tK, double pMPa, double vm,
+                                     const hw::VirialDerivatives& d) const {
     return EntropyWith(*this, tK, pMPa, vm, d);
 }
 

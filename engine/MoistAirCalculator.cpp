@@ -5,6 +5,7 @@
 
 #include "engine/HylandWexlerCoefficients.h"
 #include "engine/MoistAirIterations.h"
+#include "engine/SuperheatedAir.h"
 #include "engine/UnitConversion.h"
 
 namespace {
@@ -153,14 +154,19 @@ bool MoistAirCalculator::EvaluateMixture(MoistAirProperties& r, bool bad, Iterat
             r.DS = r.W / r.Ws;
     }
 
-    // The saturated phases at Tdb, each evaluated once for its three properties.
-    const StateParts parts{mix, r.Tdb < units::kZeroCelsiusK ? m_water.IceAt(r.Tdb) : m_water.WaterAt(r.Tdb),
-                           m_water.VaporAt(r.Tdb)};
-    EvaluateVolumes(r.Tdb, r.RH, r.P, r, humidityBad, &parts);
-    EvaluateDensities(r, humidityBad);
-    EvaluateEnthalpies(r.Tdb, r.RH, r.P, r, humidityBad, &parts);
-    EvaluateEntropies(r.Tdb, r.RH, r.P, r, humidityBad, &parts);
+    EvaluateSteps(r.Tdb, r.RH, r.P, r, humidityBad, mix);
     return true;
+}
+
+void MoistAirCalculator::EvaluateSteps(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
+                                       const iterations::MixtureProperties& mix) {
+    // The saturated phases at Tdb, each evaluated once for its three properties.
+    const StateParts parts{mix, tdbK < units::kZeroCelsiusK ? m_water.IceAt(tdbK) : m_water.WaterAt(tdbK),
+                           m_water.VaporAt(tdbK)};
+    EvaluateVolumes(tdbK, rh, pMPa, r, bad, &parts);
+    EvaluateDensities(r, bad);
+    EvaluateEnthalpies(tdbK, rh, pMPa, r, bad, &parts);
+    EvaluateEntropies(tdbK, rh, pMPa, r, bad, &parts);
 }
 
 void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r,
@@ -270,10 +276,9 @@ bool MoistAirCalculator::CheckInputs(double tdbK, bool secondInRange, double pMP
         code = CALC_ARG3_OUT_OF_RANGE;
         return false;
     }
-    if (!IsPointInRange(tdbK, pMPa)) {
-        code = CALC_POINT_OUT_OF_RANGE;
-        bad = true;
-    }
+    // A Tdb at which saturated air cannot exist at P is not refused here: the solvers take such a
+    // state from its humidity (SolveAboveSaturation), with code 4 only where it cannot exist.
+    bad = false;
     return true;
 }
 
@@ -294,6 +299,9 @@ bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, Mois
     bool bad = false;
     if (!CheckInputs(tdb, IsPercentInRange(rhPercent), p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::RH, rhPercent * units::kPercentToFraction, tdb, p, r, code,
+                                    english);
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -318,6 +326,8 @@ bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirP
     bool bad = false;
     if (!CheckInputs(tdb, IsTemperatureInRange(twb) && twb <= tdb, p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::Twb, twb, tdb, p, r, code, english);
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -342,6 +352,8 @@ bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirP
     bool bad = false;
     if (!CheckInputs(tdb, IsTemperatureInRange(tdp) && tdp <= tdb, p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::Tdp, tdp, tdb, p, r, code, english);
 
     IterationMemo memo(tdb, p);
     r.Tdb = tdb;
@@ -365,6 +377,8 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
     bool bad = false;
     if (!CheckInputs(tdb, IsFractionInRange(w), p, code, bad))
         return false;
+    if (!superheated::CanSaturate(m_moistAir, tdb, p))
+        return SolveAboveSaturation(InputQuantity::W, w, tdb, p, r, code, english);
 
     // The given W is not stored: the mixture evaluation forms the record's W from the RH found.
     IterationMemo memo(tdb, p);

@@ -77,6 +77,10 @@ public:
 
     /// True when the saturation pressure at Tdb (K) does not exceed P (MPa).
     bool IsPointInRange(double tdbK, double pMPa) const;
+    /// True when saturated moist air exists at Tdb (K) and P (MPa). Where it does not (at and above
+    /// the boiling point) a state is still computed from its humidity: its RH is xw·P/Ps and its
+    /// Ws and DS are NOT_COMPUTED, as they do not apply (IsNotApplicable).
+    bool CanSaturate(double tdbK, double pMPa) const;
 
     /// Whole-record conversions in place; NOT_COMPUTED stays NOT_COMPUTED. Return the record.
     MoistAirProperties& ConvertSIToEnglish(MoistAirProperties& r) const;
@@ -84,8 +88,8 @@ public:
 
 private:
     // The checks every solver makes before computing: Tdb (code 1), the second input (code 2; its
-    // test passed in as secondInRange), P (code 3), false at the first failure; then the state as a
-    // whole (code 4 and bad set, the calculation goes on).
+    // test passed in as secondInRange), P (code 3), false at the first failure. bad comes back
+    // false: a state above saturation is taken by SolveAboveSaturation.
     bool CheckInputs(double tdbK, bool secondInRange, double pMPa, int& code, bool& bad) const;
     // Completes the record and, for an English caller, converts it. Returns true.
     bool FinishSolve(MoistAirProperties& r, bool bad, IterationMemo& memo, bool english);
@@ -96,6 +100,10 @@ private:
     // What the steps share, evaluated once for the state: the moist air's volume, enthalpy and
     // entropy, and those of the condensed phase and of the vapour at Tdb.
     struct StateParts;
+    // Volumes, densities, enthalpies and entropies of the record with the moist air's volume,
+    // enthalpy and entropy (mix) already evaluated.
+    void EvaluateSteps(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
+                       const iterations::MixtureProperties& mix);
     // The steps with the parts already evaluated, or evaluated here when parts is null.
     void EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
                          const StateParts* parts);
@@ -111,6 +119,18 @@ private:
     // Twb or Tdp (else NOT_COMPUTED) is stored instead of the one the iterations would find.
     bool CompleteState(double tdbK, double rh, double pMPa, double givenTwb, double givenTdp,
                        MoistAirProperties& r, bool english);
+
+    // States at a Tdb where saturated air cannot exist at P (at and above the boiling point): the
+    // second input (SI; RH as a fraction) fixes the vapour mole fraction. Code 4 (a bad point, as
+    // IsPointInRange's) for a state whose vapour pressure would reach P or Ps, code 2 for an h, s, v
+    // or Twb that no humidity at Tdb gives. Returns as the solvers do.
+    bool SolveAboveSaturation(InputQuantity q2, double x2, double tdbK, double pMPa, MoistAirProperties& r,
+                              int& code, bool english);
+    // Completes the record of the state (Tdb, xw, P) that cannot be saturated: RH = xw·P/Ps, Ws and
+    // DS NOT_COMPUTED (they do not apply), the wet bulb and the dew point where saturated air
+    // exists. A given Twb or Tdp (else NOT_COMPUTED) is stored as given.
+    bool CompleteAboveSaturation(double tdbK, double xw, double pMPa, double givenTwb, double givenTdp,
+                                 MoistAirProperties& r, bool english);
 
     DryAir m_dryAir;
     WaterSubstance m_water;

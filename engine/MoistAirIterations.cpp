@@ -144,8 +144,8 @@ SaturatedVapour SaturatedVapourAt(MoistAir& air, double tK, double pMPa) {
     const double ps = air.SaturationPressure(tK);
     if (!Usable(ps))
         return {};
-    const double f =
-        EnhancementFactorWith(tK, pMPa, hw::VirialCoefficientsAt(tK), ps, hw::EnhancementPressure::OfMoistAir);
+    const double f = EnhancementFactorWith(tK, pMPa, hw::VirialCoefficientsAt(tK), ps,
+                                           hw::EnhancementPressure::OfMoistAir);
     if (!Usable(f))
         return {};
     const double p = 1e6 * pMPa;
@@ -167,7 +167,8 @@ constexpr int kBisections = 80;
 /// condensed phase of the enhancement factor and of the wet bulb) and 273.16 K (the saturation
 /// pressure).
 bool SameBranches(double a, double b) {
-    return (a < units::kZeroCelsiusK) == (b < units::kZeroCelsiusK) && (a < hw::kTriplePoint) == (b < hw::kTriplePoint);
+    return (a < units::kZeroCelsiusK) == (b < units::kZeroCelsiusK) &&
+           (a < hw::kTriplePoint) == (b < hw::kTriplePoint);
 }
 
 // ---- Dew point ----------------------------------------------------------------------------
@@ -415,8 +416,9 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
         if (search.failed)
             return Failure();
         if (g0 <= 0.0)
-            twb = g0 == 0.0 ? units::kZeroCelsiusK
-                            : search.Solve(units::kZeroCelsiusK, tdbK, std::max(start, units::kZeroCelsiusK), fDb);
+            twb = g0 == 0.0
+                      ? units::kZeroCelsiusK
+                      : search.Solve(units::kZeroCelsiusK, tdbK, std::max(start, units::kZeroCelsiusK), fDb);
         if (search.failed)
             return Failure();
     }
@@ -626,8 +628,9 @@ double HumidityRatioFrom(double psPa, double f, double rh, double pMPa) {
 MixtureProperties MixtureAt(MoistAir& air, double tK, double rh, double pMPa) {
     const double ps = air.SaturationPressure(tK);
     const hw::VirialSet v = hw::VirialSetAt(tK);
-    const double f = ps == NOT_COMPUTED ? NOT_COMPUTED
-                                        : EnhancementFactorWith(tK, pMPa, v.c, ps, hw::EnhancementPressure::OfMoistAir);
+    const double f = ps == NOT_COMPUTED
+                         ? NOT_COMPUTED
+                         : EnhancementFactorWith(tK, pMPa, v.c, ps, hw::EnhancementPressure::OfMoistAir);
     return MixtureWith(air, tK, rh, pMPa, ps, f, v);
 }
 
@@ -649,8 +652,9 @@ SaturatedState EvaluateSaturatedState(MoistAir& air, double tK, double pMPa) {
     s.tK = tK;
     const double ps = air.SaturationPressure(tK);
     const hw::VirialSet v = hw::VirialSetAt(tK);
-    const double f = ps == NOT_COMPUTED ? NOT_COMPUTED
-                                        : EnhancementFactorWith(tK, pMPa, v.c, ps, hw::EnhancementPressure::OfMoistAir);
+    const double f = ps == NOT_COMPUTED
+                         ? NOT_COMPUTED
+                         : EnhancementFactorWith(tK, pMPa, v.c, ps, hw::EnhancementPressure::OfMoistAir);
     const double vm = air.MolarVolumeFrom(tK, 1.0, pMPa, ps, f, v.c);
     s.h = air.EnthalpyAtVolumeWith(tK, vm, v.d);
     s.ws = HumidityRatioFrom(ps, f, 1.0, pMPa);

@@ -626,16 +626,9 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     Search search(m_moistAir, p);
     if (q1 == Q::Tdb) {
         const double tdb = x1;
-        if (!IsPointInRange(tdb, p)) {
-            // As for the other solvers with Tdb: the state is out of range, the given h, s or v
-            // cannot be turned into a humidity, and the humidity-dependent values are missing.
-            code = CALC_POINT_OUT_OF_RANGE;
-            IterationMemo memo(tdb, p);
-            r.Tdb = tdb;
-            r.P = p;
-            r.RH = r.Twb = r.Tdp = NOT_COMPUTED;
-            return FinishSolve(r, true, memo, english);
-        }
+        // Where saturated air cannot exist at Tdb the given h, s or v fixes the vapour content.
+        if (!CanSaturate(tdb, p))
+            return SolveAboveSaturation(q2, x2, tdb, p, r, code, english);
         const Line line{LineKind::FixedTdb, tdb, q2, 0.0, 1.0, kRHTolerance};
         const iterations::MixtureProperties dry = search.Mixture(tdb, 0.0);
         const iterations::MixtureProperties saturated = search.Mixture(tdb, 1.0);

@@ -197,6 +197,14 @@ constexpr const PropertyInfo& PropertyAt(int index) {
     return kProperties[static_cast<std::size_t>(index - 1)];
 }
 
+/// True when the property has no meaning for the state of the record (either unit system): the
+/// saturation humidity ratio Ws and the degree of saturation DS of air whose dry-bulb temperature
+/// lies where saturated air cannot exist at its pressure (at and above the boiling point). The
+/// solvers leave both NOT_COMPUTED there while W is determined; the tables show "N/A".
+constexpr bool IsNotApplicable(const MoistAirProperties& r, int index) {
+    return (index == 13 || index == 14) && IsComputed(r.W) && !IsComputed(r.Ws);
+}
+
 /// The 14 properties stored in a point file and listed in the output tables, as record indices.
 inline constexpr std::array<int, 14> kMainPropertyIndices = {1,  2,  3,  4,  12, 15, 16,
                                                              20, 21, 25, 26, 30, 31, 35};

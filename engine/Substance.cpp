@@ -199,10 +199,10 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
     const double qC = p2 / rt2; // factor of the third-virial terms
     const double baaBww = v.baa * v.bww, baaBaw = v.baa * v.baw, bwwBaw = v.bww * v.baw;
     const double baa2 = v.baa * v.baa, baw2 = v.baw * v.baw, bww2 = v.bww * v.bww;
-    const double k2 = qB * (v.baa - 2 * v.baw + v.bww) + qC * (1.5 * v.caaw - 3 * v.caww + 1.5 * v.cwww - baaBww +
-                                                            6 * bwwBaw - 2 * baw2 - 3 * bww2);
-    const double k3 = qC * (v.caaa - 3 * v.caaw + 3 * v.caww - v.cwww + 4 * baaBww - 4 * baaBaw - 12 * bwwBaw +
-                            8 * baw2 + 4 * bww2);
+    const double k2 = qB * (v.baa - 2 * v.baw + v.bww) + qC * (1.5 * v.caaw - 3 * v.caww + 1.5 * v.cwww -
+                                                               baaBww + 6 * bwwBaw - 2 * baw2 - 3 * bww2);
+    const double k3 = qC * (v.caaa - 3 * v.caaw + 3 * v.caww - v.cwww + 4 * baaBww - 4 * baaBaw -
+                            12 * bwwBaw + 8 * baw2 + 4 * bww2);
     const double k4 = qC * (-3 * baaBww + 6 * baaBaw + 6 * bwwBaw - 1.5 * baa2 - 6 * baw2 - 1.5 * bww2);
     // Poynting term of the compressible condensed phase; it does not depend on the mole fraction.
     const double poynting = vc * ((1 + kappa * ps) * (p - ps) - 0.5 * kappa * (p2 - ps2)) / rt;

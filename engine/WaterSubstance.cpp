@@ -169,7 +169,8 @@ SaturatedPhase WaterSubstance::WaterAt(double tK) const {
         entropy = Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT + u;
     } else {
         const double d = tK - kWaterPieceHigh;
-        entropy = Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT - 2.02367e-9 * (d * d * d) + u;
+        entropy =
+            Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT - 2.02367e-9 * (d * d * d) + u;
     }
     return {v, enthalpy, entropy};
 }
@@ -187,7 +188,8 @@ SaturatedPhase WaterSubstance::VaporAt(double tK) const {
     return {1000 * kWaterVaporGasConstant * tK * (1 + bPrime * ps + cPrime * (ps * ps)) / ps,
             Polynomial(kVaporEnthalpy, tK) -
                 kWaterVaporGasConstant * (tK * tK) * (ps * bPrimeDT + 0.5 * (ps * ps) * cPrimeDT),
-            Polynomial(kVaporEntropy, tK) + kVaporEntropyLog * std::log(tK) - kWaterVaporGasConstant * std::log(ps) -
+            Polynomial(kVaporEntropy, tK) + kVaporEntropyLog * std::log(tK) -
+                kWaterVaporGasConstant * std::log(ps) -
                 kWaterVaporGasConstant * ps * (bPrime + tK * bPrimeDT) -
                 0.5 * kWaterVaporGasConstant * (ps * ps) * (cPrime + tK * cPrimeDT)};
 }

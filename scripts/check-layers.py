@@ -33,14 +33,16 @@ ALLOWED = {
     "engine": {"std"},
     "platform/core": {"std", "posix"},
     "doc": {"std", "engine", "platform/core"},
-    # The command line asks the system whether it writes to a terminal and how many processors
-    # it may use.
-    "cli": {"std", "posix", "engine", "doc", "platform/core"},
+    # Between the engine and the fronts: values with units, texts, CSV and JSON, the batch. It asks
+    # the system whether it writes to a terminal and how many processors it may use.
+    "quantities": {"std", "posix", "engine", "doc", "platform/core"},
+    # tavrel-calc's own front: options, help, main. Nobody includes it.
+    "cli": {"std", "posix", "quantities", "engine", "doc", "platform/core"},
     "res": {"std", "qt:Core", "qt:Gui"},
     "platform": {"std", "platform/core", "res"} | QT_WIDGETS,
-    "ui": {"std", "posix", "engine", "platform/core", "doc", "cli", "res", "platform"} | QT_WIDGETS,
-    # The Python module: the engine, the point file and the command line's parsing, never Qt.
-    "python": {"std", "posix", "engine", "platform/core", "doc", "cli", "pybind11"},
+    "ui": {"std", "posix", "engine", "platform/core", "doc", "quantities", "res", "platform"} | QT_WIDGETS,
+    # The Python module: the engine, the point file and the quantities layer's parsing, never Qt.
+    "python": {"std", "posix", "engine", "platform/core", "doc", "quantities", "pybind11"},
 }
 LAYERS = list(ALLOWED)
 
@@ -50,13 +52,17 @@ TEST_FRAMEWORK = {"gtest", "posix"}
 for layer in LAYERS:
     ALLOWED["tests/" + layer] = ALLOWED[layer] | {layer, "tests/" + layer} | TEST_FRAMEWORK
 ALLOWED["tests/fuzz"] = ALLOWED["doc"] | {"doc", "tests/fuzz"}
+# tavrel-calc's tests share the text splitting and the JSON reader of the quantities layer's tests.
+ALLOWED["tests/cli"] = ALLOWED["tests/cli"] | {"tests/quantities"}
+# The process texts are tested on the process inputs of the engine's tests.
+ALLOWED["tests/quantities"] = ALLOWED["tests/quantities"] | {"tests/engine"}
 # The point file's tests share the temporary folder of the framework core's tests.
 ALLOWED["tests/doc"] = ALLOWED["tests/doc"] | {"tests/platform"}
 # Benchmarks may also use the window tests' support (the input page's small host window).
-ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "bench", "benchmark", "tests/ui", "pybind11"}
+ALLOWED["bench"] = ALLOWED["ui"] | {"ui", "cli", "bench", "benchmark", "tests/ui", "pybind11"}
 ALLOWED["res/tools"] = ALLOWED["res"] | {"res"}
 
-SOURCE_DIRS = ["engine", "platform", "doc", "cli", "res", "ui", "python", "tests", "bench"]
+SOURCE_DIRS = ["engine", "platform", "doc", "quantities", "cli", "res", "ui", "python", "tests", "bench"]
 
 STD_CXX = set("""
 algorithm any array atomic barrier bit bitset cassert cctype cerrno cfenv cfloat charconv chrono

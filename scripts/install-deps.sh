@@ -12,6 +12,7 @@ packages=(
   clang libclang-rt-14-dev clang-format
   python3
   python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
+  python3-xarray python3-setuptools python3-wheel python3-venv python3-pip
 )
 
 missing=()

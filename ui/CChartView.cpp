@@ -127,12 +127,16 @@ void CChartView::OnUpdate(CView*, long, CObject*) {
     Changed();
 }
 
+// A new document starts at the default range, an opened one shows all its points: a range the
+// user chose for the points before means nothing for these.
 void CChartView::OnDocumentNew() {
     Changed();
+    ResetRange();
 }
 
 void CChartView::OnDocumentOpened() {
     Changed();
+    FitToPoints();
 }
 
 // ---- Settings and range ---------------------------------------------------------------------

@@ -52,8 +52,8 @@ CExportPointsDlg::CExportPointsDlg(const QString& currentList, QWidget* parent) 
     layout->addWidget(buttons);
 }
 
-cli::PointListCsvStyle CExportPointsDlg::Style(bool english) const {
-    cli::PointListCsvStyle style;
+quantities::PointListCsvStyle CExportPointsDlg::Style(bool english) const {
+    quantities::PointListCsvStyle style;
     style.digits = m_fullPrecision->isChecked() ? 17 : 6;
     style.decimalComma = m_decimalComma->isChecked();
     style.byteOrderMark = m_byteOrderMark->isChecked();

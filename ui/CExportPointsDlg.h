@@ -2,7 +2,7 @@
 // commas, or decimal comma and semicolons; a byte-order mark only on request).
 #pragma once
 
-#include "cli/Output.h"
+#include "quantities/Output.h"
 
 #include <QDialog>
 
@@ -17,7 +17,7 @@ public:
     CExportPointsDlg(const QString& currentList, QWidget* parent = nullptr);
 
     /// The choices as the writer takes them; `english` tells which list the current one is.
-    cli::PointListCsvStyle Style(bool english) const;
+    quantities::PointListCsvStyle Style(bool english) const;
 
     QRadioButton* m_currentList = nullptr;
     QRadioButton* m_bothLists = nullptr;

@@ -1,11 +1,12 @@
 #include "ui/CMainFrame.h"
 
-#include "cli/Output.h"
 #include "doc/CTavrelDoc.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CHyperLink.h"
+#include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
 #include "platform/core/SafeFile.h"
+#include "quantities/Output.h"
 #include "res/Images.h"
 #include "res/ResourceData.h"
 #include "res/Strings.h"
@@ -38,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
@@ -64,10 +66,13 @@ CMainFrame::CsvFileHook g_csvFileHook;
 CMainFrame::DialogHook g_dialogHook;
 CMainFrame::ProgressHook g_progressHook;
 
-// An input of the window whose own typing can be undone or redone (Ctrl+Z there means that).
-QLineEdit* FocusedTextInput(const QWidget* frame) {
-    auto* edit = qobject_cast<QLineEdit*>(QApplication::focusWidget());
-    return edit != nullptr && edit->window() == frame && !edit->isReadOnly() ? edit : nullptr;
+// The input of the window that has the keys (or had them before a menu took them), when it is
+// a text field: Undo and Redo undo its typing while it holds typing not yet calculated. The menu
+// item and the key decide by the same control, so the item does what its text says.
+QLineEdit* TextInputWithKeys(const QPointer<QWidget>& keys, const QWidget* frame) {
+    auto* edit = qobject_cast<QLineEdit*>(keys.data());
+    return edit != nullptr && edit->window() == frame && edit->isVisible() && !edit->isReadOnly() ? edit
+                                                                                                  : nullptr;
 }
 
 // The menu text of Undo or Redo with what it would undo or redo: "&Undo Delete Points\tCtrl+Z".
@@ -93,6 +98,15 @@ QSize DefaultFrameSize() {
 
 // The output pane's height as the user last dragged it, in the profile.
 constexpr const char* kOutputPaneEntry = "Settings/OutputPaneHeight";
+
+// How long a note in the status bar stays (ms).
+constexpr int kStatusNoteMs = 8000;
+
+// "1 point imported", "1,000 points imported": digits grouped in threes, whatever the locale.
+QString ImportedText(std::size_t count) {
+    const QString number = QLocale(QLocale::English, QLocale::UnitedStates).toString(qulonglong(count));
+    return count == 1 ? QStringLiteral("1 point imported") : number + QStringLiteral(" points imported");
+}
 
 QSettings FrameProfile() {
     return QSettings(QString::fromLatin1(CTavrelApp::kRegistryKey),
@@ -149,17 +163,19 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
     m_history = new CPointHistory(m_doc, this);
     OnCommand(ID_EDIT_UNDO, &CMainFrame::OnEditUndo);
     OnUpdateCommand(ID_EDIT_UNDO, [this](CCmdUI* ui) {
-        const QLineEdit* edit = FocusedTextInput(this);
+        const QLineEdit* edit = TextInputWithKeys(m_keysWidget, this);
         const bool text = edit != nullptr && edit->isUndoAvailable();
         ui->Enable(text || m_history->Stack().canUndo());
-        ui->SetText(UndoMenuText("&Undo", text ? QString() : m_history->Stack().undoText(), "Ctrl+Z"));
+        ui->SetText(
+            UndoMenuText("&Undo", text ? QStringLiteral("Typing") : m_history->Stack().undoText(), "Ctrl+Z"));
     });
     OnCommand(ID_EDIT_REDO, &CMainFrame::OnEditRedo);
     OnUpdateCommand(ID_EDIT_REDO, [this](CCmdUI* ui) {
-        const QLineEdit* edit = FocusedTextInput(this);
+        const QLineEdit* edit = TextInputWithKeys(m_keysWidget, this);
         const bool text = edit != nullptr && edit->isRedoAvailable();
         ui->Enable(text || m_history->Stack().canRedo());
-        ui->SetText(UndoMenuText("&Redo", text ? QString() : m_history->Stack().redoText(), "Ctrl+Y"));
+        ui->SetText(
+            UndoMenuText("&Redo", text ? QStringLiteral("Typing") : m_history->Stack().redoText(), "Ctrl+Y"));
     });
     // The points of the output pane's current tab.
     OnCommand(ID_EDIT_CLEAR, [this] { m_outputView->OnDeletePoints(); });
@@ -186,6 +202,11 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
     connect(qApp, &QApplication::focusChanged, this, &CMainFrame::OnFocusChanged);
     qApp->installEventFilter(this);
     m_doc.onStateChanged = [this] { UpdateTitle(); };
+    // Ready for typing: the first input has the keys when the window comes up.
+    if (CNumericEdit* first = m_inputView->MainPage().Input(1)) {
+        first->setFocus(Qt::OtherFocusReason);
+        m_keysWidget = first;
+    }
     UpdateTitle();
     UpdateRecentFileMenu();
     m_commands->UpdateAll();
@@ -303,7 +324,16 @@ void CMainFrame::OnProcess(ProcessKind kind) {
     int rowB = 0;
     ProcessStartRows(kind == ProcessKind::Mixing || kind == ProcessKind::Load, english, rowA, rowB);
     CProcessDialog dialog(m_doc, kind, english, rowA, rowB, this);
-    dialog.exec();
+    const std::size_t before = m_doc.Points(dialog.IsEnglish()).GetCount();
+    if (dialog.exec() != QDialog::Accepted) {
+        return;
+    }
+    // The property table shows the leaving state, the point the process added (a load adds none).
+    const CPointList& points = m_doc.Points(dialog.IsEnglish());
+    if (points.GetCount() > before) {
+        m_inputView->MainPage().ShowState(points.GetAt(points.GetCount() - 1)->m_properties,
+                                          dialog.IsEnglish());
+    }
 }
 
 // The chart view sits in a dock on the right, beside the input and output views; the commands
@@ -551,6 +581,10 @@ void CMainFrame::UpdateTitle() {
     if (title.isEmpty()) {
         title = LoadString(AFX_IDS_UNTITLED);
     }
+    // A document with unsaved changes is marked, as desktop programs mark it: "*pts1.tvr - Tavrel".
+    if (m_doc.IsModified()) {
+        title.prepend(QLatin1Char('*'));
+    }
     setWindowTitle(title + QStringLiteral(" - ") + LoadString(AFX_IDS_APP_TITLE));
 }
 
@@ -563,7 +597,7 @@ bool CMainFrame::IsCommandEnabled(int id) const {
 }
 
 void CMainFrame::OnEditUndo() {
-    if (QLineEdit* edit = FocusedTextInput(this); edit != nullptr && edit->isUndoAvailable()) {
+    if (QLineEdit* edit = TextInputWithKeys(m_keysWidget, this); edit != nullptr && edit->isUndoAvailable()) {
         edit->undo();
         return;
     }
@@ -571,7 +605,7 @@ void CMainFrame::OnEditUndo() {
 }
 
 void CMainFrame::OnEditRedo() {
-    if (QLineEdit* edit = FocusedTextInput(this); edit != nullptr && edit->isRedoAvailable()) {
+    if (QLineEdit* edit = TextInputWithKeys(m_keysWidget, this); edit != nullptr && edit->isRedoAvailable()) {
         edit->redo();
         return;
     }
@@ -620,7 +654,7 @@ void CMainFrame::OnFileExportPoints() {
     if (RunDialog(&dialog) != QDialog::Accepted) {
         return;
     }
-    const cli::PointListCsvStyle style = dialog.Style(english);
+    const quantities::PointListCsvStyle style = dialog.Style(english);
     QString title = QString::fromStdString(m_doc.GetTitle());
     if (title.isEmpty()) {
         title = LoadString(AFX_IDS_UNTITLED);
@@ -631,7 +665,7 @@ void CMainFrame::OnFileExportPoints() {
     }
 }
 
-bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvStyle& style) {
+bool CMainFrame::ExportPointsFile(const QString& path, const quantities::PointListCsvStyle& style) {
     std::vector<const MoistAirProperties*> si;
     std::vector<const MoistAirProperties*> english;
     si.reserve(m_doc.m_siPoints.GetCount());
@@ -643,7 +677,7 @@ bool CMainFrame::ExportPointsFile(const QString& path, const cli::PointListCsvSt
         english.push_back(&point->m_properties);
     }
     std::ostringstream csv;
-    cli::WritePointListsCsv(csv, si, english, style);
+    quantities::WritePointListsCsv(csv, si, english, style);
     const std::string text = csv.str();
     // Written beside the target and renamed over it when complete: a failed export leaves an
     // existing file as it was. A FIFO or device is written into, never replaced.
@@ -739,6 +773,8 @@ bool CMainFrame::ImportStatesFile(const QString& path) {
     const bool onlyEnglish = import.si.empty();
     CPointHistory::ImportPoints(m_doc, std::move(import.si), std::move(import.english));
     m_outputView->m_tabs.SetCurTab(onlyEnglish ? 1 : 0);
+    // The import says how it ended: "1,000 points imported".
+    statusBar()->showMessage(ImportedText(good), kStatusNoteMs);
     return true;
 }
 
@@ -870,6 +906,11 @@ void CMainFrame::SetActiveView(CView* view) {
 void CMainFrame::OnFocusChanged(QWidget*, QWidget* now) {
     if (now == nullptr || now->window() != this) {
         return;
+    }
+    // The menu bar holds the keys only while its menus are used; the control before it still
+    // decides what Undo means.
+    if (qobject_cast<QMenuBar*>(now) == nullptr) {
+        m_keysWidget = now;
     }
     if (CView* view = ViewOf(now)) {
         SetActiveView(view);

@@ -26,7 +26,7 @@ class CTavrelView;
 class CView;
 class QDialog;
 class QMimeData;
-namespace cli {
+namespace quantities {
 struct PointListCsvStyle;
 }
 class QAction;
@@ -114,7 +114,7 @@ public:
     /// file is held in memory, and its points after it.
     static constexpr qint64 kMaxImportBytes = qint64{64} << 20;
     /// Writes the points as CSV (replacing the file only when complete); a failure is reported.
-    bool ExportPointsFile(const QString& path, const cli::PointListCsvStyle& style);
+    bool ExportPointsFile(const QString& path, const quantities::PointListCsvStyle& style);
     /// The point file (.tvr) or CSV file (.csv) a drag brings, or an empty string.
     static QString DroppedFile(const QMimeData* mime);
     /// A dropped file: a point file is opened (after the save question), a CSV file imported.
@@ -201,4 +201,5 @@ private:
     int m_outputPaneHeight = 0;
     bool m_outputPaneChosen = false; // dragged by the user (now or in an earlier session)
     bool m_focusReturnQueued = false;
+    QPointer<QWidget> m_keysWidget; // the control of this window that has (or last had) the keys
 };

@@ -9,6 +9,7 @@
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
+#include "quantities/Solve.h"
 #include "res/resource.h"
 #include "ui/CPointHistory.h"
 #include "ui/CPropertyView.h"
@@ -17,11 +18,13 @@
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSignalBlocker>
 #include <QStatusBar>
 #include <cmath>
+#include <functional>
 #include <new>
 
 #ifndef TAVREL_HOME_PAGE
@@ -169,6 +172,7 @@ bool CPageMainProperties::OnInitDialog() {
         connect(pressureUnits, &QComboBox::currentIndexChanged, this, [this] {
             if (CNumericEdit* edit = Input(3))
                 edit->SetNegativeAllowed(PressureIsAltitude());
+            UpdatePressureLabel();
         });
     }
     // The inputs' tooltips give their ranges in the units selected, those of h, s and v at the
@@ -191,6 +195,12 @@ QString CPageMainProperties::AltitudeToolTip() {
         "level,\nand the pressure is that of the standard atmosphere there (ASHRAE Handbook):\n"
         "p = 101.325 (1 \u2212 2.25577e-5 Z)^5.2559 kPa, Z in m, valid from \u2212500 m to "
         "11,000 m\n(\u22121,640 ft to 36,089 ft).");
+}
+
+void CPageMainProperties::UpdatePressureLabel() {
+    if (auto* label = GetDlgItemAs<QLabel>(IDC_LABEL3))
+        label->setText(PressureIsAltitude() ? QStringLiteral("&3. Altitude [Z]:")
+                                            : QStringLiteral("&3. Pressure [P]:"));
 }
 
 bool CPageMainProperties::PressureIsAltitude() const {
@@ -298,9 +308,13 @@ bool CPageMainProperties::CheckInputs() {
     return true;
 }
 
+QString CPageMainProperties::AboveSaturation() {
+    return QString::fromUtf8(quantities::AboveSaturationNote());
+}
+
 QString CPageMainProperties::SaturationAboveP() {
-    return QStringLiteral("The saturation pressure at Tdb exceeds P: the humidity-dependent properties "
-                          "are not computed.");
+    return QStringLiteral("The vapour pressure of this state would reach P or the saturation pressure at "
+                          "Tdb: the humidity-dependent properties are not computed.");
 }
 
 void CPageMainProperties::ShowStatusNote(const QString& text) {
@@ -325,9 +339,11 @@ void CPageMainProperties::OnCalculate() {
         // The state is stored, but its humidity-dependent properties read RANGE: say why.
         if (m_currentFunction->LastResult() == CALC_POINT_OUT_OF_RANGE)
             ShowStatusNote(SaturationAboveP());
+        else if (quantities::IsAboveSaturation(m_siRecord))
+            ShowStatusNote(AboveSaturation()); // Ws and DS read N/A: say why
         else if (auto* frame = qobject_cast<QMainWindow*>(window()))
             if (auto* bar = frame->findChild<QStatusBar*>(QString(), Qt::FindDirectChildrenOnly))
-                if (bar->currentMessage() == SaturationAboveP())
+                if (bar->currentMessage() == SaturationAboveP() || bar->currentMessage() == AboveSaturation())
                     bar->clearMessage(); // the note belonged to the previous state
         return;
     }
@@ -385,6 +401,11 @@ void CPageMainProperties::ShowResult() {
             AfxMessageBox(AFX_IDP_FAILED_MEMORY_ALLOC, MB_OK | MB_ICONSTOP);
         }
     }
+    // The typing is now a point: Undo takes the point back, not the inputs' keystrokes (setting a
+    // text clears its undo history and leaves what is shown as it is).
+    for (int which = 1; which <= 3; ++which)
+        if (CNumericEdit* edit = Input(which))
+            edit->setText(edit->text());
     if (grid)
         grid->Redraw();
 }
@@ -404,6 +425,7 @@ void CPageMainProperties::ResetInputs() {
             combo->setCurrentIndex(0);
         }
     }
+    UpdatePressureLabel();
     OnSelchangeFunction();
     for (int which = 1; which <= 3; ++which)
         if (CNumericEdit* edit = Input(which))
@@ -437,9 +459,9 @@ QString CPageMainProperties::InputsText() const {
 }
 
 namespace {
-// A recalled value as the inputs take it: plain decimals, no exponent, no trailing zeros.
-QString InputText(double value) {
-    QString text = QString::number(value, 'f', 12);
+// A value as the inputs take it: plain decimals, no exponent, no trailing zeros.
+QString DecimalText(double value, int decimals) {
+    QString text = QString::number(value, 'f', decimals);
     if (text.contains(u'.')) {
         while (text.endsWith(u'0'))
             text.chop(1);
@@ -450,7 +472,29 @@ QString InputText(double value) {
         text = QStringLiteral("0");
     return text;
 }
+
+// A recalled value, `shown` in the input's unit, as the shortest text that the input reads back
+// (through `toStored`, the input's own conversion) as exactly the value stored: 20 for 293.15 K,
+// not 20.000000000000057. Where no text of at most the input's decimals does, the nearest one.
+QString RecallText(double shown, double stored, const std::function<double(double)>& toStored,
+                   int maxDecimals) {
+    for (int decimals = 0; decimals <= maxDecimals; ++decimals) {
+        const QString text = DecimalText(shown, decimals);
+        if (toStored(text.toDouble()) == stored)
+            return text;
+    }
+    return DecimalText(shown, maxDecimals);
+}
 } // namespace
+
+void CPageMainProperties::ShowState(const MoistAirProperties& record, bool english) {
+    m_hasResult = true;
+    m_resultIsSI = !english;
+    (english ? m_englishRecord : m_siRecord) = record;
+    ShowRecordInSystem();
+    if (CGridCtrl* grid = ResultGrid())
+        grid->Redraw();
+}
 
 bool CPageMainProperties::RecallPoint(const MoistAirProperties& record, bool english) {
     // NOT_COMPUTED, or a value read from a file that is no finite number (it shows as RANGE).
@@ -480,12 +524,41 @@ bool CPageMainProperties::RecallPoint(const MoistAirProperties& record, bool eng
     OnSelchangeFunction(); // function (Tdb, RH, P): its labels, °C or °F and %
     if (auto* pressureUnits = GetDlgItemAs<QComboBox>(IDC_PRESSURE_UNIT))
         pressureUnits->setCurrentIndex(0); // bar or psi
-    const double tdb = english ? record.Tdb : record.Tdb - units::kZeroCelsiusK;
-    const double p = english ? record.P : record.P * units::kBarPerMPa;
-    const double values[] = {tdb, record.RH * 100.0, p};
+    // Each value in the input's unit, read back as Calculate reads what is typed (an English
+    // value goes to SI and its result back to English units).
+    const auto englishTdb = [this](double x) {
+        MoistAirProperties r;
+        r.Tdb = units::FahrenheitToKelvin(x);
+        m_calculator.ConvertSIToEnglish(r);
+        return r.Tdb;
+    };
+    const auto englishP = [this](double x) {
+        MoistAirProperties r;
+        r.P = units::PsiToMPa(x);
+        m_calculator.ConvertSIToEnglish(r);
+        return r.P;
+    };
+    const QString texts[] = {
+        english ? RecallText(record.Tdb, record.Tdb, englishTdb, kDecimalPlaces)
+                : RecallText(
+                      record.Tdb - units::kZeroCelsiusK, record.Tdb,
+                      [](double x) { return units::CelsiusToKelvin(x); }, kDecimalPlaces),
+        RecallText(
+            record.RH * 100.0, record.RH, [](double x) { return x * units::kPercentToFraction; },
+            kDecimalPlaces),
+        english ? RecallText(record.P, record.P, englishP, kDecimalPlaces)
+                : RecallText(
+                      record.P * units::kBarPerMPa, record.P, [](double x) { return units::BarToMPa(x); },
+                      kDecimalPlaces),
+    };
     for (int which = 1; which <= 3; ++which)
         if (CNumericEdit* edit = Input(which))
-            edit->setText(InputText(values[which - 1]));
+            edit->setText(texts[which - 1]);
+    // The table shows the recalled state (computed afresh from the inputs: a point read from a
+    // file keeps only its main properties), and no point is added.
+    MoistAirProperties work;
+    if (m_currentFunction && m_currentFunction->Calculate(work) == 0)
+        ShowState(work, english);
     if (CNumericEdit* first = Input(1)) {
         first->setFocus(Qt::OtherFocusReason);
         first->SetSel(0, -1);

@@ -42,6 +42,8 @@ public:
     void ShowStatusNote(const QString& text);
     /// The note shown when a calculated state has a saturation pressure at Tdb above P.
     static QString SaturationAboveP();
+    /// The status note of a state whose Tdb lies where air cannot be saturated at its P.
+    static QString AboveSaturation();
     /// SI: "bar", "MPa"; English: "psi"; then in both "m (altitude)" and "ft (altitude)"; the
     /// first selected.
     void FillPressureUnits();
@@ -50,6 +52,8 @@ public:
     static QString AltitudeFeetUnit() { return QStringLiteral("ft (altitude)"); }
     /// The selected pressure unit is an altitude (m or ft).
     bool PressureIsAltitude() const;
+    /// The third input's label: "&3. Pressure [P]:", or "&3. Altitude [Z]:" for an altitude unit.
+    void UpdatePressureLabel();
     /// The pressure unit list's tooltip: the standard-atmosphere formula and its range.
     static QString AltitudeToolTip();
 
@@ -57,6 +61,9 @@ public:
     /// system (Tdb in °C or °F, RH in %, P in bar or psi), ready for Calculate. False, with a
     /// message, when the point lacks one of the three values.
     bool RecallPoint(const MoistAirProperties& record, bool english);
+    /// Shows a state (in English units when `english`) in the property table, as a result held,
+    /// without adding a point: a recalled point, the leaving state of a process.
+    void ShowState(const MoistAirProperties& record, bool english);
     /// The inputs as typed, for the point they make: "function (Tdb, RH, P): 20 °C, 50 %, 1 bar".
     QString InputsText() const;
 

@@ -1,6 +1,7 @@
 #include "ui/CPointHistory.h"
 
 #include "platform/CGridCtrl.h"
+#include "quantities/ProcessTexts.h"
 
 #include <QPointer>
 #include <QUndoCommand>

@@ -2,6 +2,7 @@
 
 #include "doc/CTavrelDoc.h"
 #include "engine/UnitConversion.h"
+#include "quantities/ProcessTexts.h"
 #include "ui/CPointHistory.h"
 #include "ui/ProcessTexts.h"
 

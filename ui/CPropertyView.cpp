@@ -15,7 +15,9 @@ CPropertyView::CPropertyView(QWidget* parent) : QScrollArea(parent) {
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    setFocusPolicy(Qt::StrongFocus);
+    // A click or F6 gives the view the focus, which it hands to its page; Tab passes it by and goes
+    // from control to control (as a stop of its own it sent Tab back to the page's last control).
+    setFocusPolicy(Qt::ClickFocus);
 
     m_wndTab = new QTabWidget;
     m_wndTab->setObjectName(QStringLiteral("tab%1").arg(IDC_PROPERTY_TAB));

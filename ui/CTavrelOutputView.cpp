@@ -5,6 +5,7 @@
 #include "platform/CGridModel.h"
 #include "platform/MessageBox.h"
 #include "platform/Win32Types.h"
+#include "quantities/ProcessTexts.h"
 #include "res/Images.h"
 #include "res/resource.h"
 #include "ui/CPointHistory.h"
@@ -137,7 +138,8 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
     OnCommand(ID_EDIT_COPY, &CTavrelOutputView::OnEditCopy);
     OnUpdateCommand(ID_EDIT_COPY, &CTavrelOutputView::OnUpdateEditCopy);
 
-    setFocusPolicy(Qt::StrongFocus);
+    // A click or F6 activates the pane; Tab goes straight to its table, not to the pane around it.
+    setFocusPolicy(Qt::ClickFocus);
     InitGrids();
     if (doc != nullptr) {
         doc->AddView(this);

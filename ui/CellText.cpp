@@ -8,7 +8,7 @@
 QString CellText(double value) {
     // std::to_chars never consults the locale, so a comma locale cannot leak into the tables,
     // files or clipboard.
-    return QString::fromLatin1(cli::ValueText(value, cli::kDefaultDigits));
+    return QString::fromLatin1(quantities::ValueText(value, quantities::kDefaultDigits));
 }
 
 const PropertyDisplayText& PropertyTexts(int index) {

@@ -1,10 +1,10 @@
 // How a property value becomes the text of a table cell, and which values a table shows at all.
 // The property table, the output tables, printing and copying all go through these functions,
-// which are the command line's own (cli::ValueText, the engine's property table), as QStrings.
+// which are the quantities layer's (quantities::ValueText, the engine's property table), as QStrings.
 #pragma once
 
-#include "cli/Output.h"
 #include "engine/UnitConversion.h"
+#include "quantities/Output.h"
 
 #include <QString>
 
@@ -27,6 +27,6 @@ inline bool IsPhaseNotApplicable(int index, double tdb, bool english) {
 }
 
 /// The text "N/A" of such a cell.
-using cli::kNotApplicableText;
+using quantities::kNotApplicableText;
 /// The text of a NOT_COMPUTED value.
-using cli::kRangeText;
+using quantities::kRangeText;

@@ -6,7 +6,7 @@
 
 #include "doc/CTavrelDoc.h"
 #include "engine/StandardAtmosphere.h"
-#include "ui/ChartCurves.h"
+#include "quantities/ChartCurves.h"
 
 #include <QPointF>
 #include <QPolygonF>

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "doc/CProcessRecord.h"
+#include "quantities/ProcessTexts.h"
 
 #include <QString>
 #include <QStringList>

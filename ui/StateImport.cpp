@@ -1,7 +1,7 @@
 #include "ui/StateImport.h"
 
-#include "cli/Batch.h"
-#include "cli/BatchInput.h"
+#include "quantities/Batch.h"
+#include "quantities/BatchInput.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -54,10 +54,10 @@ std::vector<Section> FindSections(std::string_view text) {
         if (eol == std::string_view::npos)
             eol = text.size();
         const std::string_view content = text.substr(pos, eol - pos);
-        const bool blank = cli::IsBlankLine(content);
+        const bool blank = quantities::IsBlankLine(content);
         if (!blank && afterBlank) {
             std::string error;
-            if (sections.empty() || cli::ParseBatchHeader(content, false, error)) {
+            if (sections.empty() || quantities::ParseBatchHeader(content, false, error)) {
                 if (!sections.empty())
                     sections.back().end = pos;
                 sections.push_back({pos, text.size(), line});
@@ -86,29 +86,29 @@ StateImport ImportStates(std::string_view text, const std::string& source, const
         CSliceBuffer buffer(text.substr(section.begin, section.end - section.begin), stop);
         std::istream in(&buffer);
         std::ostringstream err;
-        cli::BatchSettings settings;
+        quantities::BatchSettings settings;
         settings.threads = threads;
         bool english = false;
         std::string inputs;
-        cli::BatchCallbacks callbacks;
-        callbacks.onHeader = [&](const cli::BatchHeader& header) {
-            english = header.layout.system == cli::UnitSystem::English;
+        quantities::BatchCallbacks callbacks;
+        callbacks.onHeader = [&](const quantities::BatchHeader& header) {
+            english = header.layout.system == quantities::UnitSystem::English;
             inputs = "line %L of " + source + " (";
             for (std::size_t i = 0; i < 3; ++i) {
-                const cli::InputColumn& column = header.layout.inputs[i];
+                const quantities::InputColumn& column = header.layout.inputs[i];
                 inputs += i == 0 ? "" : ", ";
-                inputs += cli::InputColumnName(column);
-                const std::string unit = cli::InputUnitText(column.unit);
+                inputs += quantities::InputColumnName(column);
+                const std::string unit = quantities::InputUnitText(column.unit);
                 if (!unit.empty())
                     inputs += " in " + unit;
             }
             inputs += ")";
         };
-        callbacks.consume = [&](std::span<cli::BatchRow> rows) {
+        callbacks.consume = [&](std::span<quantities::BatchRow> rows) {
             if (stop)
                 return; // cancelled: the rows still in the batch's buffer are not wanted
             CTavrelDoc::OwnedPoints& points = english ? import.english : import.si;
-            for (const cli::BatchRow& row : rows) {
+            for (const quantities::BatchRow& row : rows) {
                 const long line = row.line + section.firstLine - 1;
                 // A blank line separates the lists of an export, or ends a spreadsheet's rows: no
                 // state is lost by passing over it, so it is not listed as a failure.
@@ -130,7 +130,7 @@ StateImport ImportStates(std::string_view text, const std::string& source, const
                     stop = true;
             }
         };
-        const cli::BatchSummary summary = cli::RunBatch(in, err, settings, callbacks);
+        const quantities::BatchSummary summary = quantities::RunBatch(in, err, settings, callbacks);
         import.rows += summary.rows;
         if (stop) {
             import.cancelled = true;

@@ -103,7 +103,7 @@ void TVGridDisplayHandler::FillValues(CGridCtrl* grid, const MoistAirProperties&
                                       bool english) {
     const double tdb = record.Tdb; // as stored: K, or °F
     for (int row = 1; row <= kPropertyCount; ++row) {
-        if (IsPhaseNotApplicable(row, tdb, english)) {
+        if (IsPhaseNotApplicable(row, tdb, english) || IsNotApplicable(record, row)) {
             // The cell keeps the colour it had.
             grid->SetItemText(row, col, QString::fromLatin1(kNotApplicableText));
             continue;

@@ -1,16 +1,18 @@
 // tavrel._tavrel: the engine for Python. One state with the command line's messages, states over
 // NumPy arrays on all cores, and the point file through the program's document. The package's
 // Python code (tavrel/__init__.py) gives these their public form.
-#include "cli/Batch.h"
-#include "cli/NumberText.h"
-#include "cli/ParallelBlocks.h"
-#include "cli/PointFileAccess.h"
-#include "cli/PropertyTexts.h"
-#include "cli/Solve.h"
-#include "cli/StateArguments.h"
-#include "cli/StateInput.h"
 #include "doc/CTavrelDoc.h"
 #include "engine/SolverTable.h"
+#include "quantities/Batch.h"
+#include "quantities/NumberText.h"
+#include "quantities/ParallelBlocks.h"
+#include "quantities/PointFileAccess.h"
+#include "quantities/ProcessArguments.h"
+#include "quantities/ProcessTexts.h"
+#include "quantities/PropertyTexts.h"
+#include "quantities/Solve.h"
+#include "quantities/StateArguments.h"
+#include "quantities/StateInput.h"
 
 #include <pybind11/numpy.h>
 #include <pybind11/pybind11.h>
@@ -25,6 +27,7 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -52,19 +55,50 @@ double ShownValue(double v) {
     return v == NOT_COMPUTED ? kNaN : v;
 }
 
-// The default unit of a number given without one: the solver's unit in the state's system. A
-// humidity ratio without a unit is the same number in both systems (kg/kg and lb/lb).
+// The default unit of a number given without one: the unit its result comes out in, so that a
+// result given back as an input means what it meant. That is the solver's unit in the state's
+// system, but for RH, which comes out as a fraction 0…1. A humidity ratio without a unit is the
+// same number in both systems (kg/kg and lb/lb).
 std::string DefaultUnitText(InputQuantity q, bool english) {
     if (q == InputQuantity::W)
         return "";
+    if (q == InputQuantity::RH)
+        return quantities::InputUnitText(quantities::InputUnit::Fraction);
     const InputQuantityInfo& info = InputInfo(q);
     return english ? info.englishUnit : info.siUnit;
+}
+
+// The same for a name: Z, the altitude in place of P, is in m (SI) or ft (English).
+std::optional<std::string> DefaultUnitOfName(std::string_view name, bool english) {
+    name = quantities::Trim(name);
+    if (quantities::IsAltitudeName(name))
+        return std::string(quantities::InputUnitText(english ? quantities::InputUnit::AltitudeFt
+                                                             : quantities::InputUnit::AltitudeM));
+    if (const auto kind = quantities::InputKindFromName(name))
+        return DefaultUnitText(*kind, english);
+    return std::nullopt;
+}
+
+// The property a state gives for an input, by symbol: the input h comes out as the moist air's
+// enthalpy Hm, s as Sm, v as Vm; the others under their own symbol. Python takes these symbols as
+// names of the inputs too, so that a result's columns can be given back by name.
+const char* ResultSymbol(InputQuantity q) {
+    switch (q) {
+    case InputQuantity::h:
+        return "Hm";
+    case InputQuantity::s:
+        return "Sm";
+    case InputQuantity::v:
+        return "Vm";
+    default:
+        return InputInfo(q).symbol;
+    }
 }
 
 // A complete set of inputs for arrays: the layout and, for each solver input, which of the given
 // inputs it is.
 struct ArrayLayout {
-    cli::InputLayout layout;
+    quantities::InputLayout layout;
     std::array<int, 3> order{};
 };
 
@@ -72,19 +106,19 @@ ArrayLayout MakeArrayLayout(const std::vector<std::string>& names,
                             const std::vector<std::optional<std::string>>& units, bool english) {
     if (names.size() != units.size())
         throw py::value_error("one unit (or None) per input");
-    std::vector<cli::InputColumn> columns(names.size());
+    std::vector<quantities::InputColumn> columns(names.size());
     std::string error;
     for (std::size_t i = 0; i < names.size(); ++i) {
         // A unit left out is the default of the input, known once its name is.
         std::string text;
         if (units[i])
             text = *units[i];
-        else if (const auto kind = cli::InputKindFromName(cli::Trim(names[i])))
-            text = DefaultUnitText(*kind, english);
-        if (!cli::ParseInputNameAndUnit(names[i], text, columns[i], error))
+        else if (auto unit = DefaultUnitOfName(names[i], english))
+            text = std::move(*unit);
+        if (!quantities::ParseInputNameAndUnit(names[i], text, columns[i], error))
             throw py::value_error(error);
     }
-    const auto layout = cli::MakeInputLayout(columns, english, error);
+    const auto layout = quantities::MakeInputLayout(columns, english, error);
     if (!layout)
         throw py::value_error(error);
     ArrayLayout result;
@@ -96,22 +130,22 @@ ArrayLayout MakeArrayLayout(const std::vector<std::string>& names,
     return result;
 }
 
-const char* SystemName(const cli::InputLayout& layout) {
-    return cli::UnitSystemName(layout.system);
+const char* SystemName(const quantities::InputLayout& layout) {
+    return quantities::UnitSystemName(layout.system);
 }
 
 // One state from (name, "NUMBERUNIT") pairs, as tavrel-calc NAME=NUMBERUNIT ... computes it.
 py::tuple SolveOne(const std::vector<std::pair<std::string, std::string>>& inputs, bool english) {
-    std::vector<cli::StateArgument> arguments;
+    std::vector<quantities::StateArgument> arguments;
     for (const auto& [name, text] : inputs)
         arguments.push_back({name, text});
     std::array<double, 3> values{};
     std::string error;
-    const auto layout = cli::ParseStateArguments(arguments, english, values, error);
+    const auto layout = quantities::ParseStateArguments(arguments, english, values, error);
     if (!layout)
         throw py::value_error(error);
     MoistAirCalculator calculator;
-    const cli::StateResult result = cli::SolveState(calculator, *layout, values);
+    const quantities::StateResult result = quantities::SolveState(calculator, *layout, values);
     if (!result.ok)
         throw py::value_error(result.error);
     py::list record;
@@ -123,14 +157,14 @@ py::tuple SolveOne(const std::vector<std::pair<std::string, std::string>>& input
 // An input written as text, "20C": its name's symbol, the number and the unit as written (which
 // the input takes).
 py::tuple InputText(const std::string& name, const std::string& text) {
-    cli::InputColumn column{};
+    quantities::InputColumn column{};
     double value = 0.0;
     std::string error;
-    if (!cli::ParseStateArgument({name, text}, column, value, error))
+    if (!quantities::ParseStateArgument({name, text}, column, value, error))
         throw py::value_error(error);
     std::string_view unit;
-    cli::SplitNumberAndUnit(text, value, unit);
-    return py::make_tuple(cli::InputName(column.kind), value, std::string(cli::Trim(unit)));
+    quantities::SplitNumberAndUnit(text, value, unit);
+    return py::make_tuple(quantities::InputName(column.kind), value, std::string(quantities::Trim(unit)));
 }
 
 // One input of an array call: a single number for every state, or one number per state.
@@ -180,7 +214,7 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
     py::array_t<std::int32_t> codes(static_cast<py::ssize_t>(count));
     std::int32_t* code = codes.mutable_data();
 
-    const unsigned workers = threads ? *threads : cli::AvailableCpus();
+    const unsigned workers = threads ? *threads : quantities::AvailableCpus();
     std::vector<std::unique_ptr<MoistAirCalculator>> calculators;
     const std::size_t blocks = (count + kBlockStates - 1) / kBlockStates;
     for (std::size_t t = 0; t < std::max<std::size_t>(1, std::min<std::size_t>(workers, blocks)); ++t)
@@ -208,7 +242,7 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
                 const std::array<double, 3> values{inputs[0].At(i), inputs[1].At(i), inputs[2].At(i)};
                 std::array<double, kPropertyCount>& row = rows[i - begin];
                 int result = 0;
-                if (cli::SolveValues(calculator, layout.layout, values, record, result)) {
+                if (quantities::SolveValues(calculator, layout.layout, values, record, result)) {
                     std::memcpy(row.data(), &record, sizeof record); // the fields in record order
                     for (double& v : row)
                         v = ShownValue(v);
@@ -223,8 +257,8 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
                     column[i] = rows[i][k];
             }
         };
-        cli::ComputeInBlocks(count, kBlockStates, calculators, static_cast<unsigned>(calculators.size()),
-                             work, poll);
+        quantities::ComputeInBlocks(count, kBlockStates, calculators,
+                                    static_cast<unsigned>(calculators.size()), work, poll);
     }
     if (interrupted)
         throw py::error_already_set();
@@ -233,6 +267,73 @@ py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& 
     for (DoubleArray& array : outputs)
         columns.append(std::move(array));
     return py::make_tuple(columns, codes);
+}
+
+// ---- Processes ----------------------------------------------------------------------------------
+
+// The options as Python's keywords, in the order of ProcessOption.
+constexpr quantities::ProcessOptionNames kProcessKeywords = {
+    {"a", "b", "flow_a", "flow_b", "to_tdb", "heat", "leaving", "adp", "bf", "to_rh", "efficiency", "to_w",
+     "steam_p", "steam_h"},
+    "tavrel.process",
+    "=",
+};
+
+// A figure's value and unit as Python gives it: SI as the engine holds it (temperatures in K, as the
+// states' values), English as tavrel-calc shows it.
+std::pair<double, std::string> FigureValue(const ProcessFigure& f, bool english) {
+    if (!english && f.unit == FigureUnit::Temperature)
+        return {f.value, "K"};
+    return {process_units::Shown(f.unit, f.value, english), process_units::UnitText(f.unit, english)};
+}
+
+// One process from its options as texts, as tavrel-calc --process reads them. Returns (ok, refused,
+// message, figures as (key, label, value, unit), the leaving state's 35 values or None, system).
+py::tuple Process(const std::string& keyword, const std::map<std::string, std::string>& options,
+                  bool english) {
+    const auto kind = quantities::ProcessKindFromKeyword(keyword);
+    if (!kind)
+        throw py::value_error("unknown process \"" + keyword +
+                              "\"; the processes are mix, sensible, coil, evap, steam and load");
+    quantities::ProcessOptionValues values;
+    for (const auto& [name, text] : options) {
+        std::size_t i = 0;
+        while (i < quantities::kProcessOptionCount && name != kProcessKeywords.names[i])
+            ++i;
+        if (i == quantities::kProcessOptionCount)
+            throw py::type_error("tavrel.process got an unknown keyword " + name);
+        values[i] = text;
+    }
+    MoistAirCalculator calculator;
+    const quantities::ProcessArguments arguments =
+        quantities::ReadProcessArguments(calculator, *kind, values, english, kProcessKeywords);
+    if (!arguments.ok)
+        return py::make_tuple(false, arguments.refused, arguments.error, py::none(), py::none(), py::none());
+    const ProcessResult result = RunProcess(calculator, arguments.input);
+    const char* system = quantities::UnitSystemName(arguments.english ? quantities::UnitSystem::English
+                                                                      : quantities::UnitSystem::SI);
+    if (!result.ok)
+        return py::make_tuple(false, true, ProcessMessage(result.failure, arguments.english), py::none(),
+                              py::none(), system);
+    int count = 0;
+    const auto figures = ProcessFigures(arguments.input, result, count);
+    py::list listed;
+    for (int i = 0; i < count; ++i) {
+        const ProcessFigure& f = figures[static_cast<std::size_t>(i)];
+        const auto [value, unit] = FigureValue(f, arguments.english);
+        listed.append(py::make_tuple(f.key, f.label, value, unit));
+    }
+    py::object leaving = py::none();
+    if (arguments.input.kind != ProcessKind::Load) {
+        MoistAirProperties state = result.leaving;
+        if (arguments.english)
+            calculator.ConvertSIToEnglish(state);
+        py::list record;
+        for (const PropertyInfo& p : kProperties)
+            record.append(ShownValue(state[p.index]));
+        leaving = record;
+    }
+    return py::make_tuple(true, false, "", listed, leaving, system);
 }
 
 // ---- Point files --------------------------------------------------------------------------------
@@ -264,12 +365,12 @@ DoubleArray StoredValues(const std::vector<const MoistAirProperties*>& points) {
 }
 
 py::tuple ReadPoints(const std::string& path) {
-    cli::PointLists lists;
+    quantities::PointLists lists;
     std::string error;
     bool read = false;
     {
         py::gil_scoped_release release;
-        read = cli::ReadPointLists(path, lists, error);
+        read = quantities::ReadPointLists(path, lists, error);
     }
     if (!read) {
         int osError = lists.doc->LastOsError();
@@ -302,7 +403,7 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
                       bool append) {
     const std::vector<MoistAirProperties> siRecords = RecordsOf(si);
     const std::vector<MoistAirProperties> englishRecords = RecordsOf(english);
-    cli::PointFileAppender file;
+    quantities::PointFileAppender file;
     std::string error;
     bool written = false;
     std::size_t siCount = 0;
@@ -312,9 +413,9 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
         // The lock is held from reading (or emptying) to the replace, as for tavrel-calc --append.
         if (append ? file.Open(path, error) : file.OpenEmpty(path, error)) {
             for (const MoistAirProperties& r : siRecords)
-                file.Add(r, cli::UnitSystem::SI);
+                file.Add(r, quantities::UnitSystem::SI);
             for (const MoistAirProperties& r : englishRecords)
-                file.Add(r, cli::UnitSystem::English);
+                file.Add(r, quantities::UnitSystem::English);
             written = file.Save(error);
             siCount = file.SICount();
             englishCount = file.EnglishCount();
@@ -329,6 +430,8 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
 
 PYBIND11_MODULE(_tavrel, m) {
     m.doc() = "The Tavrel engine (Hyland-Wexler real-gas moist air) for Python; use the tavrel package.";
+    // The project's version, from CMake: the program, tavrel-calc and this module are one release.
+    m.attr("__version__") = TAVREL_VERSION;
 
     py::list properties;
     for (const PropertyInfo& p : kProperties)
@@ -342,8 +445,14 @@ PYBIND11_MODULE(_tavrel, m) {
 
     py::list inputs;
     for (const InputQuantityInfo& q : kInputQuantities)
-        inputs.append(py::make_tuple(q.symbol, q.name, cli::ValidUnitsText(q.quantity),
-                                     DefaultUnitText(q.quantity, false), DefaultUnitText(q.quantity, true)));
+        inputs.append(py::make_tuple(q.symbol, q.name, quantities::ValidUnitsText(q.quantity),
+                                     DefaultUnitText(q.quantity, false), DefaultUnitText(q.quantity, true),
+                                     ResultSymbol(q.quantity)));
+    // Z, the altitude of the standard atmosphere, in place of P.
+    const quantities::InputColumn altitude{InputQuantity::P, quantities::InputUnit::AltitudeM};
+    inputs.append(py::make_tuple(quantities::InputColumnName(altitude),
+                                 "Altitude above sea level, in place of P", "m or ft",
+                                 *DefaultUnitOfName("Z", false), *DefaultUnitOfName("Z", true), py::none()));
     m.attr("INPUTS") = py::tuple(inputs);
 
     py::list pairs;
@@ -351,7 +460,7 @@ PYBIND11_MODULE(_tavrel, m) {
         pairs.append(py::make_tuple(s.name, InputInfo(s.first).symbol, InputInfo(s.second).symbol));
     m.attr("PAIRS") = py::tuple(pairs);
 
-    m.def("cpus", &cli::AvailableCpus, "The number of CPUs this process may run on.");
+    m.def("cpus", &quantities::AvailableCpus, "The number of CPUs this process may run on.");
 
     py::class_<ArrayLayout>(m, "Layout",
                             "The inputs of an array call, checked: their solver and unit system.")
@@ -372,6 +481,8 @@ PYBIND11_MODULE(_tavrel, m) {
           "An input written 'NUMBERUNIT': (symbol, number, unit); ValueError with tavrel-calc's message.");
     m.def("states", &SolveArrays, py::arg("layout"), py::arg("inputs"), py::arg("count"), py::arg("threads"),
           "States of 1-D float64 arrays or floats in the order given to layout: (35 arrays, codes).");
+    m.def("process", &Process, py::arg("kind"), py::arg("options"), py::arg("english"),
+          "One process from its options as texts: (ok, refused, message, figures, leaving values, system).");
     m.def("read_points", &ReadPoints, py::arg("path"), "Both lists of a point file as (n, 14) arrays.");
     m.def("write_points", &WritePoints, py::arg("path"), py::arg("si"), py::arg("english"), py::arg("append"),
           "Writes (n, 14) arrays as a point file through the document's safe save; the counts in the file.");

@@ -18,6 +18,7 @@ the data (a shared file system or object store for files read with ``dd.read_csv
     >>> hours["p_bar"] = hours["p_hpa"] / 1000.0
     >>> air = tavrel.dask.states(hours, Tdb="temp_c", RH="rh_pct", P="p_bar",
     ...                          units={"Tdb": "C", "RH": "%", "P": "bar"}, keep=["station"])
+    >>> high = tavrel.dask.states(Tdb=t, RH=rh, Z="1500m", units={"Tdb": "C", "RH": "%"})  # altitude
     >>> air.groupby("station")[["Hm", "W", "Twb"]].mean().compute()
 
 Each task computes its block on ``threads`` threads (default 1: Dask's worker threads are the
@@ -104,8 +105,9 @@ def states(data=None, *, units=None, english=False, threads=1, keep=None, **inpu
     """``tavrel.states`` over Dask arrays, or ``tavrel.frame`` over a Dask DataFrame, lazily.
 
     Arrays: give the inputs as Dask arrays (NumPy arrays and numbers are broadcast against them,
-    texts such as ``P="1.01325bar"`` are the same for every state), with ``units`` and ``english``
-    as for ``tavrel.states``. Returns a dict of the 35 symbols to float64 Dask arrays of the
+    texts such as ``P="1.01325bar"`` or ``Z="1500m"`` are the same for every state), with ``units``
+    and ``english`` as for ``tavrel.states`` (a number without a unit is in the unit its result
+    comes out in: RH a fraction, Z in m or, with english=True, ft). Returns a dict of the 35 symbols to float64 Dask arrays of the
     broadcast shape and chunks, and "code" to an int32 Dask array; all of them come from one
     task per block, so computing them together (``dask.compute(*result.values())``) computes each
     block once.

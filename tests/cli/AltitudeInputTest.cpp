@@ -1,13 +1,13 @@
 // tavrel-calc with the pressure given as an altitude (Z=1500m, Z=4921ft, a Z[m] or Z[ft] batch
 // column): the standard atmosphere's pressure there reaches the solver, the pressure row shows
 // it, and an altitude outside -500 m … 11,000 m gets the pressure input's message in its unit.
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
-#include "cli/StateInput.h"
 #include "cli/TavrelCalc.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/StandardAtmosphere.h"
 #include "engine/UnitConversion.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
+#include "quantities/StateInput.h"
 
 #include "support/CalcRun.h"
 
@@ -15,7 +15,7 @@
 
 #include <sstream>
 
-using namespace cli;
+using namespace quantities;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // tavrel-calc --list and --append on point files in a temporary folder, and the executable
 // itself as a process (exit statuses, standard input and output).
-#include "JsonCheck.h"
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
+#include "../quantities/support/JsonCheck.h"
 #include "cli/TavrelCalc.h"
 #include "doc/PointFile.h"
 #include "engine/MoistAirCalculator.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
 
 #include "support/CalcRun.h"
 
@@ -20,8 +20,8 @@
 #include <sys/wait.h>
 
 namespace fs = std::filesystem;
-using cli::FormatNumber;
-using cli::SplitCsvLine;
+using quantities::FormatNumber;
+using quantities::SplitCsvLine;
 
 namespace {
 

@@ -1,11 +1,11 @@
 // tavrel-calc --process: every process against the engine, in SI and English, the three formats,
 // the flow units, and the usage errors and refusals with their exit statuses.
 #include "cli/ProcessCommand.h"
-#include "JsonCheck.h"
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
+#include "../quantities/support/JsonCheck.h"
 #include "cli/TavrelCalc.h"
 #include "engine/Processes.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
 
 #include "support/CalcRun.h"
 
@@ -16,6 +16,7 @@
 #include <sstream>
 
 using namespace cli;
+using namespace quantities;
 
 namespace {
 

@@ -1,13 +1,13 @@
 // tavrel-calc as a careful and as a hostile user runs it: concurrent appends, links, signals,
 // full devices, FIFOs, memory limits, huge and malformed lines. Most of these run the executable as
 // a real process.
-#include "JsonCheck.h"
+#include "../quantities/support/JsonCheck.h"
 #include "Process.h"
-#include "cli/BatchInput.h"
 #include "cli/TavrelCalc.h"
 #include "doc/CTavrelDoc.h"
 #include "doc/PointFile.h"
 #include "engine/MoistAirCalculator.h"
+#include "quantities/BatchInput.h"
 
 #include "support/CalcRun.h"
 

@@ -1,13 +1,13 @@
 // tavrel-calc end to end, in process: single states against the solvers, errors and exit
 // statuses, batch order and failed rows, and numbers under a comma locale.
 #include "cli/TavrelCalc.h"
-#include "JsonCheck.h"
-#include "cli/Batch.h"
-#include "cli/BatchInput.h"
-#include "cli/NumberText.h"
+#include "../quantities/support/JsonCheck.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/SolverTable.h"
 #include "engine/UnitConversion.h"
+#include "quantities/Batch.h"
+#include "quantities/BatchInput.h"
+#include "quantities/NumberText.h"
 
 #include "support/CalcRun.h"
 
@@ -23,7 +23,7 @@
 #include <sstream>
 #include <tuple>
 
-using namespace cli;
+using namespace quantities;
 
 namespace {
 
@@ -214,6 +214,38 @@ TEST(TavrelCalc, StateOutOfRangeIsPrintedWithRangeAndANote) {
     const RunResult dry = Calc({"Tdb=20C", "RH=0%", "P=1bar"});
     EXPECT_EQ(dry.status, 0);
     EXPECT_NE(dry.err.find("Tdp"), std::string::npos) << dry.err;
+}
+
+// Above the boiling point a state whose vapour pressure stays below P is computed from any pair
+// with Tdb: Ws and DS read N/A (empty in CSV, null in JSON) with a note on standard error.
+TEST(TavrelCalc, StateAboveBoilingIsComputedWithWsAndDSNotApplicable) {
+    for (const char* second : {"W=0.1", "RH=2.94716%", "Twb=59.1745C", "Tdp=52.4889C", "h=429.702kJ/kg",
+                               "s=1.33775kJ/kgK", "v=1.39149m3/kg"}) {
+        const RunResult table = Calc({"Tdb=150C", second, "P=1.01325bar"});
+        EXPECT_EQ(table.status, 0) << second << table.err;
+        EXPECT_NE(table.err.find("Ws and DS do not apply"), std::string::npos) << table.err;
+        EXPECT_EQ(table.err.find("out of the range"), std::string::npos) << table.err;
+        const auto lines = Lines(table.out);
+        ASSERT_EQ(lines.size(), 36u) << second;
+        EXPECT_NE(lines[13].find("N/A"), std::string::npos) << lines[13];
+        EXPECT_NE(lines[14].find("N/A"), std::string::npos) << lines[14];
+        for (int index : {2, 3, 12, 15, 20, 25, 30, 35})
+            EXPECT_EQ(lines[static_cast<std::size_t>(index)].find("RANGE"), std::string::npos)
+                << lines[index];
+        // The six-digit inputs give W back to about five digits.
+        EXPECT_TRUE(lines[12].find(" 0.1 ") != std::string::npos ||
+                    lines[12].find(" 0.0999") != std::string::npos ||
+                    lines[12].find(" 0.1000") != std::string::npos)
+            << second << ": " << lines[12];
+    }
+    const RunResult json = Calc({"Tdb=150C", "W=0.1", "P=1.01325bar", "--format", "json"});
+    jsoncheck::Reader reader(json.out);
+    ASSERT_TRUE(reader.Valid()) << reader.Error();
+    EXPECT_EQ(reader.Nulls(), 2);
+    // RH 30 % at 150 °C would put the vapour above 1 atm: no such state.
+    const RunResult none = Calc({"Tdb=150C", "RH=30%", "P=1.01325bar"});
+    EXPECT_EQ(none.status, 0);
+    EXPECT_NE(none.err.find("The point is out of the range!"), std::string::npos) << none.err;
 }
 
 TEST(TavrelCalc, HelpDocumentsTheShapes) {

@@ -382,21 +382,94 @@ TEST(PairSolvers, InputChecksAndPairsWithoutAState) {
     }
 }
 
-// Given Tdb with a saturation pressure above P: code 4 and the humidity-dependent values missing,
-// as for the four solvers with Tdb.
-TEST(PairSolvers, TdbAboveBoilingIsAStateOutOfRange) {
+// States at a Tdb above the boiling point at P: every pair with Tdb gives back the state that
+// (Tdb, W) fixes, in SI and in English units; Ws and DS do not apply there.
+TEST(PairSolvers, AboveBoilingEveryTdbPairRoundTrips) {
     MoistAirCalculator calc;
+    struct Case {
+        double tdbC, w, p;
+    };
+    const Case cases[] = {{105, 0.01, kAtm},  {150, 0.1, kAtm}, {150, 0.9, kAtm}, {200, 0.0005, kAtm},
+                          {200, 0.5, kAtm},   {160, 0.05, 0.5}, {200, 0.3, 0.5},  {120, 0.001, 0.05},
+                          {30, 0.002, 0.003}, {-20, 1e-4, 5e-5}};
+    for (const Case& c : cases) {
+        for (bool english : {false, true}) {
+            const double tdb = c.tdbC + 273.15;
+            MoistAirProperties ref;
+            int code = 0;
+            ASSERT_TRUE(calc.CalcTdbWP(tdb, c.w, c.p, ref, code, false));
+            ASSERT_EQ(code, 0) << c.tdbC << " " << c.w;
+            ASSERT_FALSE(calc.CanSaturate(tdb, c.p));
+            EXPECT_TRUE(IsNotApplicable(ref, 13) && IsNotApplicable(ref, 14));
+            EXPECT_FALSE(IsNotApplicable(ref, 12));
+            EXPECT_NEAR(ref.W, c.w, 1e-12 * c.w);
+            EXPECT_GT(ref.RH, 0.0);
+            EXPECT_LE(ref.RH, std::min(1.0, ref.P / ref.Ps));
+            EXPECT_LT(ref.Twb, tdb);
+            EXPECT_LE(ref.Tdp, ref.Twb);
+            MoistAirProperties in = ref;
+            if (english)
+                calc.ConvertSIToEnglish(in);
+            for (const SolverInfo& s : kSolvers) {
+                if (s.first != Q::Tdb)
+                    continue;
+                MoistAirProperties r;
+                int code2 = 0;
+                const bool ok = Solve(calc, s, in.Tdb, InputOf(in, s.second), in.P, r, code2, english);
+                ASSERT_TRUE(ok) << s.name << " at " << c.tdbC << " °C, W " << c.w << ", " << c.p << " MPa";
+                EXPECT_EQ(code2, 0) << s.name;
+                if (english)
+                    calc.ConvertEnglishToSI(r);
+                EXPECT_NEAR(r.W, ref.W, 1e-8 * ref.W) << s.name << " at " << c.tdbC << " °C";
+                EXPECT_NEAR(r.Hm, ref.Hm, 1e-7 * std::fabs(ref.Hm)) << s.name;
+                EXPECT_NEAR(r.Vm, ref.Vm, 1e-8 * ref.Vm) << s.name;
+                EXPECT_NEAR(r.Twb, ref.Twb, 1e-6) << s.name;
+                EXPECT_NEAR(r.Tdp, ref.Tdp, 1e-6) << s.name;
+                EXPECT_EQ(r.Ws, NOT_COMPUTED) << s.name;
+            }
+        }
+    }
+}
+
+// Above the boiling point a state whose vapour pressure would reach P cannot exist: code 4, the
+// given input kept and what depends on the humidity missing. An h, s or v that no humidity at Tdb
+// reaches (below dry air's), or a wet bulb below dry air's, is no state of that Tdb: code 2.
+TEST(PairSolvers, AboveBoilingStatesThatCannotExist) {
+    MoistAirCalculator calc;
+    MoistAirProperties r;
+    int code = 0;
+    // At 150 °C, 1 atm, Ps is 4.76 bar: RH above P/Ps = 21.3 % would put the vapour above P.
+    EXPECT_TRUE(calc.CalcTdbRHP(423.15, 30.0, kAtm, r, code, false));
+    EXPECT_EQ(code, CALC_POINT_OUT_OF_RANGE);
+    EXPECT_EQ(r.RH, 0.3);
+    for (int i : {2, 3, 12, 20, 30, 35})
+        EXPECT_EQ(r[i], NOT_COMPUTED) << i;
+    EXPECT_NE(r.Va, NOT_COMPUTED);
+    code = 0;
+    EXPECT_TRUE(calc.CalcTdbRHP(423.15, 21.0, kAtm, r, code, false));
+    EXPECT_EQ(code, 0);
+    EXPECT_NEAR(r.RH, 0.21, 1e-15);
+    // A dew point at or above the boiling point.
+    code = 0;
+    EXPECT_TRUE(calc.CalcTdbTdpP(423.15, 373.15, kAtm, r, code, false));
+    EXPECT_EQ(code, CALC_POINT_OUT_OF_RANGE);
+    EXPECT_EQ(r.Tdp, 373.15);
+    code = 0;
+    EXPECT_TRUE(calc.CalcTdbTwbP(423.15, 380.0, kAtm, r, code, false));
+    EXPECT_EQ(code, CALC_POINT_OUT_OF_RANGE);
+    // Dry air at 150 °C has h ≈ 151.5 kJ/kg and a wet bulb near 42 °C.
     for (const SolverInfo* s :
          {FindSolver(Q::Tdb, Q::h), FindSolver(Q::Tdb, Q::s), FindSolver(Q::Tdb, Q::v)}) {
-        MoistAirProperties r;
-        int code = 0;
-        EXPECT_TRUE(Solve(calc, *s, 473.15, 1.0, 0.1, r, code, false)) << s->name;
-        EXPECT_EQ(code, CALC_POINT_OUT_OF_RANGE);
-        EXPECT_EQ(r.Tdb, 473.15);
-        for (int i : {2, 3, 12, 15, 20, 30, 35})
-            EXPECT_EQ(r[i], NOT_COMPUTED) << i;
-        EXPECT_NE(r.Va, NOT_COMPUTED);
+        MoistAirProperties dry;
+        ASSERT_TRUE(calc.CalcTdbWP(423.15, 0.0, kAtm, dry, code, false));
+        code = 0;
+        EXPECT_FALSE(Solve(calc, *s, 423.15, InputOf(dry, s->second) * 0.9, kAtm, r, code, false)) << s->name;
+        EXPECT_EQ(code, CALC_ARG2_OUT_OF_RANGE) << s->name;
+        EXPECT_EQ(r, MoistAirProperties{});
     }
+    code = 0;
+    EXPECT_FALSE(calc.CalcTdbTwbP(423.15, 300.0, kAtm, r, code, false));
+    EXPECT_EQ(code, CALC_ARG2_OUT_OF_RANGE);
 }
 
 // Saturated air fixed by a wet bulb or dew point with RH 100 % is at that temperature exactly.

@@ -1,7 +1,9 @@
 // Air-conditioning processes: the balances over a grid of states and flows, the Handbook's worked
-// examples, the coil's ADP and BF fed back, and every refusal with its message.
+// examples and the coil's ADP and BF fed back. The refusals and their messages are tested with the
+// process texts.
 #include "engine/Processes.h"
 #include "engine/WaterSubstance.h"
+#include "support/ProcessCases.h"
 
 #include <gtest/gtest.h>
 
@@ -10,82 +12,7 @@
 
 namespace {
 
-constexpr double kAtm = 0.101325; // MPa
-constexpr double kC = 273.15;
-
-MoistAirCalculator& Calc() {
-    static MoistAirCalculator c;
-    return c;
-}
-
-MoistAirProperties StateRH(double tC, double rhPercent, double p = kAtm) {
-    MoistAirProperties r;
-    int code = 0;
-    EXPECT_TRUE(Calc().CalcTdbRHP(tC + kC, rhPercent, p, r, code, false));
-    EXPECT_EQ(code, 0);
-    return r;
-}
-
-MoistAirProperties StateTwb(double tC, double twbC, double p = kAtm) {
-    MoistAirProperties r;
-    int code = 0;
-    EXPECT_TRUE(Calc().CalcTdbTwbP(tC + kC, twbC + kC, p, r, code, false));
-    EXPECT_EQ(code, 0);
-    return r;
-}
-
-AirFlow Mass(double kgPerS) {
-    return {AirFlow::DryAirMass, kgPerS};
-}
-AirFlow Volume(double m3PerS) {
-    return {AirFlow::Volume, m3PerS};
-}
-
-// |Σ terms| / Σ |terms|: how far a balance is from closing, relative to what flows through it.
-double Imbalance(std::initializer_list<double> terms) {
-    double sum = 0.0;
-    double size = 0.0;
-    for (double t : terms) {
-        sum += t;
-        size += std::fabs(t);
-    }
-    return size > 0.0 ? std::fabs(sum) / size : 0.0;
-}
-
-constexpr double kBalanceTolerance = 1e-9;
-
-ProcessInput MixInput(const MoistAirProperties& a, AirFlow fa, const MoistAirProperties& b, AirFlow fb) {
-    ProcessInput in;
-    in.kind = ProcessKind::Mixing;
-    in.entering = a;
-    in.other = b;
-    in.flow = fa;
-    in.otherFlow = fb;
-    return in;
-}
-
-ProcessInput CoilInput(const MoistAirProperties& e, AirFlow f, ProcessMode mode, double v1, double v2) {
-    ProcessInput in;
-    in.kind = ProcessKind::Coil;
-    in.mode = mode;
-    in.entering = e;
-    in.flow = f;
-    in.value1 = v1;
-    in.value2 = v2;
-    return in;
-}
-
-ProcessInput Single(ProcessKind kind, ProcessMode mode, const MoistAirProperties& e, AirFlow f, double v1,
-                    double v2 = 0.0) {
-    ProcessInput in;
-    in.kind = kind;
-    in.mode = mode;
-    in.entering = e;
-    in.flow = f;
-    in.value1 = v1;
-    in.value2 = v2;
-    return in;
-}
+using namespace processcases;
 
 // ---------------------------------------------------------------------------------------------
 // Balances over a grid of states and flows.
@@ -220,7 +147,7 @@ TEST(ProcessBalances, SteamAndEvaporativeCloseWithTheWaterTheyAdd) {
             s.steam = SteamSupply::SaturatedAtPressure;
             s.steamValue = 0.2;
             const ProcessResult rs = RunProcess(Calc(), s);
-            ASSERT_TRUE(rs.ok) << ProcessMessage(rs.failure, false);
+            ASSERT_TRUE(rs.ok) << "process error " << static_cast<int>(rs.failure.error);
             EXPECT_NEAR(rs.leaving.RH, 0.7, 1e-9);
             EXPECT_LT(Imbalance({ma * e.W, rs.waterFlow, -ma * rs.leaving.W}), kBalanceTolerance);
             EXPECT_LT(Imbalance({ma * e.Hm, rs.waterFlow * rs.waterEnthalpy, -ma * rs.leaving.Hm}),
@@ -230,7 +157,7 @@ TEST(ProcessBalances, SteamAndEvaporativeCloseWithTheWaterTheyAdd) {
             // as far as the wet bulb itself is solved (a millionth of a kelvin).
             const ProcessResult re = RunProcess(
                 Calc(), Single(ProcessKind::Evaporative, ProcessMode::ByEfficiency, e, Mass(ma), 0.8));
-            ASSERT_TRUE(re.ok) << ProcessMessage(re.failure, false);
+            ASSERT_TRUE(re.ok) << "process error " << static_cast<int>(re.failure.error);
             EXPECT_NEAR(re.leaving.Twb, e.Twb, 1e-5);
             EXPECT_NEAR(re.leaving.Tdb, e.Tdb - 0.8 * (e.Tdb - e.Twb), 1e-9);
             EXPECT_LT(Imbalance({ma * e.Hm, re.waterFlow * re.waterEnthalpy, -ma * re.leaving.Hm}), 1e-7);
@@ -314,7 +241,7 @@ TEST(ProcessExamples, HandbookSteamInjection) {
     in.steam = SteamSupply::SaturatedAtPressure;
     in.steamValue = water.WaterSaturationPressure(110.0 + kC) / 1e6;
     const ProcessResult r = RunProcess(Calc(), in);
-    ASSERT_TRUE(r.ok) << ProcessMessage(r.failure, false);
+    ASSERT_TRUE(r.ok) << "process error " << static_cast<int>(r.failure.error);
     EXPECT_NEAR(e.W, 0.0018, 0.00005);
     EXPECT_NEAR(r.waterEnthalpy, 2691.0, 2.0);
     EXPECT_NEAR(r.leaving.Tdb - kC, 21.0, 0.3);
@@ -402,7 +329,7 @@ TEST(ProcessRoundTrips, AdpAndBypassFromALeavingStateReproduceIt) {
                     ++checked;
                     const ProcessResult back = RunProcess(
                         Calc(), CoilInput(e, Mass(1.2), ProcessMode::AdpBf, r.adpK, r.bypassFactor));
-                    ASSERT_TRUE(back.ok) << ProcessMessage(back.failure, false);
+                    ASSERT_TRUE(back.ok) << "process error " << static_cast<int>(back.failure.error);
                     EXPECT_NEAR(back.leaving.Tdb, r.leaving.Tdb, 1e-6);
                     EXPECT_NEAR(back.leaving.W, r.leaving.W, 1e-9 * r.leaving.W);
                     EXPECT_NEAR(back.leaving.RH, r.leaving.RH, 1e-8);
@@ -460,146 +387,6 @@ TEST(ProcessRoundTrips, LoadSplitsSensibleAndLatentAlongOnePath) {
     ASSERT_TRUE(rr.ok);
     EXPECT_NEAR(rr.sensibleHeat, -r.sensibleHeat, 1e-9);
     EXPECT_NEAR(rr.latentHeat, -r.latentHeat, 1e-9);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Every refusal, with its message.
-
-struct Refusal {
-    const char* name;
-    ProcessInput input;
-    ProcessError error;
-    const char* messagePart; // in SI units
-};
-
-TEST(ProcessRefusals, EveryErrorHasItsMessage) {
-    const MoistAirProperties room = StateRH(24.0, 50.0);
-    const MoistAirProperties warm = StateRH(30.0, 50.0);
-    const MoistAirProperties cold = StateRH(-5.0, 60.0);
-    const MoistAirProperties dry = StateRH(20.0, 0.0);
-    const MoistAirProperties lowP = StateRH(24.0, 50.0, 0.09);
-    MoistAirProperties broken = room;
-    broken.Hm = NOT_COMPUTED;
-
-    auto steam = [&](ProcessMode mode, double v, SteamSupply s, double sv) {
-        ProcessInput in = Single(ProcessKind::Steam, mode, room, Mass(1.0), v);
-        in.steam = s;
-        in.steamValue = sv;
-        return in;
-    };
-    ProcessInput load = Single(ProcessKind::Load, ProcessMode::None, room, Mass(1.0), 0.0);
-    load.other = lowP;
-    ProcessInput mixBadFlow = MixInput(room, Mass(1.0), warm, Volume(0.0));
-    ProcessInput mixBroken = MixInput(room, Mass(1.0), broken, Mass(1.0));
-    const MoistAirProperties hotSat = StateRH(60.0, 100.0);
-    const MoistAirProperties coldSat = StateRH(0.5, 100.0);
-    ProcessInput fog = MixInput(hotSat, Mass(1.0), coldSat, Mass(1.0));
-
-    const Refusal cases[] = {
-        {"state not computed", Single(ProcessKind::Sensible, ProcessMode::ToTdb, broken, Mass(1), 300),
-         ProcessError::StateNotComputed, "entering state is not fully computed"},
-        {"other state not computed", mixBroken, ProcessError::StateNotComputed, "second state"},
-        {"pressures", load, ProcessError::DifferentPressures,
-         "different pressures (1.01325 bar and 0.9 bar)"},
-        {"no flow", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(-1), 300),
-         ProcessError::FlowNotPositive, "greater than 0 (given -1)"},
-        {"no flow of B", mixBadFlow, ProcessError::FlowNotPositive, "second stream"},
-        // Flows beyond any plant overflow the balances (a heat rate of "none", a fog that is none).
-        {"flow too large", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1e308), 300),
-         ProcessError::FlowTooLarge,
-         "The air flow of the entering air is too large (1e+308 kg/s of dry air)"},
-        {"flow of B too large", MixInput(room, Mass(1.0), warm, Mass(1e308)), ProcessError::FlowTooLarge,
-         "The air flow of the second stream is too large"},
-        {"volume flow too large", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Volume(1e300), 300),
-         ProcessError::FlowTooLarge, "at most 1e+06 kg/s"},
-        {"fog", fog, ProcessError::MixtureFog, "supersaturated (fog)"},
-        {"Tdb out of range", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1), 500),
-         ProcessError::TdbOutOfRange, "226.85 °C is out of range: it must be from -100 °C to 200 °C"},
-        {"below dew point", Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1), 10 + kC),
-         ProcessError::BelowDewPoint, "stops at the dew point, Tdp = 12.9"},
-        {"heat rate below dew point",
-         Single(ProcessKind::Sensible, ProcessMode::ByHeatRate, room, Mass(1), -50),
-         ProcessError::HeatRateBelowDewPoint, "-50 kW cools the air below its dew point"},
-        {"heat rate too high", Single(ProcessKind::Sensible, ProcessMode::ByHeatRate, room, Mass(1), 1e6),
-         ProcessError::HeatRateOutOfRange, "out of the range"},
-        {"coil not colder", CoilInput(room, Mass(1), ProcessMode::LeavingTdbRH, 25 + kC, 0.5),
-         ProcessError::CoilNotColder, "must be below the entering Tdb (24 °C)"},
-        {"coil wetter", CoilInput(room, Mass(1), ProcessMode::LeavingTdbRH, 20 + kC, 0.9),
-         ProcessError::CoilWetter, "wetter than the entering air"},
-        {"coil supersaturated", CoilInput(room, Mass(1), ProcessMode::LeavingTdbW, 10 + kC, 0.02),
-         ProcessError::LeavingSupersaturated, "above saturation at the leaving Tdb"},
-        {"condensate freezes", CoilInput(room, Mass(1), ProcessMode::LeavingTdbRH, -2 + kC, 0.9),
-         ProcessError::CondensateFreezes, "the condensate would freeze"},
-        {"ADP freezes", CoilInput(StateRH(20, 20), Mass(1), ProcessMode::AdpBf, -8 + kC, 0.1),
-         ProcessError::CondensateFreezes, "the condensate would freeze"},
-        {"ADP above dew point", CoilInput(room, Mass(1), ProcessMode::AdpBf, 15 + kC, 0.1),
-         ProcessError::AdpAboveDewPoint, "above the entering dew point (Tdp = 12.9"},
-        {"ADP of dry air", CoilInput(dry, Mass(1), ProcessMode::AdpBf, 5 + kC, 0.1),
-         ProcessError::AdpAboveDewPoint, "no dew point"},
-        {"ADP line in fog", CoilInput(StateRH(24, 80), Mass(1), ProcessMode::AdpBf, 4 + kC, 0.05),
-         ProcessError::AdpLineInFog,
-         "would be supersaturated (fog): the line from the entering air to the ADP"},
-        {"bypass factor", CoilInput(room, Mass(1), ProcessMode::AdpBf, 8 + kC, 1.0),
-         ProcessError::BypassOutOfRange, "bypass factor must be from 0 up to"},
-        {"coil RH", CoilInput(room, Mass(1), ProcessMode::LeavingTdbRH, 12 + kC, 1.2),
-         ProcessError::RHOutOfRange, "from 0 to 100 % (given 120 %)"},
-        {"coil W", CoilInput(room, Mass(1), ProcessMode::LeavingTdbW, 12 + kC, -0.1),
-         ProcessError::WOutOfRange, "from 0 to 1"},
-        {"evaporative RH below", Single(ProcessKind::Evaporative, ProcessMode::ToRH, room, Mass(1), 0.3),
-         ProcessError::RHBelowEntering, "below the entering RH (50 %)"},
-        {"evaporative RH range", Single(ProcessKind::Evaporative, ProcessMode::ToRH, room, Mass(1), 1.5),
-         ProcessError::RHOutOfRange, "given 150 %"},
-        {"efficiency", Single(ProcessKind::Evaporative, ProcessMode::ByEfficiency, room, Mass(1), 1.1),
-         ProcessError::EfficiencyOutOfRange, "saturation efficiency must be from 0 to 100 % (given 110 %)"},
-        {"wet bulb freezes", Single(ProcessKind::Evaporative, ProcessMode::ByEfficiency, cold, Mass(1), 0.5),
-         ProcessError::WetBulbFreezes, "the spray water would freeze"},
-        {"steam W below", steam(ProcessMode::ToW, 0.001, SteamSupply::GivenEnthalpy, 2700),
-         ProcessError::WBelowEntering, "humidifying only adds water"},
-        {"steam W range", steam(ProcessMode::ToW, 1.5, SteamSupply::GivenEnthalpy, 2700),
-         ProcessError::WOutOfRange, "from 0 to 1 (given 1.5)"},
-        {"steam RH below", steam(ProcessMode::ToRH, 0.2, SteamSupply::GivenEnthalpy, 2700),
-         ProcessError::RHBelowEntering, "only raises the humidity"},
-        {"steam pressure", steam(ProcessMode::ToRH, 0.8, SteamSupply::SaturatedAtPressure, 3.0),
-         ProcessError::SteamPressureOutOfRange, "steam pressure 30 bar is out of range"},
-        {"steam enthalpy", steam(ProcessMode::ToRH, 0.8, SteamSupply::GivenEnthalpy, 500),
-         ProcessError::SteamEnthalpyOutOfRange, "steam enthalpy 500 kJ/kg is out of range: from 2000 kJ/kg"},
-    };
-    for (const Refusal& c : cases) {
-        SCOPED_TRACE(c.name);
-        const ProcessResult r = RunProcess(Calc(), c.input);
-        EXPECT_FALSE(r.ok);
-        EXPECT_EQ(r.failure.error, c.error);
-        const std::string message = ProcessMessage(r.failure, false);
-        EXPECT_NE(message.find(c.messagePart), std::string::npos) << message;
-        EXPECT_FALSE(ProcessMessage(r.failure, true).empty());
-    }
-}
-
-TEST(ProcessRefusals, MessagesInEnglishUnits) {
-    const MoistAirProperties room = StateRH(24.0, 50.0);
-    const ProcessResult r =
-        RunProcess(Calc(), Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1), 10 + kC));
-    ASSERT_EQ(r.failure.error, ProcessError::BelowDewPoint);
-    const std::string m = ProcessMessage(r.failure, true);
-    EXPECT_NE(m.find("Tdp = 55."), std::string::npos) << m;
-    EXPECT_NE(m.find("50 °F is below it"), std::string::npos) << m;
-    // A flow too large to write in lb/h is named by its limit alone.
-    const ProcessResult huge =
-        RunProcess(Calc(), Single(ProcessKind::Sensible, ProcessMode::ToTdb, room, Mass(1e307), 300));
-    ASSERT_EQ(huge.failure.error, ProcessError::FlowTooLarge);
-    EXPECT_EQ(ProcessMessage(huge.failure, true),
-              "The air flow of the entering air is too large: at most 7.93664e+09 lb/h.");
-}
-
-TEST(ProcessUnits, EnglishConversionsRoundTrip) {
-    using U = FigureUnit;
-    EXPECT_NEAR(process_units::ToEnglish(U::HeatRate, 1.0), 3412.14, 0.01);
-    EXPECT_NEAR(process_units::ToEnglish(U::MassFlow, 1.0), 7936.64, 0.01);
-    EXPECT_NEAR(process_units::ToEnglish(U::VolumeFlow, 1.0), 2118.88, 0.01);
-    EXPECT_NEAR(process_units::ToEnglish(U::Temperature, 273.15), 32.0, 1e-9);
-    for (U u : {U::Temperature, U::TemperatureDifference, U::HeatRate, U::MassFlow, U::VolumeFlow,
-                U::SpecificEnthalpy, U::Fraction, U::HumidityRatio})
-        EXPECT_NEAR(process_units::FromEnglish(u, process_units::ToEnglish(u, 300.0)), 300.0, 1e-10);
 }
 
 } // namespace

@@ -189,7 +189,8 @@ struct Sensitivities {
         };
         const double slope = Slope(balance, rh, 1e-3, 0.0, 1.0);
         const double terms = std::fabs(air.Enthalpy(tdb, rh, p)) + std::fabs(wb.h) + std::fabs(wb.ws * wb.hc);
-        const double conditioning = slope > 0.0 && std::isfinite(slope) ? kEnthalpyRounding * terms / slope : 0.0;
+        const double conditioning =
+            slope > 0.0 && std::isfinite(slope) ? kEnthalpyRounding * terms / slope : 0.0;
         return RHGoal(rh) + conditioning;
     }
     double RHFromDewPoint(double, double rh, double, double) const { return RHGoal(rh); }
@@ -373,6 +374,19 @@ bool IsHumidityDependent(int index) {
 // Per-property tolerance of one SI record e from solver s (see the header comment).
 std::array<double, kPropertyCount + 1> RecordTolerances(Solver s, const MoistAirProperties& e) {
     std::array<double, kPropertyCount + 1> tol{};
+    if (IsNotApplicable(e, 13)) {
+        // Above saturation the reference finds its unknowns by bisection to the last bit and the
+        // engine by Ridders' method to a nanokelvin and a 1e-16 mole fraction: the wet bulb and the
+        // dew point agree to 1e-7 K, their saturation pressures to 1e-7 of themselves, the rest to
+        // 1e-9 (a humidity ratio near P/Ps loses digits as 1/Xa).
+        const double amp = e.Xa > 0.0 ? 1.0 / e.Xa : 1.0;
+        for (int i = 1; i <= kPropertyCount; ++i)
+            tol[i] = 1e-9 * amp * std::max(std::fabs(e[i]), PropertyFloor(i));
+        tol[2] = tol[3] = 1e-7;
+        tol[6] = 1e-7 * std::fabs(e.Pwb);
+        tol[7] = 1e-7 * std::fabs(e.Pdp);
+        return tol;
+    }
     // Near boiling the composition and the properties per kilogram of dry air lose digits as the
     // dry-air fraction (of the state, or of saturated air for Ws) goes to zero; see
     // MixtureAmplification.

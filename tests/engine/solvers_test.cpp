@@ -74,11 +74,17 @@ TEST(Solvers, ValidationOrderAndCodes) {
         {Solver::TdbWP, 293.15, 1.0, kAtm, false, true, 0},
         {Solver::TdbWP, 293.15, 1.01, kAtm, false, false, 2},
         {Solver::TdbWP, 293.15, -0.001, kAtm, false, false, 2},
-        // The saturation pressure at Tdb exceeds P: code 4, but the solver returns true.
+        // Above the boiling point at P a state exists while its vapour pressure stays below P;
+        // one whose vapour pressure would reach P is code 4, and the solver returns true.
         {Solver::TdbRHP, 473.15, 50, 0.1, false, true, 4},
-        {Solver::TdbTwbP, 473.15, 300, 0.1, false, true, 4},
-        {Solver::TdbTdpP, 473.15, 300, 0.1, false, true, 4},
-        {Solver::TdbWP, 473.15, 0.01, 0.1, false, true, 4},
+        {Solver::TdbRHP, 473.15, 6, 0.1, false, true, 0},
+        {Solver::TdbTwbP, 473.15, 380, 0.1, false, true, 4},
+        {Solver::TdbTwbP, 473.15, 340, 0.1, false, true, 0},
+        // 27 °C is below the wet bulb of dry air at 200 °C: no state.
+        {Solver::TdbTwbP, 473.15, 300, 0.1, false, false, 2},
+        {Solver::TdbTdpP, 473.15, 375, 0.1, false, true, 4},
+        {Solver::TdbTdpP, 473.15, 300, 0.1, false, true, 0},
+        {Solver::TdbWP, 473.15, 0.01, 0.1, false, true, 0},
         {Solver::TdbRHP, 293.15, 50, 0.000001, false, true, 4},
         // Two inputs out of range: only the first in the order is reported.
         {Solver::TdbRHP, 100.0, 200, 0.0, false, false, 1},
@@ -111,18 +117,20 @@ TEST(Solvers, FailedCallLeavesAnAllZeroRecord) {
     }
 }
 
-// A state whose saturation pressure exceeds P keeps what does not depend on the humidity.
+// A state whose vapour pressure would exceed P keeps what does not depend on the humidity.
 TEST(Solvers, StateOutOfRangeFillsTheRecordWithSentinels) {
     MoistAirCalculator calc;
     for (double tdb : {473.15, 373.15, 263.15}) {
-        const double p = tdb == 263.15 ? 0.0001 : 0.1; // 260 Pa over ice exceeds 100 Pa
+        const double p = tdb == 263.15 ? 0.0001 : 0.1; // half of 260 Pa over ice exceeds 100 Pa
+        // At 100 °C Ps is 101.4 kPa: 99 % of it is above 100 kPa.
+        const double rhPercent = tdb == 373.15 ? 99 : 50;
         SCOPED_TRACE(tdb);
         MoistAirProperties r;
         int code = 0;
-        ASSERT_TRUE(calc.CalcTdbRHP(tdb, 50, p, r, code, false));
+        ASSERT_TRUE(calc.CalcTdbRHP(tdb, rhPercent, p, r, code, false));
         EXPECT_EQ(code, CALC_POINT_OUT_OF_RANGE);
         EXPECT_EQ(r.Tdb, tdb);
-        EXPECT_EQ(r.RH, 0.5);
+        EXPECT_EQ(r.RH, rhPercent / 100);
         EXPECT_EQ(r.P, p);
         EXPECT_GT(r.Ps, p);
         for (int i : {2, 3, 6, 7})

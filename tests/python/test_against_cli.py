@@ -29,7 +29,7 @@ def base_states(english):
     rh = np.array([0.0, 5.0, 40.0, 75.0, 100.0])
     t, r, pp = (a.ravel() for a in np.meshgrid(tdb, rh, p, indexing="ij"))
     u = UNITS[english]
-    return tavrel.states(Tdb=t, RH=r, P=pp, units={"Tdb": u["Tdb"], "P": u["P"]}, english=english)
+    return tavrel.states(Tdb=t, RH=r, P=pp, units={"Tdb": u["Tdb"], "RH": "%", "P": u["P"]}, english=english)
 
 
 def pair_inputs(base, first, second):

@@ -13,7 +13,7 @@ import tavrel
 import tavrel.dask
 from conftest import same_bits, same_results
 
-UNITS = {"Tdb": "C", "P": "bar"}
+UNITS = {"Tdb": "C", "RH": "%", "P": "bar"}
 
 
 def inputs(n, seed=11):
@@ -59,10 +59,10 @@ def test_arrays_are_computed_only_when_asked_and_equal_the_in_process_states(cou
 def test_arrays_broadcast_with_numpy_arrays_numbers_and_texts():
     t = np.linspace(-20.0, 40.0, 60).reshape(6, 10)
     rh = np.array([20.0, 40.0, 60.0, 80.0, 100.0, 10.0, 30.0, 50.0, 70.0, 90.0])
-    lazy = tavrel.dask.states(Tdb=da.from_array(t, chunks=(2, 5)), RH=rh, P="1.01325bar", units={"Tdb": "C"})
+    lazy = tavrel.dask.states(Tdb=da.from_array(t, chunks=(2, 5)), RH=rh, P="1.01325bar", units={"Tdb": "C", "RH": "%"})
     assert lazy["Twb"].chunks == ((2, 2, 2), (5, 5))
     computed = dask.compute(lazy, scheduler="threads")[0]
-    assert same_results(computed, tavrel.states(Tdb=t, RH=rh, P="1.01325bar", units={"Tdb": "C"}))
+    assert same_results(computed, tavrel.states(Tdb=t, RH=rh, P="1.01325bar", units={"Tdb": "C", "RH": "%"}))
 
 
 def test_a_dataframe_keeps_its_partitions_index_and_chosen_columns(counted):

@@ -18,12 +18,12 @@ ENGLISH_ROWS = [(68.0, 50.0, 14.696), (95.0, 30.0, 14.0), (-10.0, 60.0, 15.0)]
 
 def si_frame():
     t, rh, p = (np.array(c) for c in zip(*SI_ROWS))
-    return tavrel.frame(Tdb=t, RH=rh, P=p, units={"Tdb": "C", "P": "bar"})
+    return tavrel.frame(Tdb=t, RH=rh, P=p, units={"Tdb": "C", "RH": "%", "P": "bar"})
 
 
 def english_frame():
     t, rh, p = (np.array(c) for c in zip(*ENGLISH_ROWS))
-    return tavrel.frame(Tdb=t, RH=rh, P=p, units={"Tdb": "F", "P": "psi"})
+    return tavrel.frame(Tdb=t, RH=rh, P=p, units={"Tdb": "F", "RH": "%", "P": "psi"})
 
 
 def csv_of(header, rows):

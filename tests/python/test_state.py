@@ -85,9 +85,9 @@ def test_english_is_required_as_on_the_command_line(tavrel_calc):
 
 def test_numbers_take_their_unit_from_units_or_the_solvers_unit():
     by_text = tavrel.state(Tdb="20C", RH="50%", P="1.01325bar")
-    assert tavrel.state(Tdb=20, RH=50, P=1.01325, units={"Tdb": "C", "P": "bar"}) == by_text
-    assert tavrel.state(Tdb=293.15, RH=50.0, P=0.101325) == by_text  # K, %, MPa
-    english = tavrel.state(Tdb=68, RH=50, P=14.696, english=True)  # F, %, psi
+    assert tavrel.state(Tdb=20, RH=50, P=1.01325, units={"Tdb": "C", "RH": "%", "P": "bar"}) == by_text
+    assert tavrel.state(Tdb=293.15, RH=0.5, P=0.101325) == by_text  # K, a fraction, MPa
+    english = tavrel.state(Tdb=68, RH=0.5, P=14.696, english=True)  # F, a fraction, psi
     assert english == tavrel.state(Tdb="68F", RH="50%", P="14.696psi") and english.system == "English"
     # A humidity ratio without a unit is the same number in both systems.
     assert tavrel.state(Tdb=68, W=0.01, P=14.696, english=True)["W"] == pytest.approx(0.01, rel=1e-12)
@@ -120,6 +120,8 @@ def test_bad_arguments(call, error, text):
 
 
 def test_the_tables_of_inputs_and_pairs():
-    assert [q.symbol for q in tavrel.INPUTS] == ["Tdb", "Twb", "Tdp", "RH", "W", "h", "s", "v", "P"]
+    assert [q.symbol for q in tavrel.INPUTS] == ["Tdb", "Twb", "Tdp", "RH", "W", "h", "s", "v", "P", "Z"]
+    assert [q.result for q in tavrel.INPUTS] == ["Tdb", "Twb", "Tdp", "RH", "W", "Hm", "Sm", "Vm", "P", None]
+    assert all(q.result in tavrel.SYMBOLS for q in tavrel.INPUTS[:-1])
     assert len(tavrel.PAIRS) == 27 and ("Tdp", "W") not in tavrel.PAIRS and ("W", "Tdp") not in tavrel.PAIRS
     assert len(tavrel.STORED) == 14 and tavrel.STORED[:4] == ("Tdb", "Twb", "Tdp", "P")

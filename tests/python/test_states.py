@@ -24,21 +24,21 @@ def mixed_inputs(n, seed=3):
 def test_inputs_broadcast_and_every_element_is_the_state_of_its_inputs():
     tdb = np.array([-10.0, 5.0, 20.0, 35.0])
     rh = np.array([[10.0], [50.0], [90.0]])
-    r = tavrel.states(Tdb=tdb, RH=rh, P="1.01325bar", units={"Tdb": "C"})
+    r = tavrel.states(Tdb=tdb, RH=rh, P="1.01325bar", units={"Tdb": "C", "RH": "%"})
     assert set(r) == set(tavrel.SYMBOLS) | {"code"}
     assert r["Tdb"].shape == (3, 4) and r["Tdb"].dtype == np.float64 and r["code"].dtype == np.int32
     for i in range(3):
         for j in range(4):
-            one = tavrel.state(Tdb=tdb[j], RH=rh[i, 0], P="1.01325bar", units={"Tdb": "C"})
+            one = tavrel.state(Tdb=tdb[j], RH=rh[i, 0], P="1.01325bar", units={"Tdb": "C", "RH": "%"})
             assert same_bits([r[s][i, j] for s in tavrel.SYMBOLS], [one[s] for s in tavrel.SYMBOLS])
 
 
 def test_scalars_give_zero_dimensional_arrays_and_lists_are_arrays():
-    r = tavrel.states(Tdb=293.15, RH=50, P=0.101325)
+    r = tavrel.states(Tdb=293.15, RH=0.5, P=0.101325)
     assert r["Twb"].shape == () and r["code"] == 0
-    listed = tavrel.states(Tdb=[293, 294], RH=[40, 50], P=0.1)  # integers are numbers too
+    listed = tavrel.states(Tdb=[293, 294], RH=[40, 50], P=0.1, units={"RH": "%"})  # integers are numbers too
     assert listed["Tdb"].tolist() == [293.0, 294.0]
-    empty = tavrel.states(Tdb=np.empty((0, 3)), RH=50, P=0.1)
+    empty = tavrel.states(Tdb=np.empty((0, 3)), RH=0.5, P=0.1)
     assert empty["Hm"].shape == (0, 3) and empty["code"].shape == (0, 3)
 
 
@@ -46,7 +46,7 @@ def test_bad_elements_have_their_code_and_nan_and_nothing_raises():
     tdb = np.array([20.0, 500.0, 20.0, 20.0, np.nan, 20.0, np.inf, 200.0])
     rh = np.array([50.0, 50.0, 150.0, 50.0, 50.0, np.nan, 50.0, 50.0])
     p = np.array([1.0, 1.0, 1.0, 99.0, 1.0, 1.0, 1.0, 1.0])
-    r = tavrel.states(Tdb=tdb, RH=rh, P=p, units={"Tdb": "C", "P": "bar"})
+    r = tavrel.states(Tdb=tdb, RH=rh, P=p, units={"Tdb": "C", "RH": "%", "P": "bar"})
     assert r["code"].tolist() == [0, 1, 2, 3, 1, 2, 1, 4]
     values = np.array([r[s] for s in tavrel.SYMBOLS])
     assert not np.isnan(values[:, 0]).any()
@@ -59,7 +59,7 @@ def test_bad_elements_have_their_code_and_nan_and_nothing_raises():
 
 def test_the_values_do_not_depend_on_the_threads():
     tdb, rh, p = mixed_inputs(20_000)
-    units = {"Tdb": "C", "P": "bar"}
+    units = {"Tdb": "C", "RH": "%", "P": "bar"}
     one = tavrel.states(Tdb=tdb, RH=rh, P=p, units=units, threads=1)
     assert same_results(one, tavrel.states(Tdb=tdb, RH=rh, P=p, units=units))
     assert same_results(one, tavrel.states(Tdb=tdb, RH=rh, P=p, units=units, threads=3))
@@ -71,13 +71,13 @@ def test_the_values_do_not_depend_on_the_threads():
 
 def test_a_text_scalar_and_non_contiguous_or_integer_arrays():
     tdb = np.arange(0.0, 40.0, 0.5)
-    expected = tavrel.states(Tdb=tdb, RH=60.0, P=0.101325, units={"Tdb": "C"})
+    expected = tavrel.states(Tdb=tdb, RH=60.0, P=0.101325, units={"Tdb": "C", "RH": "%"})
     assert same_results(expected, tavrel.states(Tdb=tdb, RH="60%", P="1.01325bar", units={"Tdb": "C"}))
     wide = np.repeat(tdb, 2)[::2]  # a strided view
-    assert same_results(expected, tavrel.states(Tdb=wide, RH=60, P=0.101325, units={"Tdb": "C"}))
+    assert same_results(expected, tavrel.states(Tdb=wide, RH=60, P=0.101325, units={"Tdb": "C", "RH": "%"}))
     assert same_results(
-        tavrel.states(Tdb=np.arange(250, 300, dtype=np.float64), RH=60, P=0.1),
-        tavrel.states(Tdb=np.arange(250, 300, dtype=np.int16), RH=60, P=0.1),
+        tavrel.states(Tdb=np.arange(250, 300, dtype=np.float64), RH=0.6, P=0.1),
+        tavrel.states(Tdb=np.arange(250, 300, dtype=np.int16), RH=0.6, P=0.1),
     )
 
 
@@ -107,7 +107,7 @@ def test_the_work_releases_the_gil():
 
     def compute():
         window["start"] = time.perf_counter()
-        tavrel.states(Tdb=tdb, RH=rh, P=p, units={"Tdb": "C", "P": "bar"}, threads=1)
+        tavrel.states(Tdb=tdb, RH=rh, P=p, units={"Tdb": "C", "RH": "%", "P": "bar"}, threads=1)
         window["end"] = time.perf_counter()
 
     worker = threading.Thread(target=compute)
@@ -145,9 +145,9 @@ def test_arrays_that_start_at_any_byte_are_read_as_aligned_ones():
     unaligned = raw[1:].view(np.float64)
     unaligned[:] = tdb
     assert not unaligned.flags.aligned
-    expected = tavrel.states(Tdb=tdb, RH=40.0, P=0.1)
-    assert same_results(expected, tavrel.states(Tdb=unaligned, RH=40.0, P=0.1))
+    expected = tavrel.states(Tdb=tdb, RH=0.4, P=0.1)
+    assert same_results(expected, tavrel.states(Tdb=unaligned, RH=0.4, P=0.1))
     # Also past the package's own preparation, straight into the extension.
     layout = tavrel._tavrel.layout(["Tdb", "RH", "P"], [None, None, None], False)
-    columns, codes = tavrel._tavrel.states(layout, [unaligned, 40.0, 0.1], tdb.size, 1)
+    columns, codes = tavrel._tavrel.states(layout, [unaligned, 0.4, 0.1], tdb.size, 1)
     assert same_bits(columns[tavrel.SYMBOLS.index("Hm")], expected["Hm"])

@@ -1127,6 +1127,11 @@ class Calculator:
         ok, code, r, tdb, x, p, bad = self._frame(name, a, b, p, english)
         if not ok:
             return False, code, r
+        if not CanSaturate(tdb, p):
+            ok, code, r = SolveAboveSaturation(name, tdb, x, p)
+            if ok and english:
+                ConvertSIToEnglish(r)
+            return ok, code, r
         ma = self.ma
         put = lambda s, v: r.__setitem__(IDX[s], v)
 
@@ -1182,6 +1187,197 @@ class Calculator:
         if english:
             ConvertSIToEnglish(r)
         return True, code, r
+
+
+# ---------------------------------------------------------------------------------------------
+# Moist air at a Tdb where it cannot be saturated at its pressure (at and above the boiling point,
+# where the enhancement-factor equation has no solution). Written for this reference on its own
+# terms, not after the engine: the state is fixed by its vapour mole fraction xw, the molar volume
+# comes from successive substitution in the virial equation, and every unknown (the mole
+# fraction, the wet bulb, the dew point, the highest saturable temperature) from plain bisection.
+# RH is the vapour pressure over the saturation pressure at Tdb; Ws and DS do not apply.
+
+
+def CanSaturate(t, pmpa):
+    ps = SaturationPressure(t)
+    return ps != NOT_COMPUTED and ps <= 1e6 * pmpa and EnhancementFactor(t, pmpa) != NOT_COMPUTED
+
+
+def _bisect(F, lo, hi):
+    """Root of F, increasing over [lo, hi] with F(lo) <= 0 <= F(hi), to the last bit."""
+    for _ in range(400):
+        mid = 0.5 * (lo + hi)
+        if mid == lo or mid == hi:
+            break
+        if F(mid) <= 0.0:
+            lo = mid
+        else:
+            hi = mid
+    return lo
+
+
+def _substitution_volume(t, p, b, c):
+    """v (cm3/mol) with p v = R T (1 + B/v + C/v^2), by v <- RT/p (1 + B/v + C/v^2)."""
+    rt = 8314410.0 * t
+    v = rt / p
+    for _ in range(500):
+        vn = rt / p * (1.0 + b / v + c / (v * v))
+        if abs(vn - v) <= 1e-15 * abs(v):
+            return vn
+        v = vn
+    return v
+
+
+def MixtureAtFraction(t, xw, pmpa):
+    """(v m3/kg da, h kJ/kg da, s kJ/(kg da K)) of moist air of vapour mole fraction xw."""
+    ma = MoistAir()
+    xa = 1.0 - xw
+    ma.xa, ma.xw = xa, xw
+    ma.Bm = xa * xa * Baa(t) + 2.0 * xa * xw * Baw(t) + xw * xw * Bww(t)
+    ma.Cm = (xa * xa * xa * Caaa(t) + 3.0 * xa * xa * xw * Caaw(t) + 3.0 * xa * xw * xw * Caww(t)
+             + xw * xw * xw * Cwww(t))
+    vm = _substitution_volume(t, 1e6 * pmpa, ma.Bm, ma.Cm)
+    return vm / (28.9645 * 1000.0 * xa), ma.EnthalpyAtVolume(t, vm), ma.EntropyAtVolume(t, pmpa, vm)
+
+
+def _saturated_evaluable(t, pmpa):
+    ma = MoistAir()
+    if not CanSaturate(t, pmpa) or MoistAir.HumidityRatio(t, 1.0, pmpa) == NOT_COMPUTED:
+        return False
+    return all(v != NOT_COMPUTED and _finite(v) for v in
+               (ma.Volume(t, 1.0, pmpa), ma.Enthalpy(t, 1.0, pmpa), ma.Entropy(t, 1.0, pmpa)))
+
+
+def HighestSaturableTemperature(pmpa):
+    """The highest temperature at which saturated air can be evaluated at P, by bisection."""
+    if _saturated_evaluable(473.15, pmpa):
+        return 473.15
+    lo, hi = 173.15, 473.15
+    for _ in range(400):
+        mid = 0.5 * (lo + hi)
+        if mid == lo or mid == hi:
+            break
+        if _saturated_evaluable(mid, pmpa):
+            lo = mid
+        else:
+            hi = mid
+    return lo
+
+
+def _saturated(t, pmpa):
+    """(Ws, H(T, 1), hc) of saturated air at t."""
+    ma = MoistAir()
+    hc = IceEnthalpy(t) if t < 273.15 else WaterEnthalpy(t)
+    return MoistAir.HumidityRatio(t, 1.0, pmpa), ma.Enthalpy(t, 1.0, pmpa), hc
+
+
+def _dew_point_of(w, pmpa, top):
+    if not w > 0.0 or MoistAir.HumidityRatio(173.15, 1.0, pmpa) > w or MoistAir.HumidityRatio(top, 1.0, pmpa) < w:
+        return NOT_COMPUTED
+    return _bisect(lambda t: MoistAir.HumidityRatio(t, 1.0, pmpa) - w, 173.15, top)
+
+
+def _wet_bulb_of(w, h, pmpa, top):
+    def G(t):
+        ws, hs, hc = _saturated(t, pmpa)
+        return hs - (ws - w) * hc - h
+    if G(173.15) > 0.0 or G(top) < 0.0:
+        return NOT_COMPUTED
+    return _bisect(G, 173.15, top)
+
+
+def SolveAboveSaturation(name, tdb, x, pmpa):
+    """(ok, code, SI record) of a Tdb solver at a Tdb where air cannot be saturated at P."""
+    r = [0.0] * 35
+    put = lambda s, v: r.__setitem__(IDX[s], v)
+    p = 1e6 * pmpa
+    ps = SaturationPressure(tdb)
+    top = HighestSaturableTemperature(pmpa)
+    xmax = min(1.0 - 1e-12, ps / p)
+    xw = NAN
+
+    def cannot_exist():
+        put("Tdb", tdb)
+        put("P", pmpa)
+        put("RH", x * 0.01 if name == "TdbRHP" else NOT_COMPUTED)
+        put("Twb", x if name == "TdbTwbP" else NOT_COMPUTED)
+        put("Tdp", x if name == "TdbTdpP" else NOT_COMPUTED)
+        Calculator().EvaluateMixture(r, True)
+        return True, 4, r
+
+    twb = tdp = NOT_COMPUTED
+    if name == "TdbRHP":
+        xw = x * 0.01 * ps / p
+        if not xw < 1.0:
+            return cannot_exist()
+    elif name == "TdbWP":
+        xw = x / (0.62198 + x)
+        if not xw <= ps / p:
+            return cannot_exist()
+    elif name == "TdbTdpP":
+        w = MoistAir.HumidityRatio(x, 1.0, pmpa) if x <= top else NOT_COMPUTED
+        if w == NOT_COMPUTED:
+            return cannot_exist()
+        xw = w / (0.62198 + w)
+        if not xw <= ps / p:
+            return cannot_exist()
+        tdp = x
+    else:  # TdbTwbP
+        if not x <= top:
+            return cannot_exist()
+        ws, hs, hc = _saturated(x, pmpa)
+
+        def F(xv):
+            return MixtureAtFraction(tdb, xv, pmpa)[1] - (hs - (ws - 0.62198 * xv / (1.0 - xv)) * hc)
+        if F(0.0) > 0.0 or F(xmax) < 0.0:
+            return False, 2, r
+        xw = _bisect(F, 0.0, xmax)
+        twb = x
+    v, h, s_ = MixtureAtFraction(tdb, xw, pmpa)
+    w = 0.62198 * xw / (1.0 - xw)
+    put("Tdb", tdb)
+    put("P", pmpa)
+    put("Ps", ps * 1e-6)
+    put("Xw", xw)
+    put("Xa", 1.0 - xw)
+    put("W", w)
+    put("Ww", w / (1.0 + w))
+    put("Wa", 1.0 / (1.0 + w))
+    put("Ws", NOT_COMPUTED)
+    put("DS", NOT_COMPUTED)
+    put("RH", min(1.0, xw * p / ps))
+    put("Twb", twb if twb != NOT_COMPUTED else _wet_bulb_of(w, h, pmpa, top))
+    put("Tdp", tdp if tdp != NOT_COMPUTED else _dew_point_of(w, pmpa, top))
+    for ts, pss in (("Twb", "Pwb"), ("Tdp", "Pdp")):
+        t = r[IDX[ts]]
+        put(pss, NOT_COMPUTED if t == NOT_COMPUTED else SaturationPressure(t) * 1e-6)
+    cold = tdb < 273.15
+    put("Va", DryAirVolume(tdb, pmpa))
+    put("Vw" if not cold else "Vi", WaterVolume(tdb) if not cold else IceVolume(tdb))
+    put("Vv", VaporVolume(tdb))
+    put("Vm", v)
+    for vs, ds in (("Va", "Da"), ("Vi", "Di"), ("Vw", "Dw"), ("Vv", "Dv"), ("Vm", "Dm")):
+        if r[IDX[vs]] != 0.0:
+            put(ds, 1.0 / r[IDX[vs]])
+    put("Ha", DryAirEnthalpy(tdb, r[IDX["Va"]]))
+    put("Hw" if not cold else "Hi", WaterEnthalpy(tdb) if not cold else IceEnthalpy(tdb))
+    put("Hv", VaporEnthalpy(tdb))
+    put("Hm", h)
+    put("Sa", DryAirEntropy(tdb, pmpa, r[IDX["Va"]]))
+    put("Sw" if not cold else "Si", WaterEntropy(tdb) if not cold else IceEntropy(tdb))
+    put("Sv", VaporEntropy(tdb))
+    put("Sm", s_)
+    return True, 0, r
+
+
+def IdealGasAboveSaturation(tdb, w, pmpa):
+    """(v, h) of the ideal-gas mixture: v = R_a T (1 + W/0.62198) / P, and h from the ideal-gas
+    enthalpies of the formulation (the limit that the real mixture approaches as P falls)."""
+    xw = w / (0.62198 + w)
+    xa = 1.0 - xw
+    v = 8.31441 * tdb / (1e6 * pmpa) * 1000.0 / 28.9645 / xa
+    h = (xa * (_poly(A_HA_M, tdb) - 7914.1982) + xw * (_poly(A_HW_M, tdb) + 35994.17)) / (28.9645 * xa)
+    return v, h
 
 
 SOLVERS = ("TdbRHP", "TdbTwbP", "TdbTdpP", "TdbWP")
@@ -1452,6 +1648,27 @@ def state_inputs():
     for tdb, p in ((473.15, 0.1), (373.15, 0.101325), (293.15, 0.001), (253.15, 0.0001)):
         for name, b in (("TdbRHP", 50.0), ("TdbTwbP", tdb - 5.0), ("TdbTdpP", tdb - 5.0), ("TdbWP", 0.005)):
             add(name, False, tdb, b, p)
+    # Above the boiling point at 1 atm and at 0.5 MPa: dryers, ovens, exhausts. Each (Tdb, W) state
+    # and the other three solvers fed its RH, Twb and Tdp, in SI and in English units.
+    def above_family(tdb, w, p, eng):
+        si_tdb = tdb
+        if eng:
+            tdb = tdb * 1.8 - 459.67
+            p_in = p / 0.0068948
+        else:
+            p_in = p
+        add("TdbWP", eng, tdb, w, p_in)
+        ok, code, r = calc.Solve("TdbWP", tdb, w, p_in, eng)
+        if not ok or code != 0 or CanSaturate(si_tdb, p):
+            return
+        add("TdbRHP", eng, tdb, r[IDX["RH"]] * 100.0, p_in)
+        add("TdbTwbP", eng, tdb, r[IDX["Twb"]], p_in)
+        add("TdbTdpP", eng, tdb, r[IDX["Tdp"]], p_in)
+
+    for p in (0.101325, 0.5):
+        for c in range(105, 205, 5):
+            for w in (0.01, 0.1, 0.5):
+                above_family(c + 273.15, w, p, c % 20 == 0)
     # Near boiling: Tdb just below the temperature at which Ps reaches P.
     for p in (0.01, 0.101325, 1.0, 1.5):
         tb = boiling_temperature(p)

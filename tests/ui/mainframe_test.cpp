@@ -476,7 +476,7 @@ void MainFrameTest::saveWithoutPathGoesToSaveAs() {
     dialog.answer.clear();
     QVERIFY(p.Frame()->Execute(ID_FILE_SAVE_AS));
     QVERIFY(p.Doc().IsModified());
-    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("second.tvr - Tavrel"));
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("*second.tvr - Tavrel"));
 }
 
 void MainFrameTest::failedSaveKeepsDocumentModified() {
@@ -490,7 +490,7 @@ void MainFrameTest::failedSaveKeepsDocumentModified() {
     QCOMPARE(box.LastText(),
              QStringLiteral("Failed to save document.\n\n") + QString::fromLocal8Bit(std::strerror(ENOENT)));
     QVERIFY(p.Doc().IsModified());
-    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("Untitled - Tavrel"));
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("*Untitled - Tavrel"));
     QVERIFY(p.app.RecentFiles().isEmpty());
 
     // Yes to the save question, then a failing save: New does not go on.
@@ -684,7 +684,7 @@ void MainFrameTest::keysNobodyHandlesDoNothing() {
     QCOMPARE(p.Output()->m_siRowCount, 1);
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 1);
     QVERIFY(p.Doc().IsModified());
-    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("Untitled - Tavrel"));
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("*Untitled - Tavrel"));
 
     // Ctrl+Insert copies like Ctrl+C, from the active view's grid.
     QApplication::clipboard()->clear();

@@ -78,6 +78,8 @@ private slots:
     void loneSignIsEmpty();
     void saturationAbovePressureIsNoted_data();
     void saturationAbovePressureIsNoted();
+    void aboveBoilingStateIsComputed_data();
+    void aboveBoilingStateIsComputed();
 
 private:
     QTemporaryDir m_profile;
@@ -251,8 +253,41 @@ void NumberEntryTest::saturationAbovePressureIsNoted() {
     QCOMPARE(messages.Count(), 0);
     QCOMPARE(program.Points(), 1);
     QCOMPARE(program.Cell(2), QStringLiteral("RANGE"));
-    QCOMPARE(program.Status(), QStringLiteral("The saturation pressure at Tdb exceeds P: the "
-                                              "humidity-dependent properties are not computed."));
+    QCOMPARE(program.Status(), QStringLiteral("The vapour pressure of this state would reach P or the "
+                                              "saturation pressure at Tdb: the humidity-dependent "
+                                              "properties are not computed."));
+    program.Type(1, QStringLiteral("20"));
+    program.Calculate();
+    QCOMPARE(program.Points(), 2);
+    QCOMPARE(program.Status(), QStringLiteral("Ready"));
+}
+
+void NumberEntryTest::aboveBoilingStateIsComputed_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QStringList>("inputs");
+    // 150 °C (302 °F) at 1 atm with RH 10 %: the vapour pressure, 47.6 kPa, is below P.
+    QTest::newRow("SI") << false << QStringList{"150", "10", "1.01325"};
+    QTest::newRow("English") << true << QStringList{"302", "10", "14.696"};
+}
+
+// A state above the boiling point is computed; Ws and DS read N/A and the status bar says why.
+void NumberEntryTest::aboveBoilingStateIsComputed() {
+    QFETCH(bool, english);
+    QFETCH(QStringList, inputs);
+    MessageRecorder messages;
+    Program program;
+    program.UseEnglish(english);
+    for (int i = 1; i <= 3; ++i)
+        program.Type(i, inputs[i - 1]);
+    program.Calculate();
+    QCOMPARE(messages.Count(), 0);
+    QCOMPARE(program.Points(), 1);
+    for (int row : {2, 3, 12, 20, 30, 35})
+        QVERIFY2(program.Cell(row) != QStringLiteral("RANGE") && program.Cell(row) != QStringLiteral("N/A"),
+                 qPrintable(program.Cell(row)));
+    QCOMPARE(program.Cell(13), QStringLiteral("N/A"));
+    QCOMPARE(program.Cell(14), QStringLiteral("N/A"));
+    QVERIFY(program.Status().startsWith(QStringLiteral("Tdb is at or above the highest temperature")));
     program.Type(1, QStringLiteral("20"));
     program.Calculate();
     QCOMPARE(program.Points(), 2);

@@ -2,12 +2,12 @@
 // a double-click, Undo and Redo of every operation with the modified flag following the saved
 // state, File > Export Points and Import States (round trip, failed rows, Cancel), dropping point
 // and CSV files on the window, and the altitude as the pressure input.
-#include "cli/Output.h"
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirProperties.h"
 #include "engine/StandardAtmosphere.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CNumericEdit.h"
+#include "quantities/Output.h"
 #include "res/resource.h"
 #include "support/DocPoints.h"
 #include "support/FifoReader.h"
@@ -416,7 +416,7 @@ void PointsTest::exportDialogDefaults() {
     QVERIFY(dialog.m_fullPrecision->isChecked());
     QVERIFY(dialog.m_decimalPoint->isChecked());
     QVERIFY(!dialog.m_byteOrderMark->isChecked());
-    const cli::PointListCsvStyle style = dialog.Style(true);
+    const quantities::PointListCsvStyle style = dialog.Style(true);
     QCOMPARE(style.digits, 17);
     QVERIFY(!style.decimalComma && !style.byteOrderMark && !style.si && style.english);
     dialog.m_bothLists->setChecked(true);
@@ -483,7 +483,7 @@ void PointsTest::exportImportRoundTrip() {
             english.push_back(&point->m_properties);
         }
         std::ostringstream cliCsv;
-        cli::WritePointLists(cliCsv, si, english, {cli::OutputFormat::Csv, 17, false});
+        quantities::WritePointLists(cliCsv, si, english, {quantities::OutputFormat::Csv, 17, false});
         QCOMPARE(csv, QByteArray::fromStdString(cliCsv.str()));
     }
 
@@ -535,7 +535,7 @@ void PointsTest::exportIntoAFifoWritesIntoIt() {
     const QString path = File(QStringLiteral("pipe.csv"));
     CFifoReader fifo(path);
     QVERIFY(fifo.Ok());
-    QVERIFY(p.Frame()->ExportPointsFile(path, cli::PointListCsvStyle{}));
+    QVERIFY(p.Frame()->ExportPointsFile(path, quantities::PointListCsvStyle{}));
     const QByteArray received = fifo.Finish();
     QVERIFY(fifo.StillAFifo());
     QVERIFY2(received.startsWith("list,point,Tdb [°C]"), received.left(40).constData());

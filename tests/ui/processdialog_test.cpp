@@ -5,6 +5,7 @@
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirCalculator.h"
 #include "platform/CViewPrinting.h"
+#include "quantities/ProcessTexts.h"
 #include "res/resource.h"
 #include "ui/CMainFrame.h"
 #include "ui/CPageMainProperties.h"

@@ -2,7 +2,7 @@
 // lines and CSV value fields.
 #pragma once
 
-#include "cli/BatchInput.h"
+#include "../../quantities/support/TextLines.h"
 #include "cli/TavrelCalc.h"
 
 #include <sstream>
@@ -29,21 +29,7 @@ inline RunResult Calc(const std::vector<std::string>& args, const std::string& i
     return r;
 }
 
-inline std::vector<std::string> Lines(const std::string& text) {
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
-// The value fields of single-state CSV output (index,symbol,name,value,unit), by record index.
-inline std::vector<std::string> CsvValues(const std::string& text) {
-    std::vector<std::string> values;
-    const auto lines = Lines(text);
-    for (std::size_t i = 1; i < lines.size(); ++i)
-        values.push_back(cli::SplitCsvLine(lines[i])[3]);
-    return values;
-}
+using texttest::CsvValues;
+using texttest::Lines;
 
 } // namespace clitest

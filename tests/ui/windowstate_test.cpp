@@ -1,0 +1,241 @@
+// What the main window shows of the document's state: the modified mark in the title, the
+// property table after a recall and after a process, the recalled values as short as they can be,
+// the chart fitted to the points of a new or opened document, and the word an import ends with.
+#include "doc/CTavrelDoc.h"
+#include "engine/MoistAirProperties.h"
+#include "platform/CGridCtrl.h"
+#include "platform/CNumericEdit.h"
+#include "res/resource.h"
+#include "support/MessageRecorder.h"
+#include "ui/CChartView.h"
+#include "ui/CMainFrame.h"
+#include "ui/CProcessDialog.h"
+#include "ui/CTavrelApp.h"
+#include "ui/CTavrelOutputView.h"
+#include "ui/CTavrelView.h"
+#include "ui/TVGridDisplayHandler.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+struct Program {
+    CTavrelApp app;
+    Program() {
+        if (!app.InitInstance({QStringLiteral("tavrel")}, false))
+            qFatal("start-up failed");
+        Frame()->resize(1280, 800);
+        Frame()->show();
+        if (!QTest::qWaitForWindowExposed(Frame()))
+            qWarning("frame not exposed");
+        QCoreApplication::processEvents();
+    }
+    CMainFrame* Frame() const { return app.MainFrame(); }
+    CTavrelDoc& Doc() { return app.Document(); }
+    CPageMainProperties& Page() const { return Frame()->InputView()->MainPage(); }
+    CTavrelOutputView* Output() const { return Frame()->OutputView(); }
+    void Calculate(const QString& a, const QString& b, const QString& c) {
+        Page().Input(1)->setText(a);
+        Page().Input(2)->setText(b);
+        Page().Input(3)->setText(c);
+        Page().GetDlgItemAs<QAbstractButton>(IDC_CALCULATE)->click();
+    }
+    // The property table's value of record index `index` as shown.
+    QString Shown(int index) const {
+        return Page().ResultGrid()->GetItemText(index, TVGridDisplayHandler::kValueColumn);
+    }
+    void Save(const QString& path) {
+        CTavrelApp::FileDialogHook previous =
+            CTavrelApp::SetFileDialogHook([&](bool, const QString&) { return path; });
+        QVERIFY(app.DoFileSave());
+        CTavrelApp::SetFileDialogHook(previous);
+    }
+};
+
+} // namespace
+
+class WindowStateTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+
+    void titleMarksUnsavedChanges();
+    void propertyTableShowsTheRecalledPoint();
+    void recalledValuesAreTheShortestThatReadBack_data();
+    void recalledValuesAreTheShortestThatReadBack();
+    void propertyTableShowsTheProcessPoint();
+    void newAndOpenFitTheChart();
+    void importSaysHowManyPoints();
+
+private:
+    QTemporaryDir m_profile;
+    std::unique_ptr<QTemporaryDir> m_files;
+    QString File(const QString& name) const { return m_files->filePath(name); }
+};
+
+void WindowStateTest::initTestCase() {
+    QVERIFY(m_profile.isValid());
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_profile.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_profile.path());
+}
+
+void WindowStateTest::init() {
+    m_files = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_files->isValid());
+}
+
+// The title carries a mark while the document has unsaved changes, and loses it when they are
+// saved or undone.
+void WindowStateTest::titleMarksUnsavedChanges() {
+    Program p;
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("Untitled - Tavrel"));
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1"));
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("*Untitled - Tavrel"));
+    p.Save(File(QStringLiteral("pts1.tvr")));
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("pts1.tvr - Tavrel"));
+    // Deleting a point modifies; undoing the deletion goes back to what is saved.
+    p.Output()->m_tabs.SetCurTab(0);
+    p.Output()->m_gridSI.SetSelectedRange(1, 1, 1, 3);
+    QVERIFY(p.Frame()->Execute(ID_EDIT_CLEAR));
+    QVERIFY(p.Doc().m_siPoints.IsEmpty());
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("*pts1.tvr - Tavrel"));
+    p.Frame()->setFocus();
+    QVERIFY(p.Frame()->Execute(ID_EDIT_UNDO));
+    QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("pts1.tvr - Tavrel"));
+}
+
+// A recall puts the point's state into the table, in the point's units, without adding a point.
+void WindowStateTest::propertyTableShowsTheRecalledPoint() {
+    Program p;
+    p.Calculate(QStringLiteral("30"), QStringLiteral("60"), QStringLiteral("1"));
+    const QString twbOfFirst = p.Shown(2);
+    p.Calculate(QStringLiteral("10"), QStringLiteral("40"), QStringLiteral("0.9"));
+    QVERIFY(p.Shown(2) != twbOfFirst);
+    QVERIFY(p.Output()->RecallPoint(false, 0));
+    QCOMPARE(p.Shown(1), QStringLiteral("30"));
+    QCOMPARE(p.Shown(2), twbOfFirst);
+    QCOMPARE(p.Doc().m_siPoints.GetCount(), 2u);
+
+    // A point read from a file keeps only its main properties; the table still shows the whole
+    // state, the same as the calculation gave.
+    const QString hm = p.Shown(30);
+    const QString hv = p.Shown(29);
+    const QString path = File(QStringLiteral("two.tvr"));
+    p.Save(path);
+    QVERIFY(p.app.OpenDocumentFile(path));
+    QVERIFY(p.Output()->RecallPoint(false, 0));
+    QCOMPARE(p.Shown(30), hm);
+    QCOMPARE(p.Shown(29), hv);
+}
+
+void WindowStateTest::recalledValuesAreTheShortestThatReadBack_data() {
+    QTest::addColumn<bool>("english");
+    QTest::addColumn<QString>("tdb");
+    QTest::addColumn<QString>("rh");
+    QTest::addColumn<QString>("p");
+    QTest::newRow("SI") << false << QStringLiteral("21.3") << QStringLiteral("47.1")
+                        << QStringLiteral("1.01325");
+    QTest::newRow("SI, below zero") << false << QStringLiteral("-19.8") << QStringLiteral("60")
+                                    << QStringLiteral("0.95");
+    QTest::newRow("English") << true << QStringLiteral("80") << QStringLiteral("60")
+                             << QStringLiteral("14.696");
+    QTest::newRow("English, fractions")
+        << true << QStringLiteral("71.7") << QStringLiteral("33.3") << QStringLiteral("14.2");
+}
+
+// The values typed come back as typed: the shortest text that the input reads as the stored
+// number, not fifteen digits cut off on screen.
+void WindowStateTest::recalledValuesAreTheShortestThatReadBack() {
+    QFETCH(bool, english);
+    QFETCH(QString, tdb);
+    QFETCH(QString, rh);
+    QFETCH(QString, p);
+    Program program;
+    if (english)
+        program.Page().GetDlgItemAs<QAbstractButton>(IDC_UNITS_ENGLISH)->click();
+    program.Calculate(tdb, rh, p);
+    QCOMPARE(program.Doc().Points(english).GetCount(), 1u);
+    const MoistAirProperties stored = program.Doc().Points(english).GetAt(0)->m_properties;
+    program.Page().ResetInputs();
+    QVERIFY(program.Output()->RecallPoint(english, 0));
+    QCOMPARE(program.Page().Input(1)->text(), tdb);
+    QCOMPARE(program.Page().Input(2)->text(), rh);
+    QCOMPARE(program.Page().Input(3)->text(), p);
+    // Calculated again, the inputs give the same point.
+    program.Page().GetDlgItemAs<QAbstractButton>(IDC_CALCULATE)->click();
+    const MoistAirProperties again = program.Doc().Points(english).GetAt(1)->m_properties;
+    QCOMPARE(again.Tdb, stored.Tdb);
+    QCOMPARE(again.P, stored.P);
+}
+
+// After a process's OK the table shows the leaving state, the point the process added.
+void WindowStateTest::propertyTableShowsTheProcessPoint() {
+    Program p;
+    p.Calculate(QStringLiteral("30"), QStringLiteral("50"), QStringLiteral("1.01325"));
+    const QString entering = p.Shown(1);
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<CProcessDialog*>(QApplication::activeModalWidget());
+        QVERIFY(dialog);
+        dialog->m_value1->setText(QStringLiteral("12"));
+        dialog->m_value2->setText(QStringLiteral("95"));
+        dialog->accept();
+    });
+    QVERIFY(p.Frame()->Execute(ID_PROCESS_COIL));
+    QCOMPARE(p.Doc().m_siPoints.GetCount(), 2u);
+    const MoistAirProperties& leaving = p.Doc().m_siPoints.GetAt(1)->m_properties;
+    QVERIFY(p.Shown(1) != entering);
+    QCOMPARE(p.Shown(1), QString::number(leaving.Tdb - 273.15, 'g', 6));
+}
+
+// File > New goes back to the default range; Open shows the file's points, however the chart was
+// zoomed before.
+void WindowStateTest::newAndOpenFitTheChart() {
+    Program p;
+    p.Frame()->ShowChart(false);
+    CChartView* chart = p.Frame()->ChartView();
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1.01325"));
+    const ChartRange standard = chart->Range();
+    chart->SetRange(ChartRange{60.0, 70.0, 0.05, 0.06}); // far from every point
+    MessageRecorder no(IDNO);
+    QVERIFY(p.Frame()->Execute(ID_FILE_NEW));
+    QCOMPARE(chart->Range().tMin, standard.tMin);
+    QCOMPARE(chart->Range().tMax, standard.tMax);
+
+    p.Calculate(QStringLiteral("-19.8"), QStringLiteral("60"), QStringLiteral("1.01325"));
+    p.Calculate(QStringLiteral("-5"), QStringLiteral("60"), QStringLiteral("1.01325"));
+    const QString path = File(QStringLiteral("cold.tvr"));
+    p.Save(path);
+    chart->SetRange(ChartRange{60.0, 70.0, 0.05, 0.06});
+    QVERIFY(p.app.OpenDocumentFile(path));
+    for (const ChartPoint& point : chart->Scene().points)
+        QVERIFY2(chart->Range().Contains(point.t, point.w),
+                 qPrintable(QStringLiteral("(%1, %2) outside").arg(point.t).arg(point.w)));
+}
+
+// An import ends with a word in the status bar: how many points it added.
+void WindowStateTest::importSaysHowManyPoints() {
+    Program p;
+    const QString path = File(QStringLiteral("many.csv"));
+    QByteArray csv = "Tdb[C],RH[%],P[bar]\n";
+    for (int i = 0; i < 1000; ++i)
+        csv += QByteArray::number(10 + i % 20) + "," + QByteArray::number(20 + i % 60) + ",1\n";
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(csv);
+    file.close();
+    QVERIFY(p.Frame()->ImportStatesFile(path));
+    QCOMPARE(p.Doc().m_siPoints.GetCount(), 1000u);
+    QCOMPARE(p.Frame()->StatusMessage(), QStringLiteral("1,000 points imported"));
+}
+
+QTEST_MAIN(WindowStateTest)
+#include "windowstate_test.moc"
