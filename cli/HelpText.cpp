@@ -91,11 +91,12 @@ One state
   Valid ranges: temperatures -100 to 200 °C (173.15 to 473.15 K, -148 to 392 °F); RH 0 to
   100 %; W 0 to 1; P 0.00001 to 50 bar (0.000001 to 5 MPa, about 0.000145 to 725 psi). h, s
   and v (the moist air's Hm, Sm, Vm) range over what the states reach at the given P, from dry
-  air at -100 °C to saturated air at the highest dry-bulb temperature P allows (200 °C, or just
-  below the boiling point); at 1.01325 bar:
+  air at -100 °C to air that holds almost no dry air (saturated just below the boiling point, or
+  above it up to 200 °C); at 1.01325 bar:
 @PROPERTY_RANGES@
-  (Saturated air just below the boiling point holds almost no dry air, so its values per kg dry
-  air grow without bound: the upper ends are that large wherever P is below 15.5 bar.)
+  (Such air's values per kg dry air grow without bound: the upper ends are that large wherever P
+  is below 15.5 bar.) States above the boiling point at P (up to 200 °C) are reached by every
+  pair; see Output for what they show.
   Pressure from altitude: Z=1500m or Z=4921ft in place of P takes the pressure of the standard
   atmosphere at that altitude above sea level (ASHRAE Handbook - Fundamentals):
       p = 101.325 (1 - 2.25577e-5 Z)^5.2559 kPa, Z in m (1 ft = 0.3048 m),

@@ -17,12 +17,6 @@
 namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-// The largest vapour mole fraction searched: a humidity ratio of 6e11 kg/kg, beyond any h, s or
-// v that a user types (they grow without bound as the dry air runs out).
-constexpr double kLargestMoleFraction = 1.0 - 1e-12;
-// Root-finder tolerance on the relative residual and on the bracket in ln W.
-constexpr double kRootTolerance = 1e-13;
-
 bool Usable(double v) {
     return v != NOT_COMPUTED && std::isfinite(v);
 }
@@ -36,48 +30,6 @@ double PropertyOf(const iterations::MixtureProperties& m, InputQuantity q) {
     default:
         return m.volume;
     }
-}
-
-/// The vapour mole fraction in [0, xMax] where residual(x) crosses zero, residual growing with x
-/// and scaled so that 1e-13 is a relative error of that size. The root is searched in the
-/// logarithm of the humidity ratio, by decades first, so that a residual that grows without bound
-/// near xMax leaves the root finder a tame bracket and a small W is found to as many digits as a
-/// large one. NaN when there is none.
-template <class Residual>
-double MoleFractionWhere(Residual& residual, double xMax) {
-    const double f0 = residual(0.0);
-    if (!std::isfinite(f0) || f0 > 0.0)
-        return kNaN;
-    if (f0 == 0.0)
-        return 0.0;
-    const double lnWMax = std::log(superheated::HumidityRatioOfMoleFraction(xMax));
-    auto ofLnW = [&](double lnW) {
-        return residual(std::min(xMax, superheated::MoleFractionOfHumidityRatio(std::exp(lnW))));
-    };
-    // Below a humidity ratio of 1e-15 the air is dry to every digit shown.
-    constexpr double kLnWLowest = -34.538776394910684; // ln 1e-15
-    double a = kLnWLowest;
-    double fa = ofLnW(a);
-    if (!std::isfinite(fa))
-        return kNaN;
-    if (fa >= 0.0)
-        return superheated::MoleFractionOfHumidityRatio(std::exp(a));
-    constexpr double kDecade = 2.302585092994046; // ln 10
-    while (a < lnWMax) {
-        const double b = std::min(lnWMax, a + kDecade);
-        const double fb = ofLnW(b);
-        if (!std::isfinite(fb))
-            return kNaN;
-        if (fb >= 0.0) {
-            const double lnW = fb == 0.0 ? b : RiddersRoot(ofLnW, a, b, fa, fb, kRootTolerance);
-            if (!(lnW >= a && lnW <= b))
-                return kNaN;
-            return std::min(xMax, superheated::MoleFractionOfHumidityRatio(std::exp(lnW)));
-        }
-        a = b;
-        fa = fb;
-    }
-    return kNaN;
 }
 
 } // namespace
@@ -107,7 +59,7 @@ bool MoistAirCalculator::SolveAboveSaturation(InputQuantity q2, double x2, doubl
         return cannotExist();
     const double p = 1e6 * pMPa;
     // Vapour pressure at most Ps (RH 1) and below P (some dry air left).
-    const double xMax = std::min(kLargestMoleFraction, psPa / p);
+    const double xMax = std::min(superheated::kLargestMoleFraction, psPa / p);
     const double top = HighestTdb(pMPa);
 
     double xw = kNaN;
@@ -148,7 +100,7 @@ bool MoistAirCalculator::SolveAboveSaturation(InputQuantity q2, double x2, doubl
                 return kNaN;
             return (h - (wb.h - (wb.ws - w) * wb.hc)) / std::max(1.0, std::fabs(wb.h));
         };
-        xw = MoleFractionWhere(balance, xMax);
+        xw = superheated::MoleFractionWhere(balance, xMax);
         if (!std::isfinite(xw)) {
             code = CALC_ARG2_OUT_OF_RANGE; // a wet bulb below that of dry air, or above saturation's
             r = MoistAirProperties{};
@@ -164,7 +116,7 @@ bool MoistAirCalculator::SolveAboveSaturation(InputQuantity q2, double x2, doubl
             const double y = PropertyOf(superheated::MixtureAtFraction(m_moistAir, tdbK, x, pMPa), q2);
             return Usable(y) ? (y - x2) * scale : kNaN;
         };
-        xw = MoleFractionWhere(residual, xMax);
+        xw = superheated::MoleFractionWhere(residual, xMax);
         if (!std::isfinite(xw)) {
             code = CALC_ARG2_OUT_OF_RANGE; // drier than dry air, or beyond what Tdb can hold
             r = MoistAirProperties{};

@@ -27,6 +27,7 @@
 #include "engine/MoistAirIterations.h"
 #include "engine/RiddersRoot.h"
 #include "engine/SolverTable.h"
+#include "engine/SuperheatedAir.h"
 #include "engine/UnitConversion.h"
 
 #include <algorithm>
@@ -122,25 +123,51 @@ struct Target {
 
 class Search {
 public:
-    Search(MoistAir& air, double pMPa) : m_air(air), m_p(pMPa) {}
+    /// top: the highest temperature at which saturated air exists at P (HighestTdb). Above it a
+    /// state's RH is its vapour pressure over Ps, xw = RH·Ps/P (SuperheatedAir.h).
+    Search(MoistAir& air, double pMPa, double top) : m_air(air), m_p(pMPa), m_top(top) {}
 
     double P() const { return m_p; }
+    double Top() const { return m_top; }
     MoistAir& Air() { return m_air; }
+    /// True at a Tdb where saturated air cannot exist at P.
+    bool Above(double tdb) const { return tdb > m_top; }
+    /// Vapour mole fraction of the relative humidity rh at a Tdb above the top: rh·Ps/P.
+    double FractionAbove(double tdb, double rh) const {
+        return rh * m_air.SaturationPressure(tdb) / (1e6 * m_p);
+    }
 
     /// Volume, enthalpy and entropy at (Tdb, RH); the last one is kept, since a root search on
     /// RH at one Tdb ends on the state the line then evaluates again.
     const iterations::MixtureProperties& Mixture(double tdb, double rh) {
         if (!(tdb == m_mixTdb && rh == m_mixRH)) {
-            m_mix = iterations::MixtureAt(m_air, tdb, rh, m_p);
+            m_mix = Above(tdb) ? superheated::MixtureAtFraction(m_air, tdb, FractionAbove(tdb, rh), m_p)
+                               : iterations::MixtureAt(m_air, tdb, rh, m_p);
             m_mixTdb = tdb;
             m_mixRH = rh;
         }
         return m_mix;
     }
 
+    /// Humidity ratio at (Tdb, RH): MoistAir::HumidityRatio, or above the top from xw = RH·Ps/P.
+    double HumidityRatio(double tdb, double rh) const {
+        if (Above(tdb))
+            return superheated::HumidityRatioOfMoleFraction(FractionAbove(tdb, rh));
+        return m_air.HumidityRatio(tdb, rh, m_p);
+    }
+
+    /// The largest RH of a state at a Tdb above the top: its vapour pressure stays below P and
+    /// at most Ps.
+    double LargestRHAbove(double tdb) const {
+        const double ps = m_air.SaturationPressure(tdb);
+        return std::min(1.0, superheated::kLargestMoleFraction * (1e6 * m_p) / ps);
+    }
+
     /// RH of the humidity ratio w at Tdb: the inverse of MoistAir::HumidityRatio, whose vapour
     /// mole fraction x = RH·f·ps/p gives W = 0.62198·x/(1 − x). NaN where f or ps is missing.
     double RHOfHumidityRatio(double tdb, double w) {
+        if (Above(tdb))
+            return superheated::MoleFractionOfHumidityRatio(w) * (1e6 * m_p) / m_air.SaturationPressure(tdb);
         double ps = m_air.SaturationPressure(tdb);
         const double f = m_air.EnhancementFactor(tdb, m_p);
         if (!Usable(ps) || !Usable(f))
@@ -163,8 +190,11 @@ public:
 private:
     bool SolvePart(const Line& line, const Target& t, int parts, double& u);
 
+    bool SolveBelowTop(const Line& line, const Target& t, int parts, double& u);
+
     MoistAir& m_air;
     double m_p;
+    double m_top;
     double m_mixTdb = kNaN;
     double m_mixRH = kNaN;
     iterations::MixtureProperties m_mix{NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
@@ -179,7 +209,7 @@ bool Search::StateOn(const Line& line, double u, double& tdb, double& rh) {
     case LineKind::FixedRH:
         tdb = u;
         rh = line.value;
-        return true;
+        return !Above(u) || rh <= LargestRHAbove(u);
     case LineKind::FixedW:
         tdb = u;
         rh = RHOfHumidityRatio(u, line.value);
@@ -189,6 +219,20 @@ bool Search::StateOn(const Line& line, double u, double& tdb, double& rh) {
         return rh >= 0.0 && rh <= 1.0;
     case LineKind::FixedProperty: {
         tdb = u;
+        if (Above(u)) {
+            // h, s and v grow without bound as the dry air runs out: searched in ln W.
+            const double scale = 1.0 / std::max(1.0, std::fabs(line.value));
+            auto residual = [&](double x) {
+                const double y = PropertyOf(superheated::MixtureAtFraction(m_air, u, x, m_p), line.held);
+                return Usable(y) ? (y - line.value) * scale : kNaN;
+            };
+            const double ps = m_air.SaturationPressure(u);
+            // The dry end of the line lies on dry air to the tolerance of the search along it.
+            const double x = superheated::MoleFractionWhere(
+                residual, std::min(superheated::kLargestMoleFraction, ps / (1e6 * m_p)), 1e-10);
+            rh = x * (1e6 * m_p) / ps;
+            return std::isfinite(rh) && rh >= 0.0 && rh <= 1.0;
+        }
         const Line atTdb{LineKind::FixedTdb, u, line.held, 0.0, 1.0, kRHTolerance};
         const Target t{line.held, line.value, PropertyScale(line.held, line.value)};
         return Solve(atTdb, t, 1, rh);
@@ -202,12 +246,12 @@ double Search::Residual(const Target& t, double tdb, double rh) {
     case InputQuantity::RH:
         return (rh - t.value) * t.scale;
     case InputQuantity::W: {
-        const double w = m_air.HumidityRatio(tdb, rh, m_p);
+        const double w = HumidityRatio(tdb, rh);
         return Usable(w) ? (w - t.value) * t.scale : kNaN;
     }
     case InputQuantity::Twb: {
         const double h = Mixture(tdb, rh).enthalpy;
-        const double w = m_air.HumidityRatio(tdb, rh, m_p);
+        const double w = HumidityRatio(tdb, rh);
         if (!Usable(h) || !Usable(w))
             return kNaN;
         return (h + (t.wetBulb.ws - w) * t.wetBulb.hc - t.wetBulb.h) * t.scale;
@@ -222,6 +266,20 @@ double Search::Residual(const Target& t, double tdb, double rh) {
 bool Search::Solve(const Line& line, const Target& t, int parts, double& u) {
     if (!(line.lo <= line.hi))
         return false;
+    // Where saturated air ends the meaning of RH changes (from xw over that of saturated air to
+    // the vapour pressure over Ps) and W at RH 1 steps from unbounded to finite: the states up to
+    // the top are searched first, then those above.
+    if (line.kind != LineKind::FixedTdb && line.lo <= m_top && line.hi > m_top) {
+        Line lower = line;
+        lower.hi = m_top;
+        Line upper = line;
+        upper.lo = std::nextafter(m_top, 1e300);
+        return SolveBelowTop(lower, t, parts, u) || SolveBelowTop(upper, t, parts, u);
+    }
+    return SolveBelowTop(line, t, parts, u);
+}
+
+bool Search::SolveBelowTop(const Line& line, const Target& t, int parts, double& u) {
     // The enhancement factor takes ice below 273.15 K and liquid water from there, and steps
     // there (by about 0.4 % at 5 MPa): a state just below 0 °C can share its pair with one at or
     // just above. The part from 0 °C up is searched first.
@@ -323,7 +381,8 @@ bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) 
     const double scale = PropertyScale(q, x);
     const double dryLow = PropertyOf(s.Mixture(hw::kLowestTemperature, 0.0), q);
     const double saturatedLow = PropertyOf(s.Mixture(hw::kLowestTemperature, 1.0), q);
-    const double dryTop = PropertyOf(s.Mixture(top, 0.0), q);
+    // Dry air reaches 473.15 K at any pressure; saturated air only the top.
+    const double dryTop = PropertyOf(s.Mixture(hw::kHighestTemperature, 0.0), q);
     const double saturatedTop = PropertyOf(s.Mixture(top, 1.0), q);
     if (!Usable(dryLow) || !Usable(saturatedLow) || !Usable(dryTop) || !Usable(saturatedTop))
         return false;
@@ -335,9 +394,10 @@ bool PropertyLine(Search& s, InputQuantity q, double x, double top, Line& line) 
     if (saturatedLow < x &&
         !s.Solve(Line{LineKind::FixedRH, 1.0, q, hw::kLowestTemperature, top, kTdbTolerance}, t, 1, lo))
         return false;
-    double hi = top;
-    if (dryTop > x &&
-        !s.Solve(Line{LineKind::FixedRH, 0.0, q, hw::kLowestTemperature, top, kTdbTolerance}, t, 1, hi))
+    double hi = hw::kHighestTemperature;
+    if (dryTop > x && !s.Solve(Line{LineKind::FixedRH, 0.0, q, hw::kLowestTemperature,
+                                    hw::kHighestTemperature, kTdbTolerance},
+                               t, 1, hi))
         return false;
     line = Line{LineKind::FixedProperty, x, q, lo, hi, kTdbTolerance};
     return true;
@@ -385,12 +445,25 @@ Target WetBulbTarget(const SaturatedState& wb) {
     return t;
 }
 
-Line WLine(double w, double lo, double top) {
-    return Line{LineKind::FixedW, w, InputQuantity::W, lo, top, kTdbTolerance};
+// Lines of constant W and RH run up to 473.15 K, beyond the top where saturated air ends: above
+// the boiling point the states go on as long as the vapour pressure stays below P.
+Line WLine(double w, double lo, double /*top*/) {
+    return Line{LineKind::FixedW, w, InputQuantity::W, lo, hw::kHighestTemperature, kTdbTolerance};
 }
 
-Line RHLine(double rh, double lo, double top) {
-    return Line{LineKind::FixedRH, rh, InputQuantity::RH, lo, top, kTdbTolerance};
+Line RHLine(Search& s, double rh, double lo) {
+    // Above the top the line ends where RH·Ps would reach P.
+    double hi = hw::kHighestTemperature;
+    if (rh > 0.0 && !(rh <= s.LargestRHAbove(hi))) {
+        double a = s.Top();
+        double b = hi;
+        while (b - a > kTopResolution) {
+            const double mid = 0.5 * (a + b);
+            (rh <= s.LargestRHAbove(mid) ? a : b) = mid;
+        }
+        hi = a;
+    }
+    return Line{LineKind::FixedRH, rh, InputQuantity::RH, lo, hi, kTdbTolerance};
 }
 
 /// The search for pairs without Tdb (x1, x2 in SI, RH as a fraction).
@@ -451,7 +524,7 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
         case Q::RH:
             if (x2 == 1.0)
                 return Found(twb, 1.0); // saturated air is at its wet bulb
-            return Meet(s, RHLine(x2, twb, top), WetBulbTarget(wb), false);
+            return Meet(s, RHLine(s, x2, twb), WetBulbTarget(wb), false);
         case Q::W: {
             // More water than saturated air at Twb holds is no state; the saturated state's own W
             // may differ from Ws(Twb) by rounding.
@@ -502,9 +575,9 @@ Reduction Reduce(Search& s, InputQuantity q1, double x1, InputQuantity q2, doubl
             // Dry air of any temperature has RH 0 and W 0; moist air never has either.
             if (rh == 0.0 || x2 == 0.0)
                 return NoState(CALC_ARG2_OUT_OF_RANGE);
-            return Meet(s, RHLine(rh, hw::kLowestTemperature, top), Target{Q::W, x2, 1000.0 / x2}, false);
+            return Meet(s, RHLine(s, rh, hw::kLowestTemperature), Target{Q::W, x2, 1000.0 / x2}, false);
         }
-        return Meet(s, RHLine(rh, hw::kLowestTemperature, top), PropertyTarget(q2, x2), false);
+        return Meet(s, RHLine(s, rh, hw::kLowestTemperature), PropertyTarget(q2, x2), false);
     }
     case Q::W: {
         double tdp = 0.0;
@@ -623,7 +696,12 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     if (q2 == Q::RH)
         x2 *= units::kPercentToFraction;
 
-    Search search(m_moistAir, p);
+    const double top = HighestTdb(p);
+    if (!std::isfinite(top)) {
+        code = CALC_ARG3_OUT_OF_RANGE;
+        return false;
+    }
+    Search search(m_moistAir, p, top);
     if (q1 == Q::Tdb) {
         const double tdb = x1;
         // Where saturated air cannot exist at Tdb the given h, s or v fixes the vapour content.
@@ -653,11 +731,6 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
         return FinishSolve(r, true, memo, english);
     }
 
-    const double top = HighestTdb(p);
-    if (!std::isfinite(top)) {
-        code = CALC_ARG3_OUT_OF_RANGE;
-        return false;
-    }
     const Reduction found = Reduce(search, q1, x1, q2, x2, top);
     if (found.code != 0 || !IsTemperatureInRange(found.tdb) || !IsFractionInRange(found.rh)) {
         code = found.code != 0 ? found.code : CALC_ARG2_OUT_OF_RANGE;
@@ -667,6 +740,9 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     const double rh = q1 == Q::RH ? x1 : q2 == Q::RH ? x2 : found.rh;
     const double twb = q1 == Q::Twb ? x1 : NOT_COMPUTED;
     const double tdp = q1 == Q::Tdp ? x1 : q2 == Q::Tdp ? x2 : NOT_COMPUTED;
+    if (search.Above(found.tdb))
+        return CompleteAboveSaturation(found.tdb, search.FractionAbove(found.tdb, rh), p, twb, tdp, r,
+                                       english);
     return CompleteState(found.tdb, rh, p, twb, tdp, r, english);
 }
 

@@ -3,6 +3,7 @@
 #include "engine/MoistAir.h"
 #include "engine/MoistAirCalculator.h"
 #include "engine/RiddersRoot.h"
+#include "engine/SuperheatedAir.h"
 #include "engine/UnitConversion.h"
 
 #include <algorithm>
@@ -128,6 +129,12 @@ public:
         m_tLoK = std::max(kLowestK, TemperatureK(covered.tMin, english));
         m_tHiK = std::min(kHighestK, TemperatureK(covered.tMax, english));
         m_wCap = HumidityKgPerKg(covered.wMax, english);
+        // Saturated air exists up to m_topK; above it (at and above the boiling point) the
+        // lines go on through air whose vapour pressure stays below P, up to 200 °C.
+        MoistAirCalculator calculator;
+        m_topK = calculator.HighestTdb(pMPa);
+        if (!std::isfinite(m_topK))
+            m_topK = kLowestK;
         // The saturated state exists only where the saturation pressure stays below P.
         m_tSatHiK = m_tHiK;
         for (double t = m_tHiK; t > m_tLoK; t -= (m_tHiK - m_tLoK) / 64.0) {
@@ -141,10 +148,50 @@ public:
         }
     }
 
-    // The hottest temperature of the lines: where the saturation pressure stays below P.
-    double TopK() const { return std::min(m_tHiK, m_tSatHiK - 0.5); }
+    // The hottest temperature of the lines: the covered range's, up to 200 °C at any pressure.
+    double TopK() const { return m_tHiK; }
 
-    bool Usable() const { return m_tHiK > m_tLoK && m_tSatHiK > m_tLoK; }
+    bool Usable() const { return m_tHiK > m_tLoK; }
+
+    // The formulation along the lines: below m_topK the moist-air object's, above it air that
+    // cannot be saturated, whose RH is its vapour pressure over Ps (xw = RH·Ps/P).
+    bool Above(double tK) const { return tK > m_topK; }
+    double FractionAbove(double tK, double rh) const {
+        return rh * m_air.SaturationPressure(tK) / (1e6 * m_p);
+    }
+    double HumidityRatio(double tK, double rh) {
+        if (Above(tK))
+            return superheated::HumidityRatioOfMoleFraction(FractionAbove(tK, rh));
+        return m_air.HumidityRatio(tK, rh, m_p);
+    }
+    double RHFromHumidityRatio(double tK, double w) {
+        if (Above(tK))
+            return superheated::MoleFractionOfHumidityRatio(w) * (1e6 * m_p) / m_air.SaturationPressure(tK);
+        return m_air.RHFromHumidityRatio(tK, w, m_p);
+    }
+    // The RH at tK of the state whose wet bulb is twbK; NOT_COMPUTED where there is none.
+    double RHFromWetBulb(double tK, double twbK) {
+        if (!Above(tK))
+            return m_air.RHFromWetBulb(tK, twbK, m_p);
+        const SaturatedState wb = iterations::EvaluateSaturatedState(m_air, twbK, m_p);
+        auto balance = [&](double x) {
+            const double h = superheated::MixtureAtFraction(m_air, tK, x, m_p).enthalpy;
+            const double w = superheated::HumidityRatioOfMoleFraction(x);
+            if (!Finite(h) || !Finite(w) || !Finite(wb.h) || !Finite(wb.ws) || !Finite(wb.hc))
+                return std::numeric_limits<double>::quiet_NaN();
+            return (h - (wb.h - (wb.ws - w) * wb.hc)) / std::max(1.0, std::fabs(wb.h));
+        };
+        const double x = superheated::MoleFractionWhere(
+            balance, std::min(superheated::kLargestMoleFraction, m_air.SaturationPressure(tK) / (1e6 * m_p)));
+        return std::isfinite(x) ? x * (1e6 * m_p) / m_air.SaturationPressure(tK) : NOT_COMPUTED;
+    }
+    // The wet bulb of dry air at tK.
+    double DryWetBulb(double tK) {
+        if (!Above(tK))
+            return m_air.WetBulbFromRH(tK, 0.0, m_p);
+        const double h = superheated::MixtureAtFraction(m_air, tK, 0.0, m_p).enthalpy;
+        return superheated::WetBulbOfState(m_air, 0.0, h, m_p, m_topK);
+    }
 
     std::pair<double, double> Shown(double tK, double w) const {
         return {TemperatureShown(tK, m_english), HumidityShown(w, m_english)};
@@ -164,10 +211,12 @@ public:
                 break;
             }
             const double t = std::max(TemperatureK(shown, m_english), kLowestK);
-            if (t > m_tSatHiK) {
+            // Saturation ends where saturated air does (at the boiling point); the RH lines go on
+            // while the vapour pressure stays below P.
+            if (rh >= 1.0 ? t > m_tSatHiK : t > m_tHiK) {
                 break;
             }
-            const double w = m_air.HumidityRatio(t, rh, m_p);
+            const double w = HumidityRatio(t, rh);
             if (!Finite(w)) {
                 break;
             }
@@ -184,7 +233,7 @@ public:
         ChartCurve curve;
         curve.kind = ChartCurve::WetBulb;
         curve.value = TemperatureShown(twbK, m_english);
-        auto dryEnd = [this, twbK](double t) { return Residual(m_air.WetBulbFromRH(t, 0.0, m_p)) - twbK; };
+        auto dryEnd = [this, twbK](double t) { return Residual(DryWetBulb(t)) - twbK; };
         // Where dry air of that wet bulb would be hotter than the mixture can be at P, the line
         // ends at the hottest state instead.
         double tDry = Solve(dryEnd, twbK, TopK(), 1e-7);
@@ -201,10 +250,9 @@ public:
             if (i == 0) {
                 rh = 1.0;
             } else if (i < kLineSamples - 1 || !reachesDry) {
-                rh = m_air.RHFromWetBulb(t, twbK, m_p);
+                rh = RHFromWetBulb(t, twbK);
             }
-            const double w =
-                Finite(rh) ? m_air.HumidityRatio(t, std::clamp(rh, 0.0, 1.0), m_p) : NOT_COMPUTED;
+            const double w = Finite(rh) ? HumidityRatio(t, std::clamp(rh, 0.0, 1.0)) : NOT_COMPUTED;
             if (Finite(w)) {
                 curve.points.push_back(Shown(t, w));
             }
@@ -234,18 +282,18 @@ public:
         double tEnd =
             Solve([&](double t) { return atRh(t, 1.0); }, kLowestK, std::min(m_tSatHiK, tDry), 1e-8);
         double rhEndCap = 1.0;
-        if (!Finite(tEnd) || m_air.HumidityRatio(tEnd, 1.0, m_p) > wTop) {
+        if (!Finite(tEnd) || HumidityRatio(tEnd, 1.0) > wTop) {
             // Ends at the humidity ratio wTop instead of at saturation.
             const double lo = Finite(tEnd) ? tEnd : kLowestK;
             auto atTop = [&](double t) {
-                const double rh = m_air.RHFromHumidityRatio(t, wTop, m_p);
+                const double rh = RHFromHumidityRatio(t, wTop);
                 return Finite(rh) && rh <= 1.0 ? atRh(t, rh) : std::numeric_limits<double>::quiet_NaN();
             };
             tEnd = Solve(atTop, lo + 1e-6, tDry, 1e-8);
             if (!Finite(tEnd)) {
                 return curve;
             }
-            rhEndCap = m_air.RHFromHumidityRatio(tEnd, wTop, m_p);
+            rhEndCap = RHFromHumidityRatio(tEnd, wTop);
         }
         for (int i = 0; i < kLineSamples; ++i) {
             const double t = tEnd + (tDry - tEnd) * i / (kLineSamples - 1);
@@ -253,11 +301,10 @@ public:
             if (i == 0) {
                 rh = rhEndCap;
             } else if (i < kLineSamples - 1 || !reachesDry) {
-                const double rhMax = std::min(1.0, m_air.RHFromHumidityRatio(t, wTop, m_p));
+                const double rhMax = std::min(1.0, RHFromHumidityRatio(t, wTop));
                 rh = Solve([&](double r) { return atRh(t, r); }, 0.0, Finite(rhMax) ? rhMax : 1.0, 1e-10);
             }
-            const double w =
-                Finite(rh) ? m_air.HumidityRatio(t, std::clamp(rh, 0.0, 1.0), m_p) : NOT_COMPUTED;
+            const double w = Finite(rh) ? HumidityRatio(t, std::clamp(rh, 0.0, 1.0)) : NOT_COMPUTED;
             if (Finite(w)) {
                 curve.points.push_back(Shown(t, w));
             }
@@ -265,14 +312,21 @@ public:
         return curve;
     }
 
-    double Enthalpy(double tK, double rh) { return m_air.Enthalpy(tK, rh, m_p); }
-    double Volume(double tK, double rh) { return m_air.Volume(tK, rh, m_p); }
-    double RHAtTop(double tK) { return std::min(1.0, m_air.RHFromHumidityRatio(tK, m_wCap, m_p)); }
+    double Enthalpy(double tK, double rh) {
+        if (Above(tK))
+            return superheated::MixtureAtFraction(m_air, tK, FractionAbove(tK, rh), m_p).enthalpy;
+        return m_air.Enthalpy(tK, rh, m_p);
+    }
+    double Volume(double tK, double rh) {
+        if (Above(tK))
+            return superheated::MixtureAtFraction(m_air, tK, FractionAbove(tK, rh), m_p).volume;
+        return m_air.Volume(tK, rh, m_p);
+    }
 
     double m_p;
     bool m_english;
     ChartRange m_covered;
-    double m_tLoK = 0.0, m_tHiK = 0.0, m_tSatHiK = 0.0, m_wCap = 0.0;
+    double m_tLoK = 0.0, m_tHiK = 0.0, m_tSatHiK = 0.0, m_wCap = 0.0, m_topK = 0.0;
     MoistAir m_air;
 };
 

@@ -425,8 +425,8 @@ std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit 
             return "what states reach at the given pressure";
         return FormatNumber(FromSolverUnit(unit, lo), 6) + " to " +
                FormatNumber(FromSolverUnit(unit, hi), 6) + space + unitText +
-               " at this pressure (from dry air at -100 °C to saturated air at the "
-               "highest dry-bulb temperature the pressure allows)";
+               " at this pressure (from dry air at -100 °C to air that holds almost no dry air, "
+               "near or above the boiling point)";
     }
     if (kind == InputKind::P) {
         switch (unit) {
@@ -489,9 +489,9 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
                    "formulation has it at " +
                    atP;
         const double top = calculator.HighestTdb(si[2]);
-        if (std::isfinite(top))
+        if (std::isfinite(top) && IsTemperatureInput(input.kind))
             message +=
-                ", where the dry-bulb temperature reaches at most " +
+                ", where saturated air, and so a wet bulb or a dew point, reaches at most " +
                 FormatNumber(FromSolverUnit(layout.system == UnitSystem::English ? InputUnit::Fahrenheit
                                                                                  : InputUnit::Celsius,
                                             top),

@@ -382,9 +382,10 @@ TEST(PairSolvers, InputChecksAndPairsWithoutAState) {
     }
 }
 
-// States at a Tdb above the boiling point at P: every pair with Tdb gives back the state that
-// (Tdb, W) fixes, in SI and in English units; Ws and DS do not apply there.
-TEST(PairSolvers, AboveBoilingEveryTdbPairRoundTrips) {
+// States at a Tdb above the boiling point at P: every pair gives back the state that (Tdb, W)
+// fixes, in SI and in English units; Ws and DS do not apply there. The weak pairs (IsWeakPair)
+// are checked for consistency: the state found has the pair given.
+TEST(PairSolvers, AboveBoilingEveryPairRoundTrips) {
     MoistAirCalculator calc;
     struct Case {
         double tdbC, w, p;
@@ -411,21 +412,30 @@ TEST(PairSolvers, AboveBoilingEveryTdbPairRoundTrips) {
             if (english)
                 calc.ConvertSIToEnglish(in);
             for (const SolverInfo& s : kSolvers) {
-                if (s.first != Q::Tdb)
-                    continue;
+                SCOPED_TRACE(testing::Message() << s.name << " at " << c.tdbC << " °C, W " << c.w << ", "
+                                                << c.p << " MPa" << (english ? ", English" : ""));
                 MoistAirProperties r;
                 int code2 = 0;
-                const bool ok = Solve(calc, s, in.Tdb, InputOf(in, s.second), in.P, r, code2, english);
-                ASSERT_TRUE(ok) << s.name << " at " << c.tdbC << " °C, W " << c.w << ", " << c.p << " MPa";
-                EXPECT_EQ(code2, 0) << s.name;
+                const double a = InputOf(in, s.first);
+                const double b = InputOf(in, s.second);
+                ASSERT_TRUE(Solve(calc, s, a, b, in.P, r, code2, english));
+                EXPECT_EQ(code2, 0);
+                if (IsWeakPair(s)) {
+                    // The pair, given back (of two states with the pair, the one found may be
+                    // the other, below the boiling point).
+                    EXPECT_NEAR(InputOf(r, s.second), b, 1e-8 * std::max(1.0, std::fabs(b)));
+                    EXPECT_NEAR(InputOf(r, s.first), a, 1e-6 * std::max(1.0, std::fabs(a)));
+                    continue;
+                }
+                EXPECT_EQ(r.Ws, NOT_COMPUTED);
                 if (english)
                     calc.ConvertEnglishToSI(r);
-                EXPECT_NEAR(r.W, ref.W, 1e-8 * ref.W) << s.name << " at " << c.tdbC << " °C";
-                EXPECT_NEAR(r.Hm, ref.Hm, 1e-7 * std::fabs(ref.Hm)) << s.name;
-                EXPECT_NEAR(r.Vm, ref.Vm, 1e-8 * ref.Vm) << s.name;
-                EXPECT_NEAR(r.Twb, ref.Twb, 1e-6) << s.name;
-                EXPECT_NEAR(r.Tdp, ref.Tdp, 1e-6) << s.name;
-                EXPECT_EQ(r.Ws, NOT_COMPUTED) << s.name;
+                EXPECT_NEAR(r.Tdb, ref.Tdb, 1e-6);
+                EXPECT_NEAR(r.W, ref.W, 1e-7 * ref.W);
+                EXPECT_NEAR(r.Hm, ref.Hm, 1e-7 * std::max(1.0, std::fabs(ref.Hm)));
+                EXPECT_NEAR(r.Vm, ref.Vm, 1e-7 * ref.Vm);
+                EXPECT_NEAR(r.Twb, ref.Twb, 1e-6);
+                EXPECT_NEAR(r.Tdp, ref.Tdp, 1e-6);
             }
         }
     }

@@ -214,7 +214,10 @@ TEST(SolverInvariant, NearTheBoilingPointEveryPair) {
                         EXPECT_TRUE(FiniteOrSentinel(r));
                         EXPECT_TRUE(r.RH == NOT_COMPUTED || IsFractionInRange(r.RH)) << r.RH;
                         if (ok && code == 0) {
-                            EXPECT_TRUE(IsTemperatureInRange(r.Tdb) && r.Tdb <= top) << r.Tdb;
+                            // Above the top saturated air ends, and the state is taken as one that
+                            // cannot be saturated: Ws does not apply.
+                            EXPECT_TRUE(IsTemperatureInRange(r.Tdb)) << r.Tdb;
+                            EXPECT_EQ(r.Tdb > top, IsNotApplicable(r, 13)) << r.Tdb << " top " << top;
                             ++solved;
                         }
                     }

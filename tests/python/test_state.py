@@ -52,7 +52,7 @@ def test_a_state_equals_tavrel_calc(tavrel_calc, args):
     [
         ["Tdb=20C", "RH=150%", "P=1bar"],
         ["Tdb=20C", "Twb=25C", "P=1bar"],
-        ["RH=50%", "h=5000kJ/kg", "P=1bar"],
+        ["RH=50%", "h=-200kJ/kg", "P=1bar"],
         ["Tdb=20C", "RH=50%", "P=60bar"],
         ["Tdb=20C", "P=1bar"],
         ["Tdb=20C", "Tdp=10C", "W=0.01", "P=1bar"],
