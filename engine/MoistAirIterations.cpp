@@ -478,15 +478,21 @@ Outcome RHFromWetBulbImpl(MoistAir& air, double tdbK, double twbK, double pMPa, 
         const double td = tdbK - units::kZeroCelsiusK;
         slope = (Usable(ws1) ? ws1 : 1.0) * (2501 + 1.86 * td - wb.hc);
     } else {
-        // Saturated air at Tdb already meets or exceeds the balance: Twb lies on the step of the
-        // wet bulb at 273.15 K (ice below, water above), which the wet bulb of RH below 1 jumps
-        // over, and RH 1 is its limit.
-        if (!(b1 > 0.0))
+        if (b1 == 0.0)
             return Result(1.0);
+        // Saturated air at Tdb is already past the balance: Twb lies below 0 °C on the step of
+        // the wet bulb where the condensed phase turns to water, and no state has it as its own
+        // wet bulb (nor one above saturated air's, by rounding).
+        if (b1 < 0.0)
+            return Result(NOT_COMPUTED);
         slope = b1 - ba;
     }
     double rb = kNaN, bb = kNaN;
     for (int pass = 0; pass < 2 * kMaxRootPasses; ++pass) {
+        // A bracket a few units in the last place wide is the root (the balance there is at the
+        // level of its own rounding).
+        if (hi - lo <= 1e-15 * hi)
+            return Result(ra);
         double next = ra - ba / slope;
         const bool inside = next > lo && next < hi && std::isfinite(next);
         if (!inside)
@@ -506,7 +512,9 @@ Outcome RHFromWetBulbImpl(MoistAir& air, double tdbK, double twbK, double pMPa, 
         if (ra != rb && ba != bb)
             slope = (ba - bb) / (ra - rb);
     }
-    return Result(0.5 * (lo + hi));
+    // The balance is smooth in RH: steps that do not settle are a failure of the search.
+    memo.MarkNotConverged();
+    return Failure();
 }
 
 // ---- Relative humidity from the dew point -------------------------------------------------

@@ -828,11 +828,11 @@ class MoistAir:
         hi, f1 = _top_of_rh(F)
         if f0 > 0.0:
             return NOT_COMPUTED
-        if f1 <= 0.0:
-            # Saturated air at Tdb meets the balance already: Twb lies on the step of the wet
-            # bulb at 273.15 K (ice below, water above), which the wet bulb of RH below 1
-            # jumps over; its limit is RH 1.
-            return 1.0
+        if f1 < 0.0:
+            # Saturated air at Tdb is already past the balance: Twb lies below 0 degC on the
+            # step of the wet bulb where the condensed phase turns to water, and no state has
+            # it as its own wet bulb.
+            return NOT_COMPUTED
         return RootToRounding(F, 0.0, hi, f0, f1)
 
     def _rh_from_dew_point(self, tdb, tdp, pmpa):
@@ -1123,6 +1123,22 @@ class Calculator:
             bad = True
         return True, code, r, a, b, p, bad
 
+    def _has_wet_bulb(self, tdb, twb, rh, p):
+        """Whether twb is the wet bulb of the state (tdb, rh): not for a Twb below dry air's, nor
+        for a Twb below 0 degC of a state that also balances over water at 0 degC or above."""
+        ma = self.ma
+        if rh == NOT_COMPUTED:
+            dry = ma.WetBulbFromRH(tdb, 0.0, p)
+            return not (dry != NOT_COMPUTED and twb < dry)
+        if twb < 273.15 <= tdb:
+            h0 = ma.Enthalpy(273.15, 1.0, p)
+            ws0 = MoistAir.HumidityRatio(273.15, 1.0, p)
+            w = MoistAir.HumidityRatio(tdb, rh, p)
+            h = ma.Enthalpy(tdb, rh, p)
+            if NOT_COMPUTED not in (h0, ws0, w, h) and h >= h0 - (ws0 - w) * WaterEnthalpy(273.15):
+                return False
+        return True
+
     def Solve(self, name, a, b, p, english=False):
         ok, code, r, tdb, x, p, bad = self._frame(name, a, b, p, english)
         if not ok:
@@ -1159,6 +1175,8 @@ class Calculator:
         elif name == "TdbTwbP":
             put("Twb", x)
             put("RH", NOT_COMPUTED if bad else ma.RHFromWetBulb(tdb, x, p))
+            if not bad and not self._has_wet_bulb(tdb, x, r[IDX["RH"]], p):
+                return False, 2, [0.0] * 35
             if not check_rh():
                 put("Tdp", NOT_COMPUTED)
             else:
@@ -1173,6 +1191,13 @@ class Calculator:
                 put("Twb", NOT_COMPUTED if bad else ma.WetBulbFromRH(tdb, r[IDX["RH"]], p))
             check_t("Twb")
         elif name == "TdbWP":
+            if not bad:
+                # More water than saturated air holds is no state; a rounding above is saturated.
+                ws = MoistAir.HumidityRatio(tdb, 1.0, p)
+                if ws != NOT_COMPUTED and _finite(ws):
+                    if x > ws * (1.0 + 1e-9):
+                        return False, 2, [0.0] * 35
+                    x = min(x, ws)
             put("RH", NOT_COMPUTED if bad else ma.RHFromHumidityRatio(tdb, x, p))
             if not check_rh():
                 put("Twb", NOT_COMPUTED)
