@@ -1294,6 +1294,12 @@ void Write(CArchive& ar, const CTavrelDoc& doc) {
     output.Flush();
 }
 
+std::string ProcessJson(const CProcessRecord& process) {
+    std::string text;
+    WriteProcess(text, process);
+    return text;
+}
+
 void Read(CArchive& ar, CTavrelDoc& doc) {
     json::Reader reader([&ar](char* buffer, std::size_t count) { return ar.ReadSome(buffer, count); });
     try {
