@@ -280,7 +280,8 @@ int SaveToProject(const ProcessCommandLine& cl, MoistAirCalculator& calc, const 
     if (twoStates)
         record.otherRow = add(input.other, "--b " + *cl.b);
     if (input.kind != ProcessKind::Load)
-        record.leavingRow = add(result.leaving, std::string("leaving state of --process ") + ProcessKeyword(input.kind));
+        record.leavingRow =
+            add(result.leaving, std::string("leaving state of --process ") + ProcessKeyword(input.kind));
     const int number = file.Document().AddProcess(record);
     if (!file.Save(error)) {
         err << kProgram << ": " << path << ": " << error << " (the file is as it was)\n";

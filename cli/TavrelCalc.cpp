@@ -41,9 +41,9 @@ struct CommandLine {
     bool threadsGiven = false;
     std::optional<std::string> listPath;
     std::optional<std::string> appendPath;
-    std::optional<std::string> label;                               // --label TEXT (with --append)
+    std::optional<std::string> label;                                // --label TEXT (with --append)
     std::optional<std::pair<std::string, std::string>> convertPaths; // --convert IN OUT
-    std::vector<std::string> inputs;                                // NAME=VALUEUNIT
+    std::vector<std::string> inputs;                                 // NAME=VALUEUNIT
 };
 
 class UsageError {
@@ -340,8 +340,8 @@ int RunConvert(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         return EXIT_CALC_FAILED;
     }
     out << "converted " << doc.m_siPoints.GetCount() << " SI and " << doc.m_englishPoints.GetCount()
-        << " English points to " << to << (FileTypeOfPath(to) == CFileType::Project ? " (project)" : " (point file)")
-        << '\n';
+        << " English points to " << to
+        << (FileTypeOfPath(to) == CFileType::Project ? " (project)" : " (point file)") << '\n';
     out.flush();
     return EXIT_CALC_OK;
 }
@@ -453,8 +453,8 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (cl.label && (!cl.appendPath || cl.batch))
         throw UsageError("--label names the point of --append with one state (a batch takes a label column)");
     if (cl.convertPaths) {
-        if (cl.listPath || cl.appendPath || cl.batch || cl.english || cl.formatGiven || cl.digitsGiven || cl.raw ||
-            cl.threadsGiven || !cl.inputs.empty())
+        if (cl.listPath || cl.appendPath || cl.batch || cl.english || cl.formatGiven || cl.digitsGiven ||
+            cl.raw || cl.threadsGiven || !cl.inputs.empty())
             throw UsageError("--convert takes two files only: --convert IN OUT");
         return RunConvert(cl, out, err);
     }

@@ -55,7 +55,8 @@ bool ReadPointLists(const std::string& path, PointLists& lists, std::string& err
     if (lists.project) {
         for (const bool english : {false, true})
             for (const CMoistAirPropObject* point : lists.doc->Points(english))
-                (english ? lists.englishNotes : lists.siNotes).push_back({point->m_label, PointInputsText(*point)});
+                (english ? lists.englishNotes : lists.siNotes)
+                    .push_back({point->m_label, PointInputsText(*point)});
         for (const CProcessRecord& process : lists.doc->m_processes)
             lists.processes.push_back(project::ProcessJson(process));
         lists.notes = lists.doc->m_openNotes;

@@ -46,10 +46,11 @@ protected:
     void MakeProject(const std::string& file) {
         ASSERT_EQ(Calc({"--append", file, "--label", "OA", "Tdb=30C", "RH=40%", "P=1.01325bar"}).status, 0);
         ASSERT_EQ(Calc({"--append", file, "--label", "RA", "Tdb=24C", "RH=50%", "P=1.01325bar"}).status, 0);
-        const auto r = Calc({"--process", "mix", "--a", "Tdb=30C RH=40% P=1.01325bar", "--flow-a", "1kg/s", "--b",
-                             "Tdb=24C RH=50%", "--flow-b", "2kg/s", "--save", file});
+        const auto r = Calc({"--process", "mix", "--a", "Tdb=30C RH=40% P=1.01325bar", "--flow-a", "1kg/s",
+                             "--b", "Tdb=24C RH=50%", "--flow-b", "2kg/s", "--save", file});
         ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_TRUE(Contains(r.err, "saved as process 1 of " + file + " with its points, SI points 3 to 5")) << r.err;
+        EXPECT_TRUE(Contains(r.err, "saved as process 1 of " + file + " with its points, SI points 3 to 5"))
+            << r.err;
     }
 
     fs::path m_dir;
@@ -108,9 +109,10 @@ TEST_F(ProjectCommand, ConvertKeepsPointFilesByteForByteAndSaysWhatAPointFileDro
     const std::string tvr = Path("work.tvr");
     const auto down = Calc({"--convert", project, tvr});
     EXPECT_EQ(down.status, 0) << down.err;
-    EXPECT_TRUE(Contains(down.err, "a point file keeps the points only; 1 process, 2 labels and the inputs of 5 "
-                                   "points of " +
-                                       project + " are not in " + tvr))
+    EXPECT_TRUE(
+        Contains(down.err, "a point file keeps the points only; 1 process, 2 labels and the inputs of 5 "
+                           "points of " +
+                               project + " are not in " + tvr))
         << down.err;
 
     const std::string back = Path("again.tavrel");
@@ -132,20 +134,22 @@ TEST_F(ProjectCommand, ConvertKeepsPointFilesByteForByteAndSaysWhatAPointFileDro
 
 TEST_F(ProjectCommand, AMalformedProjectIsNeverTouched) {
     const std::string file = Path("bad.tavrel");
-    const std::string text = "{\"format\": \"tavrel-project\", \"version\": \"1.0\",\n\"si_points\": [{\"values\": [1]}],\n"
-                             "\"english_points\": []}\n";
+    const std::string text =
+        "{\"format\": \"tavrel-project\", \"version\": \"1.0\",\n\"si_points\": [{\"values\": [1]}],\n"
+        "\"english_points\": []}\n";
     std::ofstream(file, std::ios::binary) << text;
     const auto append = Calc({"--append", file, "Tdb=30C", "RH=40%", "P=1.01325bar"});
     EXPECT_EQ(append.status, 1);
-    EXPECT_TRUE(Contains(append.err, "Unexpected file format. (line 2: point 1 of \"si_points\": \"values\" must "
-                                     "hold 14 numbers, not 1)"))
+    EXPECT_TRUE(Contains(append.err,
+                         "Unexpected file format. (line 2: point 1 of \"si_points\": \"values\" must "
+                         "hold 14 numbers, not 1)"))
         << append.err;
-    const auto process = Calc({"--process", "sensible", "--a", "Tdb=30C RH=40% P=1.01325bar", "--flow-a", "1kg/s",
-                               "--to-tdb", "20C", "--save", file});
+    const auto process = Calc({"--process", "sensible", "--a", "Tdb=30C RH=40% P=1.01325bar", "--flow-a",
+                               "1kg/s", "--to-tdb", "20C", "--save", file});
     EXPECT_EQ(process.status, 1);
     EXPECT_EQ(Bytes(file), text);
-    EXPECT_EQ(Calc({"--process", "sensible", "--a", "Tdb=30C RH=40% P=1.01325bar", "--flow-a", "1kg/s", "--to-tdb",
-                    "20C", "--save", Path("p.tvr")})
+    EXPECT_EQ(Calc({"--process", "sensible", "--a", "Tdb=30C RH=40% P=1.01325bar", "--flow-a", "1kg/s",
+                    "--to-tdb", "20C", "--save", Path("p.tvr")})
                   .status,
               2);
     EXPECT_EQ(Calc({"--label", "OA", "Tdb=30C", "RH=40%", "P=1.01325bar"}).status, 2);
@@ -163,13 +167,26 @@ TEST_F(ProjectCommand, ConcurrentAppendsAndProcessSavesAllLand) {
             const bool saver = p >= kAppenders;
             for (int i = 0; i < (saver ? kSaves : kAppends); ++i) {
                 std::vector<std::string> argv =
-                    saver ? std::vector<std::string>{exe,      "--process", "sensible", "--a",
-                                                     "Tdb=" + std::to_string(20 + i) + "C RH=40% P=1.01325bar",
-                                                     "--flow-a", "1kg/s",     "--to-tdb", "35C",
-                                                     "--save",   file}
-                          : std::vector<std::string>{exe,     "--append",   file, "--label",
-                                                     "P" + std::to_string(p) + "-" + std::to_string(i),
-                                                     "Tdb=25C", "RH=50%", "P=1.01325bar"};
+                    saver
+                        ? std::vector<std::string>{exe,
+                                                   "--process",
+                                                   "sensible",
+                                                   "--a",
+                                                   "Tdb=" + std::to_string(20 + i) + "C RH=40% P=1.01325bar",
+                                                   "--flow-a",
+                                                   "1kg/s",
+                                                   "--to-tdb",
+                                                   "35C",
+                                                   "--save",
+                                                   file}
+                        : std::vector<std::string>{exe,
+                                                   "--append",
+                                                   file,
+                                                   "--label",
+                                                   "P" + std::to_string(p) + "-" + std::to_string(i),
+                                                   "Tdb=25C",
+                                                   "RH=50%",
+                                                   "P=1.01325bar"};
                 const testproc::Result r = testproc::Run(argv, {});
                 if (!r.exited || r.status != 0)
                     ::_exit(1);
@@ -185,7 +202,8 @@ TEST_F(ProjectCommand, ConcurrentAppendsAndProcessSavesAllLand) {
     }
     CTavrelDoc doc;
     ASSERT_TRUE(doc.OpenDocumentFile(file)) << doc.LastErrorMessage();
-    EXPECT_EQ(doc.m_siPoints.GetCount(), static_cast<std::size_t>(kAppenders * kAppends + 2 * kSavers * kSaves));
+    EXPECT_EQ(doc.m_siPoints.GetCount(),
+              static_cast<std::size_t>(kAppenders * kAppends + 2 * kSavers * kSaves));
     EXPECT_EQ(doc.LabelCount(), static_cast<std::size_t>(kAppenders * kAppends));
     ASSERT_EQ(doc.m_processes.size(), static_cast<std::size_t>(kSavers * kSaves));
     for (const CProcessRecord& p : doc.m_processes) {
