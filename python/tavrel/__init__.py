@@ -21,7 +21,8 @@ Functions
     read_points  both point lists of a point file (.tvr)
     write_points a point file through the program's safe save
     process      an air-conditioning process (mix, sensible, coil, evap, steam, load), also swept
-    tavrel.dask.states  over Dask arrays and Dask DataFrames, also on a cluster
+    tavrel.dask.states  over Dask arrays, Series and DataFrames, also on a cluster
+    tavrel.dask.frame   the same as one Dask DataFrame
 
 Values come out in the units of ``tavrel-calc --raw``: in SI K, MPa, kg/kg, m3/kg, kg/m3, kJ/kg,
 kJ/(kg K) (RH and the other ratios as fractions); with English inputs F, psi, lb/lb, ft3/lb,
@@ -112,11 +113,20 @@ def units(system="SI"):
     return {p.symbol: (p.si_unit if system == "SI" else p.english_unit) for p in PROPERTIES}
 
 
+class _OwnMembers(type):
+    """Lists a class's own members only, so that help() on the module and the class shows what this
+    package defines and not the hundred lines of methods a dict inherits (which instances still have
+    and list)."""
+
+    def __dir__(cls):
+        return sorted(set(cls.__dict__) | {"__doc__", "__module__"})
+
+
 _RESULT_UNITS = {system: units(system) for system in ("SI", "English")}
 _PROPERTY_NAME = {p.symbol: p.name for p in PROPERTIES}
 
 
-class State(dict):
+class State(dict, metaclass=_OwnMembers):
     """The 35 properties of one state: a dict from symbol to value.
 
     A value the engine could not determine is NaN. Attributes:
@@ -657,7 +667,7 @@ PROCESS_OPTIONS = ("a", "b", "flow_a", "flow_b", "to_tdb", "heat", "leaving", "a
 _STATE_OPTIONS = ("a", "b", "leaving")
 
 
-class Process(dict):
+class Process(dict, metaclass=_OwnMembers):
     """The figures of a process: a dict from key ("total_heat", "shr", ...) to value.
 
     Values are in SI as the engine holds them (temperatures in K, heat rates in kW, flows in kg/s
