@@ -50,7 +50,7 @@ constexpr const char* kChartJoinEntry = "ChartJoinPoints";
 // points' values only.
 const QString kProjectFilter = QStringLiteral("Tavrel project (*.tavrel)");
 const QString kPointFileFilter = QStringLiteral("Point file (*.tvr)");
-const QString kOpenFilter = QStringLiteral("Tavrel files (*.tavrel *.tvr)");
+const QString kOpenFilter = QStringLiteral("Tavrel Files (*.tavrel *.tvr)");
 const QString kProjectSuffix = QStringLiteral("tavrel");
 const QString kPointFileSuffix = QStringLiteral("tvr");
 
