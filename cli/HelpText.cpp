@@ -72,6 +72,7 @@ Usage:
   tavrel-calc --process KIND --a "STATE" --flow-a FLOW [options of KIND] [--format F] [--digits N]
               [--save P.tavrel]
   tavrel-calc --convert IN OUT
+  tavrel-calc --help | --version
 
 One state
   Name its three inputs as NAME=VALUEUNIT: two quantities of the state and the total pressure

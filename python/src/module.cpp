@@ -3,6 +3,7 @@
 // Python code (tavrel/__init__.py) gives these their public form.
 #include "doc/CTavrelDoc.h"
 #include "engine/SolverTable.h"
+#include "platform/core/VersionInfo.h"
 #include "quantities/Batch.h"
 #include "quantities/NumberText.h"
 #include "quantities/ParallelBlocks.h"
@@ -431,7 +432,7 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
 PYBIND11_MODULE(_tavrel, m) {
     m.doc() = "The Tavrel engine (Hyland-Wexler real-gas moist air) for Python; use the tavrel package.";
     // The project's version, from CMake: the program, tavrel-calc and this module are one release.
-    m.attr("__version__") = TAVREL_VERSION;
+    m.attr("__version__") = std::string(version::Number());
 
     py::list properties;
     for (const PropertyInfo& p : kProperties)

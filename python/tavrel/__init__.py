@@ -27,6 +27,7 @@ Functions
 Values come out in the units of ``tavrel-calc --raw``: in SI K, MPa, kg/kg, m3/kg, kg/m3, kJ/kg,
 kJ/(kg K) (RH and the other ratios as fractions); with English inputs F, psi, lb/lb, ft3/lb,
 lb/ft3, Btu/lb, Btu/(lb F). PROPERTIES lists the 35 symbols with names and units.
+``tavrel.__version__`` is the version of the build, the number ``tavrel-calc --version`` names.
 
 A number given without a unit is in the unit its result comes out in (K, a fraction for RH,
 kg/kg, kJ/kg, MPa, ...; with english=True F, psi, Btu/lb, ...), so results given back as inputs

@@ -166,27 +166,17 @@ TEST_F(ProjectCommand, ConcurrentAppendsAndProcessSavesAllLand) {
         if (pid == 0) {
             const bool saver = p >= kAppenders;
             for (int i = 0; i < (saver ? kSaves : kAppends); ++i) {
+                // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) on "literal" + string.
+                std::string state = "Tdb=";
+                state.append(std::to_string(20 + i)).append("C RH=40% P=1.01325bar");
+                std::string label = "P";
+                label.append(std::to_string(p)).append("-").append(std::to_string(i));
                 std::vector<std::string> argv =
-                    saver
-                        ? std::vector<std::string>{exe,
-                                                   "--process",
-                                                   "sensible",
-                                                   "--a",
-                                                   "Tdb=" + std::to_string(20 + i) + "C RH=40% P=1.01325bar",
-                                                   "--flow-a",
-                                                   "1kg/s",
-                                                   "--to-tdb",
-                                                   "35C",
-                                                   "--save",
-                                                   file}
-                        : std::vector<std::string>{exe,
-                                                   "--append",
-                                                   file,
-                                                   "--label",
-                                                   "P" + std::to_string(p) + "-" + std::to_string(i),
-                                                   "Tdb=25C",
-                                                   "RH=50%",
-                                                   "P=1.01325bar"};
+                    saver ? std::vector<std::string>{exe,   "--process", "sensible", "--a",
+                                                     state, "--flow-a",  "1kg/s",    "--to-tdb",
+                                                     "35C", "--save",    file}
+                          : std::vector<std::string>{exe,   "--append", file,     "--label",
+                                                     label, "Tdb=25C",  "RH=50%", "P=1.01325bar"};
                 const testproc::Result r = testproc::Run(argv, {});
                 if (!r.exited || r.status != 0)
                     ::_exit(1);
