@@ -179,7 +179,7 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 
 // The states of count inputs: returns the 35 properties (1-D arrays, NaN where not computed or
 // rejected) and the result codes (0 computed, 1 to 3 the input that is out of range or has no
-// state with the others, 4 computed with the state out of range).
+// state with the others, 4 computed with the state out of range, 5 not converged).
 py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& given, std::size_t count,
                       std::optional<unsigned> threads) {
     if (given.size() != 3)

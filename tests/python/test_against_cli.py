@@ -68,7 +68,7 @@ def test_every_pair_equals_tavrel_calc(tavrel_calc, pair, english):
     for i, (values, error) in enumerate(expected):
         got = np.array([arrays[s][i] for s in tavrel.SYMBOLS])
         assert same_bits(got, values), (texts[i], got, values)
-        assert (arrays["code"][i] in (1, 2, 3)) == bool(error), (texts[i], arrays["code"][i], error)
+        assert (arrays["code"][i] in (1, 2, 3, 5)) == bool(error), (texts[i], arrays["code"][i], error)
 
     # The scalar interface: one call per state, the inputs written as on the command line.
     for i, (values, error) in enumerate(expected):

@@ -361,6 +361,23 @@ void MainFrameTest::malformedFileLeavesEmptyUntitledDocument() {
     QCOMPARE(p.Output()->m_gridSI.GetItemText(1, 1), QString());
     // Only files that opened join the list.
     QCOMPARE(p.app.RecentFiles(), QStringList{QFileInfo(good).absoluteFilePath()});
+
+    // Two point files joined: not a file the program wrote, though it starts as one. Refused
+    // whole, so that no save drops the second file's points; the file stays as it was.
+    const QString joined = File(QStringLiteral("joined.tvr"));
+    QFile goodFile(good);
+    QVERIFY(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray once = goodFile.readAll();
+    QFile joinedFile(joined);
+    QVERIFY(joinedFile.open(QIODevice::WriteOnly));
+    joinedFile.write(once + once);
+    joinedFile.close();
+    MessageRecorder joinedBox;
+    QVERIFY(!p.app.OpenDocumentFile(joined));
+    QCOMPARE(joinedBox.Texts(), QStringList{QStringLiteral("Unexpected file format.")});
+    QCOMPARE(p.Doc().m_siPoints.GetCount(), 0);
+    QVERIFY(joinedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(joinedFile.readAll(), once + once);
 }
 
 void MainFrameTest::commandLineOpensFile() {
