@@ -1,6 +1,7 @@
 #include "cli/TavrelCalc.h"
 
 #include "cli/ProcessCommand.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/VersionInfo.h"
 #include "quantities/Batch.h"
 #include "quantities/FdStream.h"
@@ -20,6 +21,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -110,6 +112,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             noValue();
             cl.raw = true;
         } else if (name == "--format") {
+            if (cl.formatGiven)
+                throw UsageError("--format is given twice");
             const std::string v = value();
             if (v == "table")
                 cl.format = OutputFormat::Table;
@@ -121,6 +125,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 throw UsageError("unknown format \"" + v + "\"; the formats are table, csv and json");
             cl.formatGiven = true;
         } else if (name == "--digits") {
+            if (cl.digitsGiven)
+                throw UsageError("--digits is given twice");
             const std::string v = value();
             const auto n = ParseNumber(v);
             if (!n || *n != static_cast<int>(*n) || *n < 1 || *n > kRoundTripDigits)
@@ -128,6 +134,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.digits = static_cast<int>(*n);
             cl.digitsGiven = true;
         } else if (name == "--threads") {
+            if (cl.threadsGiven)
+                throw UsageError("--threads is given twice");
             const std::string v = value();
             const auto n = ParseNumber(v);
             if (!n || *n != static_cast<int>(*n) || *n < 1 || *n > 1024)
@@ -435,6 +443,31 @@ int RunAppend(const CommandLine& cl, std::istream& in, std::ostream& out, std::o
     return status;
 }
 
+// Set when the streams are the process's standard input and output (the program itself, not a
+// caller running it in process): then their descriptors are the files they read and write.
+bool g_standardDescriptors = false;
+
+// An output written over its own input loses it: the list printed into the point file it lists,
+// the batch's output appended to the file it reads (which then never ends), the point file read
+// as the batch's input. Refused before anything is read or written.
+void RefuseOutputOverInput(const CommandLine& cl) {
+    if (!g_standardDescriptors)
+        return;
+    if (safefile::IsSameFile(STDIN_FILENO, STDOUT_FILENO))
+        throw UsageError(
+            "standard output is the file standard input reads; write the output to another file");
+    for (const std::optional<std::string>* path : {&cl.listPath, &cl.appendPath}) {
+        if (!*path)
+            continue;
+        if (safefile::IsSameFile(STDOUT_FILENO, **path))
+            throw UsageError("standard output is the point file " + **path +
+                             "; write the output to another file");
+        if (cl.batch && safefile::IsSameFile(STDIN_FILENO, **path))
+            throw UsageError("standard input is the point file " + **path +
+                             "; give the states in another file");
+    }
+}
+
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
         bool stderrIsTerminal) {
     const bool helpAsked = std::find_if(args.begin(), args.end(), [](const std::string& a) {
@@ -464,8 +497,9 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (cl.listPath && cl.appendPath)
         throw UsageError("--list and --append cannot be combined");
+    RefuseOutputOverInput(cl);
     if (cl.label && (!cl.appendPath || cl.batch))
-        throw UsageError("--label names the point of --append with one state (a batch takes a label column)");
+        throw UsageError("--label names the point of --append with one state");
     if (cl.convertPaths) {
         if (cl.listPath || cl.appendPath || cl.batch || cl.english || cl.formatGiven || cl.digitsGiven ||
             cl.raw || cl.threadsGiven || !cl.inputs.empty())
@@ -526,6 +560,7 @@ int RunTavrelCalc(const std::vector<std::string>& args, std::istream& in, std::o
 
 int RunTavrelCalc(int argc, const char* const argv[], std::istream& in, std::ostream& out, std::ostream& err,
                   bool stderrIsTerminal) {
+    g_standardDescriptors = true;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);

@@ -3,10 +3,14 @@
 #include "platform/CGridCtrl.h"
 #include "platform/MessageBox.h"
 #include "platform/core/CCmdTarget.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/SafeFile.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -62,6 +66,13 @@ void CPrintableView::OnEndPrinting(QPainter* dc, CPrintInfo* pInfo) {
     }
 }
 
+QString CPrintableView::PrintMenuText(bool preview) const {
+    const QString subject = PrintSubject();
+    const QString named = subject.isEmpty() ? QString() : QLatin1Char(' ') + subject;
+    return preview ? QStringLiteral("Print Pre&view") + named
+                   : QStringLiteral("&Print") + named + QStringLiteral("...\tCtrl+P");
+}
+
 bool CPrintableView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (pInfo == nullptr) {
         return false;
@@ -79,6 +90,9 @@ bool CPrintableView::DoPreparePrinting(CPrintInfo* pInfo) {
     }
     pInfo->SetMaxPage(pages);
     QPrintDialog dialog(&printer, DialogParent());
+    if (const QString subject = PrintSubject(); !subject.isEmpty()) {
+        dialog.setWindowTitle(QStringLiteral("Print ") + subject);
+    }
     dialog.setMinMax(pInfo->GetMinPage(), pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -89,6 +103,16 @@ bool CPrintableView::DoPreparePrinting(CPrintInfo* pInfo) {
 }
 
 // ---- Commands -----------------------------------------------------------------------------------
+
+bool CPrintableView::IsDocumentFile(const CDocument* doc, const QString& path) {
+    if (doc == nullptr || path.isEmpty() ||
+        !safefile::IsSameFile(QFile::encodeName(path).toStdString(), doc->GetPathName()))
+        return false;
+    AfxMessageBox(QStringLiteral("%1 is the document's own file: choose another name.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
 
 void CPrintableView::OnFilePrint() {
     RunPrintCommand(false);
@@ -107,6 +131,12 @@ void CPrintableView::RunPrintCommand(bool direct) {
     QPrinter& printer = SharedPrinter();
     if (direct) {
         printer.setPrintRange(QPrinter::AllPages);
+    }
+    // Printing to a file over the document's own file would replace the points with their print.
+    if (const auto* view = dynamic_cast<const CView*>(this);
+        view != nullptr && printer.outputFormat() == QPrinter::PdfFormat &&
+        IsDocumentFile(view->GetDocument(), printer.outputFileName())) {
+        return;
     }
     QWidget* parent = DialogParent();
     if (parent != nullptr) {
@@ -132,6 +162,9 @@ void CPrintableView::OnFilePrintPreview() {
     }
     QPrinter& printer = SharedPrinter();
     QPrintPreviewDialog dialog(&printer, DialogParent());
+    if (const QString subject = PrintSubject(); !subject.isEmpty()) {
+        dialog.setWindowTitle(QStringLiteral("Print Preview: ") + subject);
+    }
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview != nullptr && g_previewPages != nullptr) {
         preview->setViewMode(*g_previewPages == 2 ? QPrintPreviewWidget::FacingPagesView

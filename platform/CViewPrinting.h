@@ -12,6 +12,8 @@
 class CCmdUI;
 class CGridCtrl;
 class QPainter;
+class CDocument;
+class QString;
 class QPrintDialog;
 class QPrintPreviewDialog;
 class QProgressDialog;
@@ -27,6 +29,11 @@ public:
 
     /// The grid that printing and copying work on now (null: nothing to print or copy).
     virtual CGridCtrl* GetPrintGrid() = 0;
+    /// What printing prints now, named in the menu and in the dialogs' titles ("Chart", "Property
+    /// Table"); empty: not named.
+    virtual QString PrintSubject() const { return {}; }
+    /// "&Print Chart...\tCtrl+P" or "Print Pre&view Chart" for PrintSubject().
+    QString PrintMenuText(bool preview) const;
 
     // The print steps, called by the print loop. The defaults hand each step to GetPrintGrid().
     /// Before the job: DoPreparePrinting (the print dialog unless previewing or printing directly).
@@ -51,6 +58,10 @@ public:
     /// range, OnEndPrinting. When the printer refuses to start, reports "Could not start print
     /// job." and returns false. Afterwards info.GetMaxPage() holds the number of pages.
     bool PrintTo(QPrinter& printer, CPrintInfo& info);
+
+    /// True, after saying so in a message box, when path names the document's own file (the same
+    /// file through links): no print to file or export may be written over it.
+    static bool IsDocumentFile(const CDocument* doc, const QString& path);
 
     // Copying the grid's selection (Edit > Copy and its state).
     /// Puts the grid's selected cells on the clipboard as text.

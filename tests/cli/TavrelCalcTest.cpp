@@ -139,6 +139,14 @@ TEST(TavrelCalc, BadCommandLinesAreUsageErrors) {
         {{"--batch", "--format", "table"}, "csv or json"},
         {{"--list", "a.tvr", "--append", "b.tvr"}, "cannot be combined"},
         {{"--append", "a.tvr", "--format", "csv", "Tdb=20C", "RH=50%", "P=1bar"}, "do not apply"},
+        // Repeated options are refused in every mode, as --process and the window refuse them.
+        {{"--format", "csv", "--format", "json", "Tdb=20C", "RH=50%", "P=1bar"}, "--format is given twice"},
+        {{"--digits", "3", "--digits=17", "Tdb=20C", "RH=50%", "P=1bar"}, "--digits is given twice"},
+        {{"--batch", "--threads", "2", "--threads", "3"}, "--threads is given twice"},
+        // A process without its kind: say so and list the kinds.
+        {{"--process", "--a", "Tdb=30C RH=50% P=1.01325bar"},
+         "--process needs the kind of process first; the processes are mix, sensible, coil, evap, steam and "
+         "load"},
     };
     for (const Case& c : cases) {
         const RunResult r = Calc(c.args);
@@ -506,6 +514,29 @@ TEST(TavrelCalc, BatchSectionsKeepTheirUnitsAcrossChunks) {
             EXPECT_EQ(summary.rows, 7);
             EXPECT_EQ(summary.failed, 2);
         }
+}
+
+// Blank lines at the very end of the input are not rows, wherever the chunks end; a blank line
+// between rows stays a failed row.
+TEST(TavrelCalc, BatchBlankLinesAtTheEndAreNoRows) {
+    for (const std::string& end : {std::string("\n"), std::string("\n\n\n"), std::string("\r\n  \r\n")})
+        for (std::size_t chunk = 1; chunk <= 5; ++chunk) {
+            std::istringstream in("Tdb[C],RH[%],P[bar]\n20,50,1\n\n21,50,1\n" + end);
+            std::ostringstream err;
+            std::vector<long> lines;
+            BatchCallbacks callbacks;
+            callbacks.consume = [&](std::span<BatchRow> rows) {
+                for (const BatchRow& row : rows)
+                    lines.push_back(row.line);
+            };
+            const BatchSummary summary = RunBatch(in, err, {.threads = 1, .chunkRows = chunk}, callbacks);
+            EXPECT_EQ(lines, (std::vector<long>{2, 3, 4})) << "chunk " << chunk;
+            EXPECT_EQ(summary.rows, 3);
+            EXPECT_EQ(summary.failed, 1);
+        }
+    const RunResult r = Calc({"--batch"}, "Tdb[C],RH[%],P[bar]\n20,50,1\n21,50,1\n\n\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 3u);
 }
 
 TEST(TavrelCalc, BatchOutputIsTheSameForAnyThreadCount) {
