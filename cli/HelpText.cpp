@@ -109,7 +109,9 @@ One state
   so -100 °C, 200 °C and 392 °F are accepted as written.
   A pair of inputs within their ranges that no state has together (Twb above Tdb, a dew point
   with RH 0, an enthalpy that the wet-bulb line does not reach, W beyond saturation, ...) is
-  refused with a message naming both.
+  refused with a message naming both, as typed, and the range that fits: the values the second
+  input takes along the line of states the first one fixes at P ("with Twb = 20 °C the states at
+  this pressure have h from 56.315 to 57.5531 kJ/kg"; negative bounds with the sign U+2212).
 
   The pairs, in the order of the program's function list (first input, second input, P):
 @PAIRS@

@@ -290,7 +290,7 @@ void MainPageTest::argumentOutOfRange_data() {
         << 0 << "250"
         << "50"
         << "1"
-        << "The first argument is out of the range!\nDry-bulb temperature: -100 to 200 °C" << 1;
+        << "The first argument is out of the range!\nDry-bulb temperature: −100 to 200 °C" << 1;
     QTest::newRow("RH above 100") << 0 << "20"
                                   << "120"
                                   << "1"
@@ -300,15 +300,17 @@ void MainPageTest::argumentOutOfRange_data() {
         << 1 << "20"
         << "25"
         << "1"
-        << "The second argument is out of the range!\nWet-bulb temperature: -100 to 200 °C, "
-           "and at most Tdb\nNo state of moist air has both inputs at this pressure."
+        << "The second argument is out of the range!\nWet-bulb temperature: −100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both inputs at this pressure.\n"
+           "With Tdb = 20 °C it can be 5.71687 to 20 °C."
         << 2;
     QTest::newRow("Tdp above Tdb")
         << 2 << "20"
         << "30"
         << "1"
-        << "The second argument is out of the range!\nDew-point temperature: -100 to 200 °C, "
-           "and at most Tdb\nNo state of moist air has both inputs at this pressure."
+        << "The second argument is out of the range!\nDew-point temperature: −100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both inputs at this pressure.\n"
+           "With Tdb = 20 °C it can be −97.4971 to 20 °C."
         << 2;
     QTest::newRow("60 bar") << 0 << "20"
                             << "50"
@@ -324,27 +326,27 @@ void MainPageTest::argumentOutOfRange_data() {
         << -2 << "400"
         << "50"
         << "14.7"
-        << "The first argument is out of the range!\nDry-bulb temperature: -148 to 392 °F" << 1;
+        << "The first argument is out of the range!\nDry-bulb temperature: −148 to 392 °F" << 1;
     QTest::newRow("h wetter than saturated")
         << 4 << "20"
         << "500"
         << "1"
-        << "The second argument is out of the range!\nEnthalpy: -100.627 to "
+        << "The second argument is out of the range!\nEnthalpy: −100.627 to "
            "1.68849e+11 kJ/kg at this pressure\nNo state of moist air has both "
-           "inputs at this pressure."
+           "inputs at this pressure.\nWith Tdb = 20 °C it can be 20.1237 to 58.0628 kJ/kg."
         << 2;
     QTest::newRow("h beyond the domain")
         << 24 << "2000"
         << "0.1"
         << "50"
-        << "The first argument is out of the range!\nEnthalpy: -135.547 to 1113.64 "
+        << "The first argument is out of the range!\nEnthalpy: −135.547 to 1113.64 "
            "kJ/kg at this pressure"
         << 1;
     QTest::newRow("Twb above boiling")
         << 8 << "120"
         << "50"
         << "1.01325"
-        << "The first argument is out of the range!\nWet-bulb temperature: -100 to "
+        << "The first argument is out of the range!\nWet-bulb temperature: −100 to "
            "200 °C\nNo state of moist air has this input at this pressure."
         << 1;
 }
@@ -634,12 +636,12 @@ void MainPageTest::everyEntryCalculates() {
 void MainPageTest::toolTipsGiveTheRanges() {
     Program p;
     QCOMPARE(p.Edit(1)->toolTip(),
-             QStringLiteral("Dry-bulb temperature [Tdb]: -100 to 200 °C (173.15 to 473.15 K)"));
+             QStringLiteral("Dry-bulb temperature [Tdb]: −100 to 200 °C (173.15 to 473.15 K)"));
     QCOMPARE(p.Edit(3)->toolTip(), QStringLiteral("Pressure [P]: 0.00001 to 50 bar"));
     p.ChooseFunction(18); // (W, h, P)
     p.Type(3, QStringLiteral("50"));
     QCOMPARE(p.Edit(2)->toolTip(),
-             QStringLiteral("Enthalpy [h]: -135.547 to 1113.64 kJ/kg, what states reach at the "
+             QStringLiteral("Enthalpy [h]: −135.547 to 1113.64 kJ/kg, what states reach at the "
                             "pressure entered (per kg dry air)"));
     p.Click(IDC_UNITS_ENGLISH);
     QCOMPARE(p.Edit(1)->toolTip(), QStringLiteral("Humidity ratio [W]: 0 to 1 lb/lb"));
