@@ -5,6 +5,7 @@
 #include <atomic>
 #include <bit>
 #include <cstdint>
+#include <ctime>
 
 namespace {
 
@@ -31,7 +32,15 @@ CMoistAirPropObject::CMoistAirPropObject() {
     m_properties.Fill(NOT_COMPUTED);
 }
 
-CMoistAirPropObject::CMoistAirPropObject(const MoistAirProperties& properties) : m_properties(properties) {}
+CMoistAirPropObject::CMoistAirPropObject(const MoistAirProperties& properties)
+    : m_properties(properties), m_madeAt(static_cast<std::int64_t>(std::time(nullptr))) {}
+
+void CMoistAirPropObject::SetInputs(const CPointInputs& inputs) {
+    if (!m_details)
+        m_details = std::make_unique<CPointDetails>();
+    m_details->hasInputs = true;
+    m_details->inputs = inputs;
+}
 
 const CRuntimeClass* CMoistAirPropObject::GetThisClass() {
     return &kPointClass;

@@ -1,11 +1,11 @@
 // One air-conditioning process of the document: which points it starts from, how it was given,
-// and what it gave. The document keeps its processes while it is open; the point file stores
-// only the points.
+// and what it gave. A project file keeps the processes; a point file stores only the points.
 #pragma once
 
 #include "engine/Processes.h"
 
 #include <cstdint>
+#include <string>
 
 /// A process as the document keeps it. Points are named by their 1-based row in the list of
 /// their unit system (the SI list or the English list); the leaving point was added to the same
@@ -22,4 +22,7 @@ struct CProcessRecord {
     std::uint64_t serials[3] = {0, 0, 0};
     ProcessInput input;
     ProcessResult result;
+    /// Members a later version of the project file added to the process (compact JSON), kept
+    /// and written back.
+    std::string unknownFields;
 };

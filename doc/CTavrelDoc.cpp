@@ -1,7 +1,10 @@
 #include "doc/CTavrelDoc.h"
 
+#include "doc/ProjectFile.h"
 #include "platform/core/CArchive.h"
 
+#include <algorithm>
+#include <cctype>
 #include <memory>
 
 namespace {
@@ -113,7 +116,40 @@ std::optional<CProcessRecord> CTavrelDoc::TakeLastProcess() {
     return last;
 }
 
+CFileType FileTypeOfPath(const std::string& path) {
+    static constexpr std::string_view kExtension = ".tavrel";
+    if (path.size() < kExtension.size())
+        return CFileType::PointFile;
+    const bool project =
+        std::equal(kExtension.begin(), kExtension.end(), path.end() - kExtension.size(),
+                   [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
+    return project ? CFileType::Project : CFileType::PointFile;
+}
+
+std::size_t CTavrelDoc::LabelCount() const {
+    std::size_t count = 0;
+    for (const CPointList* list : {&m_siPoints, &m_englishPoints})
+        for (const CMoistAirPropObject* point : *list)
+            count += point->m_label.empty() ? 0 : 1;
+    return count;
+}
+
+bool CTavrelDoc::HasInputs() const {
+    for (const CPointList* list : {&m_siPoints, &m_englishPoints})
+        for (const CMoistAirPropObject* point : *list)
+            if (!point->m_inputs.empty() || point->Inputs())
+                return true;
+    return false;
+}
+
 void CTavrelDoc::Serialize(CArchive& ar) {
+    if (m_fileType == CFileType::Project) {
+        if (ar.IsStoring())
+            project::Write(ar, *this);
+        else
+            project::Read(ar, *this);
+        return;
+    }
     m_siPoints.Serialize(ar);
     m_englishPoints.Serialize(ar);
 }
@@ -122,6 +158,9 @@ void CTavrelDoc::DeleteContents() {
     DeletePoints(m_siPoints);
     DeletePoints(m_englishPoints);
     m_processes.clear();
+    m_view = {};
+    m_unknownFields.clear();
+    m_openNotes.clear();
     CDocument::DeleteContents();
 }
 
@@ -129,16 +168,27 @@ bool CTavrelDoc::OnNewDocument() {
     // The base empties the lists, forgets the path and resets the views (output grids, input page).
     if (!CDocument::OnNewDocument())
         return false;
+    m_fileType = CFileType::PointFile; // an untitled document has no type until it is saved
     SetModifiedFlag(false);
     return true;
 }
 
 bool CTavrelDoc::OnOpenDocument(const std::string& path) {
-    // The base reads both lists and tells the views, which rebuild their grids from the points;
-    // the input page keeps its inputs and last result.
-    return CDocument::OnOpenDocument(path);
+    // The base reads both lists (and a project's processes and view) and tells the views, which
+    // rebuild their grids from the points; the input page keeps its inputs and last result.
+    const CFileType before = m_fileType;
+    m_fileType = FileTypeOfPath(path);
+    if (CDocument::OnOpenDocument(path))
+        return true;
+    m_fileType = before;
+    return false;
 }
 
 bool CTavrelDoc::OnSaveDocument(const std::string& path) {
-    return CDocument::OnSaveDocument(path);
+    const CFileType before = m_fileType;
+    m_fileType = FileTypeOfPath(path);
+    if (CDocument::OnSaveDocument(path))
+        return true;
+    m_fileType = before;
+    return false;
 }

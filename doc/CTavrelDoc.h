@@ -23,6 +23,26 @@ inline constexpr long HINT_POINTS_CHANGED = 125;      ///< points were removed o
 
 using CPointList = CTypedPtrList<CMoistAirPropObject>;
 
+/// The two kinds of file a document is kept in: the point file (".tvr", the points' 14 values
+/// only) and the project file (".tavrel": points with labels and inputs, processes, view).
+enum class CFileType { PointFile, Project };
+
+/// The type a path names: a project for a name ending in ".tavrel" (any case), else a point file.
+CFileType FileTypeOfPath(const std::string& path);
+
+/// How the document was last shown, kept by project files.
+struct CViewSettings {
+    bool englishListActive = false; ///< the English table was in front
+    bool hasChart = false;          ///< the chart's settings below are known
+    bool mollier = false;           ///< the chart is drawn turned (temperature up, W across)
+    /// The chart's range in SI: dry-bulb temperature in K, humidity ratio in kg/kg.
+    double tdbMinK = 0.0, tdbMaxK = 0.0, wMin = 0.0, wMax = 0.0;
+    /// The display units as compact JSON, kept as they were read; empty when none were given.
+    std::string displayUnits;
+    /// Members a later version of the file added, compact JSON, written back unchanged.
+    std::string unknownFields;
+};
+
 class CTavrelDoc : public CDocument {
 public:
     CTavrelDoc();
@@ -67,6 +87,25 @@ public:
     /// TakePoints. Appending is putting at GetCount(), GetCount() + 1, …. Marks the document
     /// modified; if memory runs out the list is unchanged and the points stay with the caller.
     void PutPoints(bool english, std::span<const std::size_t> positions, OwnedPoints& points);
+
+    /// The type the document was opened or last saved as; also the format Serialize reads and
+    /// writes (OnOpenDocument and OnSaveDocument set it from the path's name).
+    CFileType m_fileType = CFileType::PointFile;
+    /// The view settings a project file keeps.
+    CViewSettings m_view;
+    /// Top-level members a later version of the project file added (compact JSON), kept and
+    /// written back.
+    std::string m_unknownFields;
+    /// What opening a project found when it computed its processes again: a figure that differs
+    /// beyond rounding, a process that no longer computes. Empty when all agreed.
+    std::vector<std::string> m_openNotes;
+
+    /// The points that carry a label, in both lists.
+    std::size_t LabelCount() const;
+    /// Whether any point keeps its inputs.
+    bool HasInputs() const;
+    /// Whether a point file would lose something of this document (labels, inputs, processes).
+    bool HasProjectContent() const { return !m_processes.empty() || LabelCount() > 0 || HasInputs(); }
 
     void Serialize(CArchive& ar) override;
 

@@ -67,7 +67,8 @@ CChartView::CChartView(QWidget* parent, CTavrelDoc* doc) : QWidget(parent) {
     setObjectName(QStringLiteral("chartView"));
     setFocusPolicy(Qt::StrongFocus);
     setMouseTracking(true);
-    setMinimumSize(360, 300);
+    // Small enough to go below the panes of a 640×480 window, where the inputs keep their room.
+    setMinimumSize(360, 100);
     setAttribute(Qt::WA_OpaquePaintEvent);
     m_range = chart::DefaultRange(false);
 

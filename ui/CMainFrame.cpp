@@ -2,6 +2,8 @@
 
 #include "doc/CTavrelDoc.h"
 #include "platform/CCommandBinder.h"
+#include "platform/CGridCtrl.h"
+#include "platform/CHelpViewer.h"
 #include "platform/CHyperLink.h"
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
@@ -344,9 +346,19 @@ void CMainFrame::CreateChart() {
     m_chartDock = new QDockWidget(QStringLiteral("Chart"), this);
     m_chartDock->setObjectName(QStringLiteral("chartDock"));
     m_chartDock->setWidget(m_chartView);
-    m_chartDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea);
+    m_chartDock->setAllowedAreas(Qt::LeftDockWidgetArea | Qt::RightDockWidgetArea | Qt::BottomDockWidgetArea);
     addDockWidget(Qt::RightDockWidgetArea, m_chartDock);
     m_chartDock->hide();
+    connect(m_chartDock, &QDockWidget::dockLocationChanged, this, [this] {
+        if (!m_placingChart && m_chartDock->isVisible()) {
+            m_chartPlacedByUser = true;
+        }
+    });
+    connect(m_chartDock, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (!m_placingChart && floating) {
+            m_chartPlacedByUser = true;
+        }
+    });
 
     OnCommand(ID_VIEW_CHART, &CMainFrame::OnViewChart);
     OnUpdateCommand(ID_VIEW_CHART, [this](CCmdUI* ui) {
@@ -379,10 +391,66 @@ void CMainFrame::OnViewChart() {
     ShowChart(true);
 }
 
+int CMainFrame::InputAreaNeeds() const {
+    // The caption, the page at its template size and a few more rows of its property table.
+    const CGridCtrl* grid = m_inputView != nullptr ? m_inputView->MainPage().ResultGrid() : nullptr;
+    const int rows = grid != nullptr ? kPropertyRowsShown * grid->GetRowHeight(1) : 0;
+    return CCaptionSplWnd::kCaptionHeight + 2 * (2 * CSplWnd::kBorder) + CSplWnd::kBar + rows +
+           (m_inputView != nullptr ? m_inputView->PageAreaMinimumSize().height() : 0);
+}
+
+bool CMainFrame::ChartFitsBeside() const {
+    const int page = m_inputView != nullptr ? m_inputView->PageAreaMinimumSize().width() : 0;
+    return width() >= page + kChartDockWidth + 2 * (2 * CSplWnd::kBorder) + 8;
+}
+
+void CMainFrame::PlaceChartDock() {
+    if (m_chartPlacedByUser || m_chartDock->isFloating()) {
+        return;
+    }
+    m_placingChart = true;
+    if (ChartFitsBeside()) {
+        if (dockWidgetArea(m_chartDock) != Qt::RightDockWidgetArea) {
+            addDockWidget(Qt::RightDockWidgetArea, m_chartDock);
+        }
+        // The chart gets a good part of the window's width, not the dock's smallest.
+        resizeDocks({m_chartDock}, {std::max(kChartDockWidth, width() * 2 / 5)}, Qt::Horizontal);
+    } else {
+        if (dockWidgetArea(m_chartDock) != Qt::BottomDockWidgetArea) {
+            addDockWidget(Qt::BottomDockWidgetArea, m_chartDock);
+        }
+        // Below the panes the chart takes what the input area does not need. In a window too short
+        // for the output pane as well, the chart takes the pane's place (Show/Hide Output Pane
+        // brings it back; hiding the chart does too).
+        // The room of the panes and the dock: the window less its bars (laid out or not yet).
+        const auto barHeight = [](const QWidget* bar) {
+            return bar != nullptr && bar->isVisible() ? bar->sizeHint().height() : 0;
+        };
+        const int client = height() - barHeight(menuBar()) - barHeight(statusBar()) -
+                           barHeight(m_wndToolBar) - barHeight(m_wndFakeBar);
+        const int outputMin = m_outputView->HeightForRows(kMinOutputRows);
+        int chart = client - InputAreaNeeds() - outputMin;
+        if (chart < kChartDockHeight && m_wndSplitter->m_nHiddenRow == -1) {
+            m_wndSplitter->HideRow(1);
+            m_outputHiddenForChart = true;
+            statusBar()->showMessage(
+                QStringLiteral(
+                    "The chart takes the output pane's place: Show/Hide Output Pane brings the pane back."),
+                kStatusNoteMs);
+        }
+        if (m_wndSplitter->m_nHiddenRow != -1) {
+            chart = client - InputAreaNeeds();
+        }
+        resizeDocks({m_chartDock}, {std::max(chart, kChartDockHeight / 2)}, Qt::Vertical);
+    }
+    m_placingChart = false;
+}
+
 void CMainFrame::ShowChart(bool activate) {
+    m_placingChart = true;
     m_chartDock->show();
-    // The chart gets a good part of the window's width, not the dock's smallest.
-    resizeDocks({m_chartDock}, {std::max(kChartDockWidth, width() * 2 / 5)}, Qt::Horizontal);
+    m_placingChart = false;
+    PlaceChartDock();
     if (activate) {
         SetActiveView(m_chartView);
         m_chartView->setFocus(Qt::OtherFocusReason);
@@ -396,9 +464,11 @@ void CMainFrame::KeepOutputPaneHeight() {
     // The splitter's own frame: a border around each pane and the bar between them.
     const int overhead = 2 * (2 * CSplWnd::kBorder) + CSplWnd::kBar;
     const int room = m_wndSplitter->height() - overhead;
-    // Until the user chooses, the output pane takes at most half of a small window: the input
-    // area is where the work is done.
-    const int output = m_outputPaneChosen ? m_outputPaneHeight : std::min(m_outputPaneHeight, room / 2);
+    // Until the user chooses, the output pane leaves the input area what its page needs (the
+    // inputs and the top of the property table, without scroll bars) and keeps at least its two
+    // rows: the input area is where the work is done.
+    const int fit = std::max(room - InputAreaNeeds(), m_outputView->HeightForRows(kMinOutputRows));
+    const int output = m_outputPaneChosen ? m_outputPaneHeight : std::min(m_outputPaneHeight, fit);
     const int inputHeight = room - output;
     m_wndSplitter->SetRowInfo(0, std::max(inputHeight, kMinInputPaneHeight), kMinInputPaneHeight);
 }
@@ -821,6 +891,7 @@ bool CMainFrame::HandleFileDrag(QEvent* event) {
 }
 
 void CMainFrame::OnViewOutputPane() {
+    m_outputHiddenForChart = false; // the user decides from now on
     if (m_wndSplitter->m_nHiddenRow == -1) {
         m_wndSplitter->HideRow(1); // the input view takes over if the pane was active (eventFilter)
     } else {
@@ -866,6 +937,66 @@ void CMainFrame::OnNextPane(bool previous) {
     SetActiveView(next);
     if (auto* widget = dynamic_cast<QWidget*>(next)) {
         widget->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+// ---- Help on what is in use -------------------------------------------------------------------
+
+QString CMainFrame::HelpPageFor(const QWidget* widget) const {
+    if (widget == nullptr) {
+        return QStringLiteral("index.html");
+    }
+    // A dialog: the page about what it does.
+    const QWidget* window = widget->window();
+    if (window != this) {
+        if (qobject_cast<const CProcessDialog*>(window) != nullptr) {
+            return QStringLiteral("processes.html");
+        }
+        if (qobject_cast<const CExportPointsDlg*>(window) != nullptr ||
+            qobject_cast<const CImportReportDlg*>(window) != nullptr) {
+            return QStringLiteral("working-with-points.html");
+        }
+        if (qobject_cast<const QFileDialog*>(window) != nullptr) {
+            return QStringLiteral("point-files.html");
+        }
+        const QString name = QString::fromLatin1(window->metaObject()->className());
+        if (name.startsWith(QLatin1String("QPrint")) || name.startsWith(QLatin1String("QPageSetup"))) {
+            return QStringLiteral("printing.html");
+        }
+        return QStringLiteral("index.html");
+    }
+    // A control of the window: the page about its part.
+    const CPageMainProperties& page = m_inputView->MainPage();
+    for (const QWidget* w = widget; w != nullptr && w != this; w = w->parentWidget()) {
+        if (w == page.ResultGrid()) {
+            return QStringLiteral("properties.html");
+        }
+        if (w == page.GetDlgItemAs<QWidget>(IDC_PRESSURE) ||
+            w == page.GetDlgItemAs<QWidget>(IDC_PRESSURE_UNIT)) {
+            return QStringLiteral("inputs.html#altitude");
+        }
+        if (w == page.GetDlgItemAs<QWidget>(IDC_UNITS_SI) ||
+            w == page.GetDlgItemAs<QWidget>(IDC_UNITS_ENGLISH) ||
+            w == page.GetDlgItemAs<QWidget>(IDC_UNITS_GROUP)) {
+            return QStringLiteral("units.html");
+        }
+        if (w == m_inputView) {
+            return QStringLiteral("inputs.html");
+        }
+        if (w == m_outputView) {
+            return QStringLiteral("working-with-points.html");
+        }
+        if (w == m_chartDock) {
+            return QStringLiteral("chart.html");
+        }
+    }
+    return QStringLiteral("getting-started.html");
+}
+
+void CMainFrame::OnContextHelp(const QWidget* widget) {
+    const QString contents = m_app != nullptr ? m_app->HelpContentsPath() : QString();
+    if (!contents.isEmpty()) {
+        CHelpViewer::ShowTopic(contents, HelpPageFor(widget));
     }
 }
 
@@ -963,6 +1094,19 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     }
+    if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+        (static_cast<QKeyEvent*>(event)->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        // F1, in this window or a dialog over it: the page about the control or dialog in use. The
+        // key is used up where it first arrives (the control with the keys).
+        auto* widget = qobject_cast<QWidget*>(watched);
+        if (widget != nullptr &&
+            (widget->window() == this || widget->window()->parentWidget() == this ||
+             widget->window() == QApplication::activeModalWidget()) &&
+            qobject_cast<CHelpWindow*>(widget->window()) == nullptr) {
+            OnContextHelp(widget);
+            return true;
+        }
+    }
     if (event->type() == QEvent::Resize && watched == m_wndSplitter) {
         KeepOutputPaneHeight(); // before the splitter lays its panes out for the new size
     } else if (event->type() == QEvent::Hide && watched != this && watched->isWidgetType()) {
@@ -985,6 +1129,13 @@ bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
         // the input view again.
         SetActiveView(m_inputView);
         m_inputView->setFocus(Qt::OtherFocusReason);
+    }
+    if (event->type() == QEvent::Hide && watched == m_chartDock && m_outputHiddenForChart) {
+        // The output pane comes back to the place the chart took.
+        m_outputHiddenForChart = false;
+        if (m_wndSplitter->m_nHiddenRow != -1) {
+            m_wndSplitter->ShowRow();
+        }
     } else if (event->type() == QEvent::MouseButtonPress) {
         // A click into a view makes it the active view, whether or not the click moves the focus.
         auto* widget = qobject_cast<QWidget*>(watched);
@@ -1022,6 +1173,19 @@ bool CMainFrame::event(QEvent* event) {
         }
     }
     return QMainWindow::event(event);
+}
+
+void CMainFrame::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    // A window made narrow (or wide again) moves the chart below the panes (or beside them).
+    if (m_chartDock != nullptr && m_chartDock->isVisible() && !m_chartPlacedByUser &&
+        !m_chartDock->isFloating()) {
+        const Qt::DockWidgetArea wanted =
+            ChartFitsBeside() ? Qt::RightDockWidgetArea : Qt::BottomDockWidgetArea;
+        if (dockWidgetArea(m_chartDock) != wanted) {
+            QTimer::singleShot(0, this, &CMainFrame::PlaceChartDock);
+        }
+    }
 }
 
 void CMainFrame::closeEvent(QCloseEvent* event) {

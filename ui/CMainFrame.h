@@ -47,6 +47,10 @@ public:
     static constexpr int kMinPaneHeight = 10;
     /// Width the chart's dock gets at least when it is shown (pixels).
     static constexpr int kChartDockWidth = 480;
+    /// Height the chart's dock gets at least when it is shown below the panes (pixels).
+    static constexpr int kChartDockHeight = 160;
+    /// Rows of the property table the input area shows beyond the page's template size.
+    static constexpr int kPropertyRowsShown = 2;
     /// Result rows the output pane shows until the user drags its bar (a few past the newest).
     static constexpr int kOutputRowsShown = 9;
     /// Rows each pane keeps at the smallest window: the input area its caption and inputs, the
@@ -143,6 +147,12 @@ public:
     /// current table and its first two selected rows (the newest points when none is selected).
     void ProcessStartRows(bool twoPoints, bool& english, int& rowA, int& rowB) const;
 
+    /// The help page about `widget` (a control of this window or of a dialog over it): "chart.html",
+    /// "processes.html", ... ("index.html" when no page is about it).
+    QString HelpPageFor(const QWidget* widget) const;
+    /// F1: the help page of the control or dialog in use.
+    void OnContextHelp(const QWidget* widget);
+
     /// The program ends when this window closes (the running program; tests leave it off).
     void SetQuitOnClose(bool quit) { m_quitOnClose = quit; }
 
@@ -152,6 +162,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     bool event(QEvent* event) override;
 
@@ -166,6 +177,12 @@ private:
     CView* ViewOf(QWidget* widget) const;
     void TrackKeyStates(const QKeyEvent* event);
     void KeepOutputPaneHeight();
+    /// Beside the panes while the window has room for both the input page and the chart, below
+    /// them in a narrow window (the inputs keep their width); a dock the user moved stays.
+    void PlaceChartDock();
+    bool ChartFitsBeside() const;
+    /// Height the input area needs for its inputs and a few rows of the property table (pixels).
+    int InputAreaNeeds() const;
     void OnSplitterDragged();
     void ReturnFocusAfterModal();
     void SetIndicator(int index, bool on);
@@ -201,5 +218,8 @@ private:
     int m_outputPaneHeight = 0;
     bool m_outputPaneChosen = false; // dragged by the user (now or in an earlier session)
     bool m_focusReturnQueued = false;
-    QPointer<QWidget> m_keysWidget; // the control of this window that has (or last had) the keys
+    bool m_chartPlacedByUser = false; // the user dragged the chart's dock elsewhere
+    bool m_placingChart = false;
+    bool m_outputHiddenForChart = false; // the chart took the output pane's place
+    QPointer<QWidget> m_keysWidget;      // the control of this window that has (or last had) the keys
 };

@@ -177,6 +177,11 @@ void CPropertyView::keyPressEvent(QKeyEvent* event) {
     QScrollArea::keyPressEvent(event);
 }
 
+QSize CPropertyView::PageAreaMinimumSize() const {
+    // The tab control sits 4 pixels below the view's top (the band its background fills).
+    return m_wndTab->minimumSizeHint() + QSize(0, 4);
+}
+
 void CPropertyView::UpdateMinimumSize() {
     // The tab control never gets smaller than the active page's template size plus its own frame
     // and tab row (its minimum size hint adds them); below that the scroll area shows scroll bars.

@@ -26,6 +26,9 @@ public:
     /// Makes page `index` active (asking the old page to leave and the new one to show). True
     /// when it is active now.
     bool SetActivePage(int index);
+    /// The room the active page needs without scroll bars: its template size plus the tab
+    /// control's frame and tab row (pixels).
+    QSize PageAreaMinimumSize() const;
     /// Index of the active page, -1 before the first page.
     int GetActiveIndex() const { return m_nActivePage; }
     /// The page of tab `index`, or nullptr outside 0…count-1.

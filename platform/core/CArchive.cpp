@@ -15,6 +15,8 @@ const char* CArchiveException::what() const noexcept {
         return "archive holds an invalid object tag";
     case tooLarge:
         return "count too large for the archive format";
+    case badContent:
+        return m_detail.c_str();
     }
     return "archive error";
 }
@@ -61,6 +63,22 @@ void CArchive::ReadSlow(void* buffer, std::size_t count) {
         out += take;
         count -= take;
     }
+}
+
+std::size_t CArchive::ReadSome(void* buffer, std::size_t count) {
+    if (count == 0)
+        return 0;
+    if (m_cursor == m_bufferEnd) {
+        const std::size_t got = m_file->Read(m_buffer.data(), m_buffer.size());
+        m_cursor = m_buffer.data();
+        m_bufferEnd = m_cursor + got;
+        if (got == 0)
+            return 0;
+    }
+    const std::size_t take = std::min(count, static_cast<std::size_t>(m_bufferEnd - m_cursor));
+    std::memcpy(buffer, m_cursor, take);
+    m_cursor += take;
+    return take;
 }
 
 void CArchive::Flush() {

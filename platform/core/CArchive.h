@@ -17,6 +17,8 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 /// The archive's content does not follow the format. Thrown while loading.
@@ -28,12 +30,16 @@ public:
         badSchema,    ///< a class record carries another schema number than the class's
         badTag,       ///< a tag is neither a class record nor a reference to a class read before
         tooLarge,     ///< storing: a count does not fit the format's 32 bits
+        badContent,   ///< loading: the content breaks a rule of its format; m_detail says which
     };
 
     explicit CArchiveException(Cause cause) : m_cause(cause) {}
+    /// A content error with its reason for the user ("line 12: ...").
+    explicit CArchiveException(std::string detail) : m_cause(badContent), m_detail(std::move(detail)) {}
     const char* what() const noexcept override;
 
     Cause m_cause;
+    std::string m_detail;
 };
 
 class CArchive {
@@ -67,6 +73,10 @@ public:
             ReadSlow(buffer, count);
         }
     }
+
+    /// Reads up to count bytes, as many as the file has; returns how many (0 at its end). For
+    /// formats that are read as a stream of text rather than by fixed sizes.
+    std::size_t ReadSome(void* buffer, std::size_t count);
 
     // Little-endian values.
     CArchive& operator<<(std::uint16_t w) { return PutLittleEndian(w); }

@@ -237,20 +237,22 @@ bool CDocument::ReadFromFile(CFile& file) {
     DeleteContents();
     m_contentsDiscarded = true;
     DocError error = DocError::None;
+    std::string detail;
     try {
         CArchive ar(&file, CArchive::load);
         Serialize(ar);
         ar.Close();
         return true;
-    } catch (const CArchiveException&) {
+    } catch (const CArchiveException& e) {
         error = DocError::BadFormat;
+        detail = e.m_detail;
     } catch (const CFileException& e) {
         error = DocErrorFromOsError(e.m_osError, DocError::OpenFailed);
     } catch (const std::bad_alloc&) {
         error = DocError::OutOfMemory;
     }
     DeleteContents(); // the points read so far do not make a document
-    SetLastError(error);
+    SetLastError(error, 0, std::move(detail));
     return false;
 }
 
@@ -450,12 +452,13 @@ bool CDocument::OpenDocumentFile(const std::string& path) {
         return true;
     }
     const DocError error = LastError();
+    std::string detail = LastErrorDetail();
     if (m_contentsDiscarded) {
         // The old content is gone and the new one is unusable: start anew, as File New does.
         OnNewDocument();
         SetTitle(kUntitled);
     }
-    SetLastError(error);
+    SetLastError(error, 0, std::move(detail));
     return false;
 }
 

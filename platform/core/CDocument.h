@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <sys/types.h>
@@ -153,13 +154,21 @@ public:
     /// The system's errno value behind the last failure, 0 when there was none (or it was no
     /// system error, as a malformed file).
     int LastOsError() const { return m_lastOsError; }
-    /// The message text of LastError().
-    std::string LastErrorMessage() const { return DocErrorMessage(m_lastError); }
+    /// Why a file's content was refused, where its format can say ("line 12: ..."); empty otherwise.
+    const std::string& LastErrorDetail() const { return m_lastErrorDetail; }
+    /// The message text of LastError(), followed by the detail where there is one.
+    std::string LastErrorMessage() const {
+        std::string text = DocErrorMessage(m_lastError);
+        if (!m_lastErrorDetail.empty())
+            text += " " + m_lastErrorDetail;
+        return text;
+    }
 
 protected:
-    void SetLastError(DocError error, int osError = 0) {
+    void SetLastError(DocError error, int osError = 0, std::string detail = {}) {
         m_lastError = error;
         m_lastOsError = osError;
+        m_lastErrorDetail = std::move(detail);
     }
 
 private:
@@ -172,6 +181,7 @@ private:
     bool m_modified = false;
     DocError m_lastError = DocError::None;
     int m_lastOsError = 0;
+    std::string m_lastErrorDetail;
     /// Which file the document last read or wrote, to notice when another program changed it.
     struct FileStamp {
         bool known = false;

@@ -17,10 +17,12 @@ Functions
     state        one state from texts ("20C") or numbers; ValueError for bad input
     states       states over NumPy arrays (broadcast), on all cores; NaN and a code per state
     frame        the same as a pandas DataFrame, also from the columns of a DataFrame
+    dataset      the same as an xarray.Dataset, from DataArrays or a Dataset's variables
     read_points  both point lists of a point file (.tvr)
     write_points a point file through the program's safe save
     process      an air-conditioning process (mix, sensible, coil, evap, steam, load), also swept
-    tavrel.dask.states  over Dask arrays and Dask DataFrames, also on a cluster
+    tavrel.dask.states  over Dask arrays, Series and DataFrames, also on a cluster
+    tavrel.dask.frame   the same as one Dask DataFrame
 
 Values come out in the units of ``tavrel-calc --raw``: in SI K, MPa, kg/kg, m3/kg, kg/m3, kJ/kg,
 kJ/(kg K) (RH and the other ratios as fractions); with English inputs F, psi, lb/lb, ft3/lb,
@@ -61,6 +63,7 @@ __all__ = [
     "units",
     "process",
     "Process",
+    "dataset",
     "PROCESS_OPTIONS",
 ]
 
@@ -110,10 +113,20 @@ def units(system="SI"):
     return {p.symbol: (p.si_unit if system == "SI" else p.english_unit) for p in PROPERTIES}
 
 
+class _OwnMembers(type):
+    """Lists a class's own members only, so that help() on the module and the class shows what this
+    package defines and not the hundred lines of methods a dict inherits (which instances still have
+    and list)."""
+
+    def __dir__(cls):
+        return sorted(set(cls.__dict__) | {"__doc__", "__module__"})
+
+
 _RESULT_UNITS = {system: units(system) for system in ("SI", "English")}
+_PROPERTY_NAME = {p.symbol: p.name for p in PROPERTIES}
 
 
-class State(dict):
+class State(dict, metaclass=_OwnMembers):
     """The 35 properties of one state: a dict from symbol to value.
 
     A value the engine could not determine is NaN. Attributes:
@@ -373,7 +386,8 @@ def states(*, units=None, english=False, threads=None, **inputs):
     Missing values are inputs like any other: NaN, a masked element of a NumPy masked array, and
     pd.NA of a nullable pandas column (Float64, Int64) give NaN and a code. pandas Series are
     aligned on their index as pandas arithmetic aligns them (a label that one of them lacks is a
-    missing value there); the result then holds pandas Series with that index.
+    missing value there); the result then holds pandas Series with that index. xarray DataArrays
+    give an xarray.Dataset (see ``dataset``).
 
     Returns a dict of the 35 symbols to float64 arrays of the broadcast shape, in the units of
     ``tavrel-calc --raw`` (see ``units()``), and "code" to an int32 array:
@@ -398,6 +412,8 @@ def states(*, units=None, english=False, threads=None, **inputs):
     >>> r = tavrel.states(Tdb=t, RH=rh, P="1.01325bar", units={"Tdb": "C"})
     >>> r["Twb"].shape                         # (3, 100)
     """
+    if any(_is_data_array(v) for v in inputs.values()):
+        return _dataset_states(inputs, units, english, threads)
     inputs, index = _aligned_series(inputs)
     layout, values, shape = _prepare(inputs, units, english)
     count = int(_np.prod(shape, dtype=_np.int64))
@@ -451,14 +467,14 @@ def _column_or_value(data, name, value, column_units):
     return value, None
 
 
-def _found_columns(data, inputs):
-    """The columns of data named like inputs (Tdb, RH, P, Z, ..., in any case) that complete the
+def _found_columns(columns, inputs):
+    """The columns (or a Dataset's variables) named like inputs (Tdb, RH, P, Z, ..., in any case) that complete the
     given inputs: a pressure (P or Z) when none is given, state inputs when fewer than two are."""
     given = [_input_of(n).symbol for n in inputs]
     has_pressure = any(s in ("P", "Z") for s in given)
     state_inputs = sum(1 for s in given if s not in ("P", "Z"))
     found = {}
-    for c in data.columns:
+    for c in columns:
         if not isinstance(c, str):
             continue
         q = _INPUT_BY_SYMBOL.get(c.strip().lower())
@@ -504,7 +520,7 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
         if not isinstance(data, pd.DataFrame):
             raise TypeError("data is a pandas DataFrame, not %s" % type(data).__name__)
         inputs = dict(inputs)
-        inputs.update(_found_columns(data, inputs))
+        inputs.update(_found_columns(data.columns, inputs))
         column_units = data.attrs.get("units") or {}
         taken = {name: _column_or_value(data, name, value, column_units) for name, value in inputs.items()}
         inputs = {name: value for name, (value, _) in taken.items()}
@@ -540,6 +556,109 @@ def frame(data=None, *, units=None, english=False, threads=None, keep=None, **in
     return result
 
 
+# ---- xarray ---------------------------------------------------------------------------------------
+
+
+def _loaded_xarray():
+    return _sys.modules.get("xarray")
+
+
+def _is_data_array(value):
+    xr = _loaded_xarray()
+    return xr is not None and isinstance(value, xr.DataArray)
+
+
+def _dataset_states(inputs, units, english, threads):
+    """The states of DataArrays (and numbers or texts) as an xarray.Dataset: aligned and broadcast
+    as xarray arithmetic aligns them, the coords and dims kept, each variable's unit in its attrs;
+    lazy (Dask-backed) when an input is."""
+    xr = _loaded_xarray()
+    named = {_input_of(n).symbol for n in (units or {})} if isinstance(units, dict) else set()
+    arrays, constants, attrs_units = {}, {}, {}
+    for name, value in inputs.items():
+        if _is_data_array(value):
+            arrays[name] = value
+            unit = value.attrs.get("units")
+            q = _input_of(name)
+            if isinstance(unit, str) and q.symbol not in named:
+                attrs_units[q.symbol] = _input_unit_of_column(q, unit)
+        elif isinstance(value, str) or _np.ndim(value) == 0:
+            constants[name] = value
+        else:
+            raise TypeError("%s: with DataArrays, give arrays as DataArrays too (a %s was given), so that "
+                            "their dims say how they go together" % (name, type(value).__name__))
+    units = {**attrs_units, **(units or {})}
+    # Names, units and the pair checked at once (before any Dask work), and the unit system.
+    layout, _, _ = _prepare({**{n: _np.empty(0) for n in arrays}, **constants}, units or None, english)
+    system = layout.system
+    aligned = xr.broadcast(*xr.align(*arrays.values(), join=xr.core.options.OPTIONS["arithmetic_join"]))
+    template = aligned[0]
+    data = dict(zip(arrays, (a.data for a in aligned)))
+    if any(not isinstance(d, _np.ndarray) for d in data.values()):
+        import tavrel.dask
+
+        result = tavrel.dask.states(units=units or None, english=english, threads=threads or 1, **data, **constants)
+    else:
+        result = states(units=units or None, english=english, threads=threads, **data, **constants)
+    shown = _RESULT_UNITS[system]
+    variables = {}
+    for symbol, values in result.items():
+        attrs = {"units": shown[symbol], "long_name": _PROPERTY_NAME[symbol]} if symbol != "code" else {
+            "long_name": "result code: 0 computed, 1 to 3 the input out of range, 4 the state out of range"}
+        variables[symbol] = xr.DataArray(values, dims=template.dims, coords=template.coords, attrs=attrs)
+    return xr.Dataset(variables, attrs={"system": system})
+
+
+def dataset(data=None, *, units=None, english=False, threads=None, keep=None, **inputs):
+    """States as an xarray.Dataset: the 35 properties and "code" as variables over the inputs' dims.
+
+    The inputs are xarray DataArrays (and numbers or texts the same everywhere), or, with an
+    xarray.Dataset ``data``, texts naming its variables (``tavrel.dataset(ds, Tdb="t2m",
+    RH="rh", P="sp")``); inputs not given are found among the variables named like inputs, as for
+    ``frame``. DataArrays are aligned and broadcast as xarray arithmetic does (on their coords,
+    the join of ``xarray.set_options(arithmetic_join=...)``, inner by default); the result has
+    their dims and coords, each variable its unit and name in its attrs ("units", "long_name"),
+    and the Dataset the unit system in ``attrs["system"]``. An input's ``attrs["units"]`` is the
+    unit of its numbers unless ``units`` names another, so a result's variables given back keep
+    their meaning. Variables named in ``keep`` are carried over. When an input is Dask-backed the
+    result is too, and nothing is computed until asked (``.compute()``, ``.load()``).
+
+    >>> ds = xarray.open_dataset("era.nc", chunks={"time": 24})   # t2m and d2m in K
+    >>> air = tavrel.dataset(ds, Tdb="t2m", Tdp="d2m", P="1.01325bar", units={"Tdb": "K", "Tdp": "K"})
+    >>> air["Hm"].mean("time").compute()
+    """
+    xr = _loaded_xarray()
+    if xr is None:
+        import xarray as xr  # noqa: F811 - imported on first use
+    kept = {}
+    if data is not None:
+        if not isinstance(data, xr.Dataset):
+            raise TypeError("data is an xarray.Dataset, not %s" % type(data).__name__)
+        inputs = dict(inputs)
+        inputs.update(_found_columns(list(data.data_vars), inputs))
+        taken = {}
+        for name, value in inputs.items():
+            if isinstance(value, str) and value in data.data_vars:
+                taken[name] = data[value]
+            else:
+                taken[name] = value
+        inputs = taken
+        for variable in keep or ():
+            if variable in SYMBOLS or variable == "code":
+                raise ValueError("keep: the variable %r has the name of a result variable" % (variable,))
+            kept[variable] = data[variable]
+    elif keep:
+        raise ValueError("keep names variables of data, and no data is given")
+    if not any(_is_data_array(v) for v in inputs.values()):
+        raise TypeError("tavrel.dataset takes DataArrays, or a Dataset and the names of its variables")
+    result = _dataset_states(inputs, units, english, threads)
+    if kept:
+        system = result.attrs["system"]
+        result = xr.merge([xr.Dataset(kept), result], combine_attrs="drop")
+        result.attrs["system"] = system
+    return result
+
+
 # ---- processes ------------------------------------------------------------------------------------
 
 #: The options of tavrel.process, as tavrel-calc --process names them with "--" and "-" for "_".
@@ -548,7 +667,7 @@ PROCESS_OPTIONS = ("a", "b", "flow_a", "flow_b", "to_tdb", "heat", "leaving", "a
 _STATE_OPTIONS = ("a", "b", "leaving")
 
 
-class Process(dict):
+class Process(dict, metaclass=_OwnMembers):
     """The figures of a process: a dict from key ("total_heat", "shr", ...) to value.
 
     Values are in SI as the engine holds them (temperatures in K, heat rates in kW, flows in kg/s

@@ -31,7 +31,7 @@ import dask.array as _da
 
 import tavrel as _tavrel
 
-__all__ = ["states"]
+__all__ = ["states", "frame"]
 
 _ROWS = len(_tavrel.SYMBOLS) + 1  # the 35 properties and the code, stacked along a new first axis
 
@@ -55,26 +55,53 @@ def _check(inputs, units, english):
     _tavrel.states(units=units, english=english, threads=1, **probe)
 
 
-def _array_states(inputs, units, english, threads):
-    arrays = {}
-    constants = {}
+def _has_unknown_chunks(array):
+    return any(_np.isnan(c) for chunks in array.chunks for c in chunks)
+
+
+def _split_inputs(inputs):
+    """(Dask arrays, Dask Series, constants) of the inputs; NumPy arrays become Dask arrays."""
+    import dask.dataframe as dd
+
+    arrays, series, constants = {}, {}, {}
     for name, value in inputs.items():
         if isinstance(value, _da.Array):
             arrays[name] = value
+        elif isinstance(value, dd.Series):
+            series[name] = value
+        elif isinstance(value, dd.DataFrame):
+            raise TypeError("%s is a Dask DataFrame: give it as data and name its columns" % name)
         elif isinstance(value, str) or _np.ndim(value) == 0:
             constants[name] = value
         else:
             arrays[name] = _da.asarray(value)
-    if not arrays:
-        raise TypeError("tavrel.dask.states needs at least one Dask array or a Dask DataFrame; "
+    if series and arrays:
+        raise TypeError("give the inputs as Dask Series (aligned by partition) or as Dask arrays (by block), "
+                        "not both: %s are Series, %s arrays" % (", ".join(series), ", ".join(arrays)))
+    if not arrays and not series:
+        raise TypeError("tavrel.dask.states needs at least one Dask array, Dask Series or a Dask DataFrame; "
                         "for NumPy arrays use tavrel.states")
-    _check({**arrays, **constants}, units, english)
+    return arrays, series, constants
+
+
+def _stacked_states(arrays, constants, units, english, threads):
+    """The (36, *shape) Dask array of the states of Dask arrays, one task per block."""
     for name, array in arrays.items():
         if array.dtype.kind not in "biuf":
             raise TypeError("%s takes numbers (a Dask array of %s was given)" % (name, array.dtype))
-    blocks = _da.broadcast_arrays(*arrays.values())
+    if any(_has_unknown_chunks(a) for a in arrays.values()):
+        # Arrays of unknown chunk sizes (the columns of a Dask DataFrame, ``ddf.col.values``) cannot
+        # be broadcast; they go block by block, the i-th block of each together, as the i-th
+        # partition of their frame.
+        if any(a.ndim != 1 for a in arrays.values()) or len({a.numblocks for a in arrays.values()}) != 1:
+            raise ValueError(
+                "arrays of unknown chunk sizes are taken block by block: give 1-D arrays of as many blocks "
+                "(%s)" % ", ".join("%s %d-D in %s blocks" % (n, a.ndim, a.numblocks) for n, a in arrays.items()))
+        blocks = list(arrays.values())
+    else:
+        blocks = _da.broadcast_arrays(*arrays.values())
     ndim = blocks[0].ndim
-    stacked = _da.map_blocks(
+    return _da.map_blocks(
         _states_of_block,
         *blocks,
         names=tuple(arrays),
@@ -87,9 +114,66 @@ def _array_states(inputs, units, english, threads):
         dtype=_np.float64,
         meta=_np.empty((0,) * (ndim + 1), dtype=_np.float64),
     )
+
+
+def _array_states(arrays, constants, units, english, threads):
+    _check({**arrays, **constants}, units, english)
+    stacked = _stacked_states(arrays, constants, units, english, threads)
     result = {symbol: stacked[row] for row, symbol in enumerate(_tavrel.SYMBOLS)}
     result["code"] = stacked[_ROWS - 1].astype(_np.int32)
     return result
+
+
+def _frame_of_partitions(*parts, names, constants, units, english, threads):
+    """tavrel.frame of one partition of each Series (aligned on their index within it)."""
+    return _tavrel.frame(units=units, english=english, threads=threads, **dict(zip(names, parts)), **constants)
+
+
+def _series_frame(series, constants, units, english, threads):
+    """A Dask DataFrame of the states of Dask Series: partition by partition, aligned as Dask aligns
+    partitions (by divisions where they are known), then on the index within each partition."""
+    import dask.dataframe as dd
+
+    meta = _tavrel.frame(units=units, english=english, threads=1, **{n: s._meta for n, s in series.items()},
+                         **constants)
+    return dd.map_partitions(_frame_of_partitions, *series.values(), names=tuple(series), constants=constants,
+                             units=units, english=english, threads=threads, meta=meta)
+
+
+def _frame_of_block(stacked):
+    import pandas as pd
+
+    table = {symbol: stacked[row] for row, symbol in enumerate(_tavrel.SYMBOLS)}
+    table["code"] = stacked[_ROWS - 1].astype(_np.int32)
+    return pd.DataFrame(table)
+
+
+def _frame_of_arrays(arrays, constants, units, english, threads):
+    """A Dask DataFrame of the states of 1-D Dask arrays: a partition per block, indexed 0, 1, ...
+    over the whole array where the chunk sizes are known (from 0 in each partition where not)."""
+    import dask
+    import dask.dataframe as dd
+
+    _check({**arrays, **constants}, units, english)
+    stacked = _stacked_states(arrays, constants, units, english, threads)
+    if stacked.ndim != 2:
+        raise ValueError("tavrel.dask.frame takes 1-D arrays (one state per row): ravel them first")
+    meta = _frame_of_block(_np.empty((_ROWS, 0)))
+    parts = [dask.delayed(_frame_of_block)(block) for block in stacked.to_delayed().ravel()]
+    chunks = stacked.chunks[1]
+    if any(_np.isnan(c) for c in chunks):
+        return dd.from_delayed(parts, meta=meta)
+    offsets = _np.concatenate([[0], _np.cumsum(chunks)]).astype(_np.int64)
+    parts = [dask.delayed(_shifted)(part, int(offset)) for part, offset in zip(parts, offsets[:-1])]
+    divisions = [int(o) for o in offsets[:-1]] + [int(offsets[-1]) - 1] if offsets[-1] > 0 else None
+    return dd.from_delayed(parts, meta=meta, divisions=divisions)
+
+
+def _shifted(part, offset):
+    import pandas as pd
+
+    part.index = pd.RangeIndex(offset, offset + len(part))
+    return part
 
 
 def _frame_states(data, inputs, units, english, threads, keep):
@@ -112,10 +196,19 @@ def states(data=None, *, units=None, english=False, threads=1, keep=None, **inpu
     task per block, so computing them together (``dask.compute(*result.values())``) computes each
     block once.
 
+    Arrays of unknown chunk sizes (``ddf.temp.values``) are taken block by block, the i-th block of
+    each together: 1-D arrays of as many blocks.
+
+    Series: Dask Series (``ddf.temp``, ``ddf.rh``) are aligned by partition, as Dask aligns them
+    (on their divisions where known), and on the index within each partition, as pandas Series
+    are. Returns a dict of the 35 symbols and "code" to Dask Series with the Series' partitions
+    and index, all from one task per partition.
+
     DataFrame: ``data`` is a Dask DataFrame and the inputs name its columns, as for
-    ``tavrel.frame`` (``Tdb="temp_c"``; no inputs: the columns named like inputs). Returns a Dask
-    DataFrame with the same partitions and index: the columns named in ``keep``, the 35 properties
-    and "code".
+    ``tavrel.frame`` (``Tdb="temp_c"``; inputs not given are found among the columns named like
+    inputs). Returns a Dask DataFrame with the same partitions and index: the columns named in
+    ``keep``, the 35 properties and "code". ``tavrel.dask.frame`` gives a Dask DataFrame from
+    arrays and Series too.
 
     ``threads`` is the threads of each task (default 1; None: every CPU). Nothing is computed
     here; bad names, units or pairs raise ValueError at once.
@@ -128,4 +221,26 @@ def states(data=None, *, units=None, english=False, threads=1, keep=None, **inpu
         return _frame_states(data, inputs, units, english, threads, keep)
     if keep:
         raise ValueError("keep names columns of data, and no data is given")
-    return _array_states(inputs, units, english, threads)
+    arrays, series, constants = _split_inputs(inputs)
+    if series:
+        air = _series_frame(series, constants, units, english, threads)
+        return {column: air[column] for column in air.columns}
+    return _array_states(arrays, constants, units, english, threads)
+
+
+def frame(data=None, *, units=None, english=False, threads=1, keep=None, **inputs):
+    """The states as one Dask DataFrame: the 35 properties as float64 columns and an int32 "code".
+
+    ``data`` and the inputs are as for ``states``. With a Dask DataFrame, or Dask Series, the
+    result has their partitions and index; with 1-D Dask arrays, a partition per block, indexed
+    0, 1, ... over the whole array (each partition from 0 when the chunk sizes are unknown, as for
+    the columns of a Dask DataFrame taken with ``.values``). Nothing is computed here.
+    """
+    if data is not None:
+        return states(data, units=units, english=english, threads=threads, keep=keep, **inputs)
+    if keep:
+        raise ValueError("keep names columns of data, and no data is given")
+    arrays, series, constants = _split_inputs(inputs)
+    if series:
+        return _series_frame(series, constants, units, english, threads)
+    return _frame_of_arrays(arrays, constants, units, english, threads)

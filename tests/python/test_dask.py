@@ -1,6 +1,9 @@
-# tavrel.dask: the states over Dask arrays and DataFrames, lazily, and on a real cluster of two
-# worker processes (distributed.LocalCluster on the loopback interface), equal bit for bit to the
-# states computed in this process.
+# tavrel.dask: the states over Dask arrays, Series and DataFrames, lazily, and on real clusters of
+# two worker processes (distributed.LocalCluster, and a scheduler and two workers started from the
+# command line, on the loopback interface), equal bit for bit to the states computed in this process.
+import os
+import time
+
 import numpy as np
 import pandas as pd
 import pytest
@@ -14,6 +17,7 @@ import tavrel.dask
 from conftest import same_bits, same_results
 
 UNITS = {"Tdb": "C", "RH": "%", "P": "bar"}
+TR = {"Tdb": "C", "RH": "%"}  # with P given as a text
 
 
 def inputs(n, seed=11):
@@ -152,3 +156,140 @@ def test_the_stations_example_on_the_cluster(client, tmp_path):
     assert sorted(summary.index) == sorted(stations)
     pd.testing.assert_frame_equal(summary.sort_index(), expected.sort_index(), rtol=1e-12)
     assert summary.loc["south", "Hm"] > summary.loc["north", "Hm"]
+
+
+# ---- Dask Series, arrays of unknown chunk sizes, one Dask DataFrame ----------------------------------
+
+
+def hours_frame(n=3_000, seed=21):
+    t, rh, p = inputs(n, seed)
+    return pd.DataFrame({"t": t, "rh": rh, "p": p}, index=pd.RangeIndex(100, 100 + n))
+
+
+def test_dask_series_are_aligned_by_partition_and_keep_their_index(counted):
+    hours = hours_frame()
+    left = dd.from_pandas(hours[["t", "p"]], npartitions=5)
+    right = dd.from_pandas(hours[["rh"]], npartitions=3)  # other partitions, the same labels
+    lazy = tavrel.dask.states(Tdb=left.t, RH=right.rh, P=left.p, units=UNITS)
+    assert counted == []
+    assert isinstance(lazy["Hm"], dd.Series) and lazy["code"].dtype == np.int32
+    computed = dask.compute(lazy, scheduler="synchronous")[0]
+    expected = tavrel.states(Tdb=hours.t, RH=hours.rh, P=hours.p, units=UNITS)
+    for key in expected:
+        pd.testing.assert_series_equal(computed[key], expected[key], check_names=False)
+    # As one Dask DataFrame: the same.
+    framed = tavrel.dask.frame(Tdb=left.t, RH=right.rh, P=left.p, units=UNITS).compute(scheduler="synchronous")
+    pd.testing.assert_frame_equal(framed, tavrel.frame(Tdb=hours.t, RH=hours.rh, P=hours.p, units=UNITS))
+
+
+def test_arrays_of_unknown_chunk_sizes_go_block_by_block():
+    hours = hours_frame()
+    frame = dd.from_pandas(hours, npartitions=4)
+    t, rh = frame.t.values, frame.rh.values
+    assert np.isnan(t.chunks[0][0])  # the columns' lengths per partition are not known
+    lazy = tavrel.dask.states(Tdb=t, RH=rh, P="1.01325bar", units=TR)
+    computed = dask.compute(lazy, scheduler="synchronous")[0]
+    assert same_results(computed, tavrel.states(Tdb=hours.t.to_numpy(), RH=hours.rh.to_numpy(), P="1.01325bar",
+                                                units=TR))
+    framed = tavrel.dask.frame(Tdb=t, RH=rh, P="1.01325bar", units=TR).compute(scheduler="synchronous")
+    assert len(framed) == len(hours) and framed.dtypes["code"] == np.int32
+    assert same_bits(framed["Hm"].to_numpy(), computed["Hm"])
+    with pytest.raises(ValueError, match="block by block"):
+        tavrel.dask.states(Tdb=t, RH=da.ones(len(hours), chunks=1_000), P=0.1)
+
+
+def test_one_dask_dataframe_from_arrays_indexed_over_the_whole_array():
+    hours = hours_frame(2_500)
+    lazy = tavrel.dask.frame(Tdb=da.from_array(hours.t.to_numpy(), chunks=1_000), RH=hours.rh.to_numpy(),
+                             P=da.from_array(hours.p.to_numpy(), chunks=1_000), units=UNITS)
+    assert lazy.npartitions == 3 and lazy.divisions == (0, 1_000, 2_000, 2_499)
+    expected = tavrel.frame(Tdb=hours.t.to_numpy(), RH=hours.rh.to_numpy(), P=hours.p.to_numpy(), units=UNITS)
+    pd.testing.assert_frame_equal(lazy.compute(scheduler="synchronous"), expected, check_index_type=False)
+    # With a Dask DataFrame, frame is states.
+    ddf = dd.from_pandas(hours, npartitions=2)
+    pd.testing.assert_frame_equal(tavrel.dask.frame(ddf, Tdb="t", RH="rh", P="p", units=UNITS).compute(),
+                                  tavrel.frame(hours, Tdb="t", RH="rh", P="p", units=UNITS))
+    with pytest.raises(ValueError, match="1-D arrays"):
+        tavrel.dask.frame(Tdb=da.ones((4, 4), chunks=2), RH=0.5, P=0.1)
+    with pytest.raises(TypeError, match="not both"):
+        tavrel.dask.states(Tdb=ddf.t, RH=da.ones(2_500, chunks=500), P=0.1)
+
+
+def test_nullable_columns_of_a_dask_dataframe_are_missing_values():
+    hours = pd.DataFrame({"Tdb": pd.array([20.0, None, 25.0, 30.0], dtype="Float64"), "RH": [50.0, 60.0, 70.0, 80.0]})
+    lazy = tavrel.dask.states(dd.from_pandas(hours, npartitions=2), P="1.01325bar", units=TR)
+    assert lazy.compute()["code"].tolist() == [0, 1, 0, 0]
+
+
+# ---- a cluster started as users start one: a scheduler and two workers, each a process of its own ---
+
+
+@pytest.fixture(scope="module")
+def command_line_cluster(tmp_path_factory):
+    distributed = pytest.importorskip("distributed")
+    import shutil
+    import subprocess
+
+    if shutil.which("dask"):
+        scheduler_command, worker_command = ["dask", "scheduler"], ["dask", "worker"]
+    elif shutil.which("dask-scheduler"):
+        scheduler_command, worker_command = ["dask-scheduler"], ["dask-worker"]
+    else:
+        pytest.skip("neither dask nor dask-scheduler is on PATH (python3-distributed)")
+    folder = tmp_path_factory.mktemp("cluster")
+    address_file = folder / "scheduler.json"
+    # The workers import the tavrel this test imports, as every host of a cluster has it installed.
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(
+        [os.path.dirname(os.path.dirname(os.path.abspath(tavrel.__file__)))] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
+    started = []
+    try:
+        started.append(subprocess.Popen(
+            scheduler_command + ["--host", "127.0.0.1", "--port", "0", "--no-dashboard",
+                                 "--scheduler-file", str(address_file)],
+            cwd=str(folder), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        for i in range(2):
+            started.append(subprocess.Popen(
+                worker_command + ["--scheduler-file", str(address_file), "--nworkers", "1", "--nthreads", "1",
+                                  "--host", "127.0.0.1", "--no-dashboard",
+                                  "--local-directory", str(folder / ("worker%d" % i))],
+                cwd=str(folder), env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
+        deadline = time.monotonic() + 60
+        while not address_file.exists() and time.monotonic() < deadline:
+            time.sleep(0.1)
+        client = distributed.Client(scheduler_file=str(address_file), timeout=60)
+        client.wait_for_workers(2, timeout=60)
+        yield client, [p.pid for p in started[1:]]
+        client.close()
+    finally:
+        for p in started:
+            p.terminate()
+        for p in started:
+            try:
+                p.wait(timeout=30)
+            except subprocess.TimeoutExpired:
+                p.kill()
+                p.wait()
+
+
+def test_a_scheduler_and_two_workers_started_from_the_command_line(command_line_cluster):
+    client, worker_launchers = command_line_cluster
+    pids = set(client.run(lambda: __import__("os").getpid()).values())
+    assert len(pids) == 2 and os.getpid() not in pids
+    hours = hours_frame(200_000, seed=8)
+    frame = dd.from_pandas(hours, npartitions=8)
+    expected = tavrel.states(Tdb=hours.t, RH=hours.rh, P=hours.p, units=UNITS)
+    # Arrays, arrays of unknown chunk sizes, Series and a DataFrame: each as in this process.
+    arrays = tavrel.dask.states(Tdb=da.from_array(hours.t.to_numpy(), chunks=25_000), RH=frame.rh.to_dask_array(True),
+                                P=da.from_array(hours.p.to_numpy(), chunks=25_000), units=UNITS)
+    unknown = tavrel.dask.states(Tdb=frame.t.values, RH=frame.rh.values, P=frame.p.values, units=UNITS)
+    series = tavrel.dask.states(Tdb=frame.t, RH=frame.rh, P=frame.p, units=UNITS)
+    table = tavrel.dask.frame(frame, Tdb="t", RH="rh", P="p", units=UNITS)
+    arrays, unknown, series, table = client.compute([arrays, unknown, series, table], sync=True)
+    plain = {k: v.to_numpy() for k, v in expected.items()}
+    assert same_results(arrays, plain) and same_results(unknown, plain)
+    for key in expected:
+        pd.testing.assert_series_equal(series[key], expected[key], check_names=False)
+    pd.testing.assert_frame_equal(table, tavrel.frame(hours, Tdb="t", RH="rh", P="p", units=UNITS))
+    # Both workers took part.
+    executed = client.run(lambda dask_worker: dask_worker.state.executed_count)
+    assert len(executed) == 2 and all(n > 0 for n in executed.values()), executed

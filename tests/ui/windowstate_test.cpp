@@ -1,6 +1,7 @@
 // What the main window shows of the document's state: the modified mark in the title, the
 // property table after a recall and after a process, the recalled values as short as they can be,
-// the chart fitted to the points of a new or opened document, and the word an import ends with.
+// the chart fitted to the points of a new or opened document, the word an import ends with, and
+// the inputs and the property table usable in a 640×480 window with the chart shown or not.
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirProperties.h"
 #include "platform/CGridCtrl.h"
@@ -18,7 +19,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDockWidget>
 #include <QFile>
+#include <QHeaderView>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -29,10 +32,10 @@ namespace {
 
 struct Program {
     CTavrelApp app;
-    Program() {
+    explicit Program(QSize size = QSize(1280, 800)) {
         if (!app.InitInstance({QStringLiteral("tavrel")}, false))
             qFatal("start-up failed");
-        Frame()->resize(1280, 800);
+        Frame()->resize(size);
         Frame()->show();
         if (!QTest::qWaitForWindowExposed(Frame()))
             qWarning("frame not exposed");
@@ -75,6 +78,8 @@ private slots:
     void propertyTableShowsTheProcessPoint();
     void newAndOpenFitTheChart();
     void importSaysHowManyPoints();
+    void smallWindowKeepsInputsAndTableUsable_data();
+    void smallWindowKeepsInputsAndTableUsable();
 
 private:
     QTemporaryDir m_profile;
@@ -235,6 +240,53 @@ void WindowStateTest::importSaysHowManyPoints() {
     QVERIFY(p.Frame()->ImportStatesFile(path));
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 1000u);
     QCOMPARE(p.Frame()->StatusMessage(), QStringLiteral("1,000 points imported"));
+}
+
+void WindowStateTest::smallWindowKeepsInputsAndTableUsable_data() {
+    QTest::addColumn<bool>("chart");
+    QTest::newRow("without the chart") << false;
+    QTest::newRow("with the chart") << true;
+}
+
+// At 640×480 the inputs keep their width and the property table shows rows without scrolling the
+// input page; the output pane keeps two rows; a chart shown goes below the panes.
+void WindowStateTest::smallWindowKeepsInputsAndTableUsable() {
+    QFETCH(bool, chart);
+    Program p(QSize(CMainFrame::kMinTrackWidth, CMainFrame::kMinTrackHeight));
+    if (chart)
+        p.Frame()->ShowChart(true);
+    for (int i = 0; i < 5; ++i)
+        QCoreApplication::processEvents();
+    CTavrelView* input = p.Frame()->InputView();
+    QWidget* area = input->viewport();
+    const CGridCtrl* grid = p.Page().ResultGrid();
+    const int row = grid->verticalHeader()->defaultSectionSize();
+    const QPoint tableTop = grid->viewport()->mapTo(area, QPoint(0, 0));
+    QVERIFY2(tableTop.y() + 2 * row <= area->height(),
+             qPrintable(QStringLiteral("table rows start at %1, the input area is %2 px high")
+                            .arg(tableTop.y())
+                            .arg(area->height())));
+    auto* unit = p.Page().GetDlgItemAs<QWidget>(IDC_PRESSURE_UNIT);
+    const QPoint unitRight = unit->mapTo(area, QPoint(unit->width(), 0));
+    QVERIFY2(unitRight.x() <= area->width(),
+             qPrintable(
+                 QStringLiteral("the unit lists end at %1 of %2 px").arg(unitRight.x()).arg(area->width())));
+    const CGridCtrl& output = p.Output()->m_gridSI;
+    if (!chart) {
+        QVERIFY(output.viewport()->height() >= 2 * output.verticalHeader()->defaultSectionSize());
+        return;
+    }
+    // The chart below the inputs, in the output pane's place, large enough to read.
+    QCOMPARE(p.Frame()->dockWidgetArea(p.Frame()->ChartDock()), Qt::BottomDockWidgetArea);
+    QVERIFY2(p.Frame()->ChartView()->height() >= 100,
+             qPrintable(QStringLiteral("chart %1 px").arg(p.Frame()->ChartView()->height())));
+    // Hiding the chart brings the output pane back; a wide window takes the chart beside the panes.
+    QVERIFY(p.Frame()->Execute(ID_VIEW_CHART));
+    QTRY_VERIFY(output.isVisible());
+    QVERIFY(output.viewport()->height() >= 2 * output.verticalHeader()->defaultSectionSize());
+    p.Frame()->resize(1400, 800);
+    p.Frame()->ShowChart(false);
+    QTRY_COMPARE(p.Frame()->dockWidgetArea(p.Frame()->ChartDock()), Qt::RightDockWidgetArea);
 }
 
 QTEST_MAIN(WindowStateTest)

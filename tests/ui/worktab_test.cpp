@@ -85,7 +85,9 @@ void WorkTabTest::helpWindowsOpenAndClose() {
     QWidget* window = CHelpViewer::ShowContents(page.fileName());
     QVERIFY(window);
     QCOMPARE(CHelpViewer::WindowCount(), 1);
-    QVERIFY(qobject_cast<QTextBrowser*>(window)->toPlainText().contains(QStringLiteral("Getting started")));
+    auto* help = qobject_cast<CHelpWindow*>(window);
+    QVERIFY(help);
+    QVERIFY(help->Browser()->toPlainText().contains(QStringLiteral("Getting started")));
     // Showing the contents again reuses the window.
     QCOMPARE(CHelpViewer::ShowContents(page.fileName()), window);
     CHelpViewer::CloseAllHelpWindows();
