@@ -70,6 +70,7 @@ Usage:
   tavrel-calc --list FILE.tvr [--format table|csv|json] [--digits N] [--raw]
   tavrel-calc --append FILE.tvr [--english] (INPUT INPUT INPUT | --batch [--threads N] < states.csv)
   tavrel-calc --process KIND --a "STATE" --flow-a FLOW [options of KIND] [--format F] [--digits N]
+  tavrel-calc --help | --version
 
 One state
   Name its three inputs as NAME=VALUEUNIT: two quantities of the state and the total pressure
@@ -107,11 +108,16 @@ One state
   °C is converted to K by adding 273.15 and bar to MPa by dividing by 10, as in the program's
   window; a converted value within a few units in the last place of a bound counts as the bound,
   so -100 °C, 200 °C and 392 °F are accepted as written.
-  A pair of inputs within their ranges that no state has together (Twb above Tdb, a dew point
-  with RH 0, an enthalpy that the wet-bulb line does not reach, W beyond saturation, ...) is
-  refused with a message naming both, as typed, and the range that fits: the values the second
-  input takes along the line of states the first one fixes at P ("with Twb = 20 °C the states at
-  this pressure have h from 56.315 to 57.5531 kJ/kg"; negative bounds with the sign U+2212).
+  A pair of inputs within their ranges that no state has together (Twb above Tdb, a Twb below
+  the wet bulb of dry air at Tdb, a dew point with RH 0, an enthalpy that the wet-bulb line does
+  not reach, W beyond saturation, ...) is refused with a message naming both as typed (exit
+  status 1) and the range that fits: the values the second input takes along the line of states
+  the first one fixes at P ("with Twb = 20 °C the states at this pressure have h from 56.315 to
+  57.5531 kJ/kg"; negative bounds with the sign U+2212); nothing is stored. A wet bulb is over liquid water at 0 °C and above and over ice below;
+  just above 0 °C some air balances both ways, and its wet bulb is then the one over water, so
+  a Twb a little below 0 °C of such air is refused too. A calculation whose iteration does not
+  converge says "The calculation did not converge!" with the inputs (exit status 1, code 5 in
+  Python), never a state.
 
   The pairs, in the order of the program's function list (first input, second input, P):
 @PAIRS@

@@ -1,6 +1,7 @@
 #include "cli/TavrelCalc.h"
 
 #include "cli/ProcessCommand.h"
+#include "platform/core/VersionInfo.h"
 #include "quantities/Batch.h"
 #include "quantities/FdStream.h"
 #include "quantities/NumberText.h"
@@ -27,6 +28,7 @@ constexpr long kReportedFailures = 10; // failed batch rows also listed on the e
 
 struct CommandLine {
     bool help = false;
+    bool version = false;
     bool english = false;
     bool batch = false;
     bool raw = false;
@@ -90,6 +92,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (name == "-h" || name == "--help") {
             noValue();
             cl.help = true;
+        } else if (name == "--version") {
+            noValue();
+            cl.version = true;
         } else if (name == "--english") {
             noValue();
             cl.english = true;
@@ -352,15 +357,24 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
                                return a == "--help" || a == "-h";
                            }) != args.end();
     if (IsProcessCommand(args)) {
-        if (!helpAsked)
+        if (helpAsked) {
+            out << TavrelCalcHelp();
+        } else if (std::find(args.begin(), args.end(), "--version") != args.end()) {
+            out << version::VersionLine(kProgram) << '\n';
+        } else {
             return RunProcessCommand(args, out, err);
-        out << TavrelCalcHelp();
+        }
         out.flush();
         return EXIT_CALC_OK;
     }
     const CommandLine cl = ParseCommandLine(args);
     if (cl.help) {
         out << TavrelCalcHelp();
+        out.flush();
+        return EXIT_CALC_OK;
+    }
+    if (cl.version) {
+        out << version::VersionLine(kProgram) << '\n';
         out.flush();
         return EXIT_CALC_OK;
     }

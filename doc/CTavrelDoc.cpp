@@ -152,6 +152,11 @@ void CTavrelDoc::Serialize(CArchive& ar) {
     }
     m_siPoints.Serialize(ar);
     m_englishPoints.Serialize(ar);
+    // The program writes nothing after the English list: bytes there (two files joined, a file
+    // of zeros) mean this is not a file it wrote, and reading it as one would lose them at the
+    // next save.
+    if (!ar.IsStoring() && !ar.IsAtEnd())
+        throw CArchiveException(CArchiveException::trailingData);
 }
 
 void CTavrelDoc::DeleteContents() {

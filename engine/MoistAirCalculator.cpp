@@ -8,9 +8,15 @@
 #include "engine/SuperheatedAir.h"
 #include "engine/UnitConversion.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 constexpr double kPaToMPa = 0.000001;
+// Relative rounding of a humidity ratio at saturation: a W above Ws by no more than this is
+// saturated air, as it comes back from a printed or converted saturated state.
+constexpr double kSaturationRounding = 1e-9;
 
 /// A derived temperature outside the range of the formulations is not a result.
 void CheckTemperature(double& tK) {
@@ -268,6 +274,21 @@ bool MoistAirCalculator::CheckInputs(double tdbK, bool secondInRange, double pMP
     return true;
 }
 
+bool MoistAirCalculator::Refuse(MoistAirProperties& r, int& code, int why) {
+    r = MoistAirProperties{};
+    code = why;
+    return false;
+}
+
+bool MoistAirCalculator::FinishSolve(MoistAirProperties& r, bool bad, IterationMemo& memo, bool english,
+                                     int& code) {
+    // A root search that bracketed its root and lost it leaves a quantity undetermined that the
+    // state has: that is a failure of the calculation, not a state to store.
+    if (memo.NotConverged())
+        return Refuse(r, code, CALC_NOT_CONVERGED);
+    return FinishSolve(r, bad, memo, english);
+}
+
 bool MoistAirCalculator::FinishSolve(MoistAirProperties& r, bool bad, IterationMemo& memo, bool english) {
     EvaluateMixture(r, bad, memo);
     if (english)
@@ -298,7 +319,29 @@ bool MoistAirCalculator::CalcTdbRHP(double tdb, double rhPercent, double p, Mois
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
-    return FinishSolve(r, bad, memo, english);
+    return FinishSolve(r, bad, memo, english, code);
+}
+
+bool MoistAirCalculator::HasWetBulb(double tdbK, double twbK, double rh, double pMPa, IterationMemo& memo) {
+    // Drier than dry air: no relative humidity has this wet bulb. (Where the formulation gives
+    // out near the boiling point, the state is kept with its humidity undetermined.)
+    if (rh == NOT_COMPUTED) {
+        const double dryWetBulb = iterations::WetBulbFromRH(m_moistAir, tdbK, 0.0, pMPa, memo);
+        return !(dryWetBulb != NOT_COMPUTED && twbK < dryWetBulb);
+    }
+    // Just below 0 °C a state can balance over ice at Twb and also over water at or above 0 °C:
+    // its wet bulb is then the one over water, and Twb is not its wet bulb. It has one over
+    // water when its enthalpy reaches the balance over water at 0 °C, which rises with T.
+    if (twbK < units::kZeroCelsiusK && tdbK >= units::kZeroCelsiusK) {
+        const SaturatedState zero =
+            iterations::EvaluateSaturatedState(m_moistAir, units::kZeroCelsiusK, pMPa);
+        const double w = memo.HumidityRatioAtTdb(m_moistAir, rh);
+        const double h = m_moistAir.Enthalpy(tdbK, rh, pMPa);
+        if (zero.h != NOT_COMPUTED && zero.ws != NOT_COMPUTED && w != NOT_COMPUTED && h != NOT_COMPUTED &&
+            h >= zero.h - (zero.ws - w) * zero.hc)
+            return false;
+    }
+    return true;
 }
 
 bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirProperties& r, int& code,
@@ -320,11 +363,13 @@ bool MoistAirCalculator::CalcTdbTwbP(double tdb, double twb, double p, MoistAirP
     r.Twb = twb;
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromWetBulb(m_moistAir, tdb, twb, p, memo);
+    if (!bad && !memo.NotConverged() && !HasWetBulb(tdb, twb, r.RH, p, memo))
+        return Refuse(r, code, CALC_ARG2_OUT_OF_RANGE);
     CheckRelativeHumidity(r.RH, bad);
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
-    return FinishSolve(r, bad, memo, english);
+    return FinishSolve(r, bad, memo, english, code);
 }
 
 bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirProperties& r, int& code,
@@ -350,7 +395,7 @@ bool MoistAirCalculator::CalcTdbTdpP(double tdb, double tdp, double p, MoistAirP
     r.Twb = bad ? NOT_COMPUTED : iterations::WetBulbFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Twb);
 
-    return FinishSolve(r, bad, memo, english);
+    return FinishSolve(r, bad, memo, english, code);
 }
 
 bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirProperties& r, int& code,
@@ -368,6 +413,16 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
 
     // The given W is not stored: the mixture evaluation forms the record's W from the RH found.
     IterationMemo memo(tdb, p);
+    if (!bad) {
+        // More water than saturated air at Tdb holds is no state of moist air (a W a rounding
+        // above saturation, as a printed saturated state can give, is saturated air).
+        const double ws = memo.HumidityRatioAtTdb(m_moistAir, 1.0);
+        if (ws != NOT_COMPUTED && std::isfinite(ws)) {
+            if (w > ws * (1.0 + kSaturationRounding))
+                return Refuse(r, code, CALC_ARG2_OUT_OF_RANGE);
+            w = std::min(w, ws);
+        }
+    }
     r.Tdb = tdb;
     r.P = p;
     r.RH = bad ? NOT_COMPUTED : iterations::RHFromHumidityRatio(m_moistAir, tdb, w, p, memo);
@@ -377,5 +432,5 @@ bool MoistAirCalculator::CalcTdbWP(double tdb, double w, double p, MoistAirPrope
     r.Tdp = bad ? NOT_COMPUTED : iterations::DewPointFromRH(m_moistAir, tdb, r.RH, p, memo);
     CheckTemperature(r.Tdp);
 
-    return FinishSolve(r, bad, memo, english);
+    return FinishSolve(r, bad, memo, english, code);
 }

@@ -21,9 +21,12 @@ public:
 
     // Solvers. Inputs: Tdb and Twb/Tdp in K (°F when english), RH in percent, W in kg/kg,
     // P in MPa (psi when english). The record is zero-filled first. Return false with code
-    // 1, 2 or 3 (record all zeros) when an input is out of range; otherwise true, with code 4
-    // written when the state is out of range (humidity-dependent properties NOT_COMPUTED).
-    // With english the record comes back in English units.
+    // 1, 2 or 3 (record all zeros) when an input is out of range, code 2 also when no state of
+    // moist air has the second input with Tdb (W above saturation, Twb below dry air's wet bulb,
+    // or a Twb below 0 °C of air whose wet bulb is over water), and code 5 when an iteration did
+    // not converge; otherwise true, with code 4 written when the state is out of range
+    // (humidity-dependent properties NOT_COMPUTED). With english the record comes back in
+    // English units.
     bool CalcTdbRHP(double tdb, double rhPercent, double p, MoistAirProperties& r, int& code, bool english);
     bool CalcTdbTwbP(double tdb, double twb, double p, MoistAirProperties& r, int& code, bool english);
     bool CalcTdbTdpP(double tdb, double tdp, double p, MoistAirProperties& r, int& code, bool english);
@@ -98,6 +101,15 @@ private:
     bool CheckInputs(double tdbK, bool secondInRange, double pMPa, int& code, bool& bad) const;
     // Completes the record and, for an English caller, converts it. Returns true.
     bool FinishSolve(MoistAirProperties& r, bool bad, IterationMemo& memo, bool english);
+    // The same, unless a root search on the memo did not converge: then the record is cleared,
+    // code CALC_NOT_CONVERGED written and false returned.
+    bool FinishSolve(MoistAirProperties& r, bool bad, IterationMemo& memo, bool english, int& code);
+    // Clears the record, writes code why and returns false: the inputs are refused.
+    static bool Refuse(MoistAirProperties& r, int& code, int why);
+    // Whether Twb (K) is the wet bulb of the state (Tdb, RH found for it, P): false for an RH of
+    // NOT_COMPUTED (Twb below dry air's) and for a Twb over ice of a state that has its wet bulb
+    // over water.
+    bool HasWetBulb(double tdbK, double twbK, double rh, double pMPa, IterationMemo& memo);
 
     // The mixture evaluation on the memo of the solver's iterations for the same (Tdb, P), whose
     // saturation pressure, enhancement factor and virial coefficients at Tdb it shares.
@@ -117,7 +129,7 @@ private:
     // Completes the record of the state (Tdb, RH as a fraction, P) as CalcTdbRHP does; a given
     // Twb or Tdp (else NOT_COMPUTED) is stored instead of the one the iterations would find.
     bool CompleteState(double tdbK, double rh, double pMPa, double givenTwb, double givenTdp,
-                       MoistAirProperties& r, bool english);
+                       MoistAirProperties& r, int& code, bool english);
 
     // States at a Tdb where saturated air cannot exist at P (at and above the boiling point): the
     // second input (SI; RH as a fraction) fixes the vapour mole fraction. Code 4 (a bad point, as

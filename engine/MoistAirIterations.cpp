@@ -54,10 +54,11 @@ constexpr double kDewPointTolerance = 0.00000001;
 // resolves 1e-9 kJ/kg of enthalpies of 1 to 1000 kJ/kg, and the temperature to 1e-6 K.
 constexpr double kWetBulbScale = 1000.0;
 constexpr double kWetBulbTolerance = 0.000001;
-// RH from the wet bulb, F in K: the residual test (1e-9 K) is finer than the inner wet bulb's own
-// 1e-6 K, so the bracket width ends the search, at 1e-6 in RH (about 1e-5 K of wet bulb).
+// RH from the wet bulb, F the energy balance at Twb in kJ/kg: the scale 1e3 counts J/kg, and the
+// tolerance 1e-9 resolves 1e-12 kJ/kg, below the rounding of enthalpies, so the bracket width
+// ends the search, at 1e-9 in RH.
 constexpr double kRHFromWetBulbScale = 1000.0;
-constexpr double kRHFromWetBulbTolerance = 0.000001;
+constexpr double kRHFromWetBulbTolerance = 0.000000001;
 // RH from the dew point, F in K: as above against the inner dew point's 1e-8 K, but 1e-7 in RH,
 // since the dew point moves far more steeply with RH in dry air (some 1500 K per unit RH at 1 %,
 // against about 15 K for the wet bulb).
@@ -89,8 +90,11 @@ constexpr Outcome Failure() {
 Outcome Result(double v) {
     return std::isfinite(v) ? Outcome{v, false} : Failure();
 }
-/// The result of a root search: the root finder reports its failures as NOT_COMPUTED.
-Outcome FromRoot(double root) {
+/// The result of a root search: the root finder reports its failures as NOT_COMPUTED; one that
+/// bracketed a root and did not converge marks the memo, so that the solver can say so.
+Outcome FromRoot(double root, RootStatus status, IterationMemo& memo) {
+    if (status == RootStatus::NotConverged)
+        memo.MarkNotConverged();
     return root == NOT_COMPUTED ? Failure() : Result(root);
 }
 /// What the public operations return: failures and own NOT_COMPUTED alike are NOT_COMPUTED.
@@ -167,7 +171,9 @@ Outcome DewPoint(MoistAir& air, double tdbK, double rh, double pMPa, IterationMe
     DewPointResidual f{air, memo, k, (tK + th) * 0.5, pMPa, t * kDewPointScale};
     const double fl = g * kDewPointScale - f.targetScaled;
     const double fh = gh * kDewPointScale - f.targetScaled;
-    return FromRoot(RiddersRoot(f, tK, th, fl, fh, kDewPointTolerance));
+    RootStatus status = RootStatus::Converged;
+    const double root = RiddersRoot(f, tK, th, fl, fh, kDewPointTolerance, status);
+    return FromRoot(root, status, memo);
 }
 
 // ---- Wet bulb -----------------------------------------------------------------------------
@@ -200,6 +206,24 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     if (!Usable(t))
         return Failure();
 
+    // The balance is over liquid water from 0 °C up and over ice below, and it steps down where
+    // the condensed phase changes, by (Ws − W)·(hw − hi) at 0 °C: there air can balance on both
+    // sides, a little above 0 °C over water and a little below over ice. Its wet bulb is the one
+    // over water when there is one at or above 0 °C; otherwise the one over ice. Each side on its
+    // own rises with T, so each holds one root.
+    bool overWater = false;
+    if (tdbK >= units::kZeroCelsiusK) {
+        const double gZero =
+            EnergyBalance(iterations::EvaluateSaturatedState(air, units::kZeroCelsiusK, pMPa), w0);
+        if (!Usable(gZero))
+            return Failure();
+        overWater = gZero <= t;
+    }
+    const double lowest = overWater ? units::kZeroCelsiusK : hw::kLowestTemperature;
+    const double highest = overWater || tdbK < units::kZeroCelsiusK
+                               ? hw::kHighestTemperature
+                               : std::nextafter(units::kZeroCelsiusK, 0.0);
+
     // Scan down from Tdb in 10 K steps until the balance no longer exceeds the air's enthalpy.
     int k = 0;
     double tK = tdbK;
@@ -207,10 +231,10 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     if (!Usable(g))
         return Failure();
     if (g > t) {
-        while (tK > hw::kLowestTemperature) {
+        while (tK > lowest) {
             tK = tK - kWetScanStep;
-            if (tK < hw::kLowestTemperature)
-                tK = hw::kLowestTemperature;
+            if (tK < lowest)
+                tK = lowest;
             ++k;
             g = EnergyBalance(memo.WetScanState(air, k, tK), w0);
             if (!Usable(g))
@@ -220,13 +244,14 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
         }
     }
     double tl = tK - kWetScanStep;
-    if (tl < hw::kLowestTemperature)
-        tl = hw::kLowestTemperature;
+    if (tl < lowest)
+        tl = lowest;
     double th = tK + kWetScanStep;
-    if (th > hw::kHighestTemperature)
-        th = hw::kHighestTemperature;
-    // The lower end is the next scan point (the same subtraction and clamp) or, at 173.15 K, the
-    // current one; the memo checks the temperature and computes afresh if it differs.
+    if (th > highest)
+        th = highest;
+    // The lower end is the next scan point (the same subtraction and clamp) or, at the lowest
+    // temperature, the current one; the memo checks the temperature and computes afresh if it
+    // differs.
     const int lowerIndex = tl == tK ? k : k + 1;
     const double gl = EnergyBalance(memo.WetScanState(air, lowerIndex, tl), w0);
     if (!Usable(gl))
@@ -242,7 +267,9 @@ Outcome WetBulb(MoistAir& air, double tdbK, double rh, double pMPa, IterationMem
     WetBulbResidual f{air, memo, k, (tl + th) * 0.5, w0, t * kWetBulbScale};
     const double fl = gl * kWetBulbScale - f.targetScaled;
     const double fh = gh * kWetBulbScale - f.targetScaled;
-    return FromRoot(RiddersRoot(f, tl, th, fl, fh, kWetBulbTolerance));
+    RootStatus status = RootStatus::Converged;
+    const double root = RiddersRoot(f, tl, th, fl, fh, kWetBulbTolerance, status);
+    return FromRoot(root, status, memo);
 }
 
 // ---- Relative humidity from a nested iteration -------------------------------------------
@@ -260,7 +287,6 @@ struct InnerOfRH {
         return o.failed ? kNaN : o.value;
     }
 };
-using WetBulbOfRH = InnerOfRH<WetBulb>;
 using DewPointOfRH = InnerOfRH<DewPoint>;
 
 /// F(RH) = g(RH)·s − t·s for an inner iteration g with target temperature t (t·s formed once).
@@ -279,43 +305,47 @@ struct NestedRHResidual {
 
 // ---- Relative humidity from the wet bulb --------------------------------------------------
 
+/// F(RH) = (H(Tdb, RH) + (Ws(Twb) − W(RH))·hc(Twb) − H(Twb, 1))·s: the adiabatic-saturation
+/// balance with the wet bulb held at Twb. It rises with RH (each kilogram of vapour brings more
+/// enthalpy than the condensed phase it replaces), so it has one root in 0…1.
+struct WetBulbBalanceResidual {
+    MoistAir& air;
+    IterationMemo& memo;
+    double tdbK;
+    double pMPa;
+    SaturatedState wetBulb;
+    double operator()(double rh) const {
+        const double w = memo.HumidityRatioAtTdb(air, rh);
+        const double h = air.Enthalpy(tdbK, rh, pMPa);
+        if (!Usable(w) || !Usable(h))
+            return kNaN;
+        return (h + (wetBulb.ws - w) * wetBulb.hc - wetBulb.h) * kRHFromWetBulbScale;
+    }
+};
+
 Outcome RHFromWetBulbImpl(MoistAir& air, double tdbK, double twbK, double pMPa, IterationMemo& memo) {
     if (tdbK - twbK <= kSaturatedMargin)
         return Result(1.0);
     if (tdbK <= twbK)
         return Result(NOT_COMPUTED);
 
-    // Scan up from RH 0.1 in steps of 0.1 until the wet bulb reaches Twb.
-    const WetBulbOfRH wetBulb{air, tdbK, pMPa, memo};
-    double x = kRHScanStep;
-    double previousX = kNaN;
-    double previousG = kNaN;
-    double g = wetBulb(x);
-    if (std::isnan(g))
+    // The balance at the given wet bulb, over water from 0 °C up and over ice below, solved for
+    // the humidity directly: the state whose own balance is met at Twb. (Through the wet bulb of
+    // each trial humidity instead, the step of that wet bulb at 0 °C would be taken for a root.)
+    const SaturatedState wb = iterations::EvaluateSaturatedState(air, twbK, pMPa);
+    if (!Usable(wb.h) || !Usable(wb.ws) || !Usable(wb.hc))
         return Failure();
-    while (g < twbK) {
-        previousX = x;
-        previousG = g;
-        x = x + kRHScanStep;
-        if (x > 1.0)
-            return Result(NOT_COMPUTED);
-        g = wetBulb(x);
-        if (std::isnan(g))
-            return Failure();
-    }
-    // Bracket [x − 0.1, x]. Its lower end is the previous scan point whenever x − 0.1 gives back
-    // that same double; the wet bulb there is then already known.
-    const double lo = x - kRHScanStep;
-    const double gl = lo == previousX ? previousG : wetBulb(lo);
-    if (std::isnan(gl))
+    WetBulbBalanceResidual f{air, memo, tdbK, pMPa, wb};
+    const double fl = f(0.0);
+    const double fh = f(1.0);
+    if (std::isnan(fl) || std::isnan(fh))
         return Failure();
-    if (twbK < gl || g < twbK)
+    // Below dry air's wet bulb (or, by rounding, above saturated air's) no state has Twb.
+    if (fl > 0.0 || fh < 0.0)
         return Result(NOT_COMPUTED);
-
-    NestedRHResidual<WetBulbOfRH> f{wetBulb, kRHFromWetBulbScale, twbK * kRHFromWetBulbScale};
-    const double fl = gl * kRHFromWetBulbScale - f.targetScaled;
-    const double fh = g * kRHFromWetBulbScale - f.targetScaled;
-    return FromRoot(RiddersRoot(f, lo, x, fl, fh, kRHFromWetBulbTolerance));
+    RootStatus status = RootStatus::Converged;
+    const double root = RiddersRoot(f, 0.0, 1.0, fl, fh, kRHFromWetBulbTolerance, status);
+    return FromRoot(root, status, memo);
 }
 
 // ---- Relative humidity from the dew point -------------------------------------------------
@@ -359,7 +389,9 @@ Outcome RHFromDewPointImpl(MoistAir& air, double tdbK, double tdpK, double pMPa,
     NestedRHResidual<DewPointOfRH> f{dewPoint, kRHFromDewPointScale, tdpK * kRHFromDewPointScale};
     const double fl = g * kRHFromDewPointScale - f.targetScaled;
     const double fh = gh * kRHFromDewPointScale - f.targetScaled;
-    return FromRoot(RiddersRoot(f, x, hi, fl, fh, kRHFromDewPointTolerance));
+    RootStatus status = RootStatus::Converged;
+    const double root = RiddersRoot(f, x, hi, fl, fh, kRHFromDewPointTolerance, status);
+    return FromRoot(root, status, memo);
 }
 
 // ---- Relative humidity from the humidity ratio --------------------------------------------
@@ -413,7 +445,9 @@ Outcome RHFromW(MoistAir& air, double tdbK, double w, IterationMemo& memo) {
     RHFromWResidual f{air, memo, w * kRHFromWScale};
     const double fl = g * kRHFromWScale - f.targetScaled;
     const double fh = gh * kRHFromWScale - f.targetScaled;
-    return FromRoot(RiddersRoot(f, x, hi, fl, fh, kRHFromWTolerance));
+    RootStatus status = RootStatus::Converged;
+    const double root = RiddersRoot(f, x, hi, fl, fh, kRHFromWTolerance, status);
+    return FromRoot(root, status, memo);
 }
 
 } // namespace
@@ -539,7 +573,10 @@ static double OnMemoFor(MoistAir& air, double tdbK, double pMPa, IterationMemo& 
     if (memo.IsFor(tdbK, pMPa))
         return Reported(impl(air, memo));
     IterationMemo fresh(tdbK, pMPa);
-    return Reported(impl(air, fresh));
+    const double v = Reported(impl(air, fresh));
+    if (fresh.NotConverged())
+        memo.MarkNotConverged();
+    return v;
 }
 
 double DewPointFromRH(MoistAir& air, double tdbK, double rh, double pMPa, IterationMemo& memo) {

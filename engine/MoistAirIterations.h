@@ -75,6 +75,12 @@ public:
     /// True when the memo belongs to this (Tdb, P); compared bit for bit.
     bool IsFor(double tdbK, double pMPa) const { return tdbK == m_tdbK && pMPa == m_pMPa; }
 
+    /// Set when a root search of an iteration on this memo bracketed a root but did not
+    /// converge on it: the iteration's NOT_COMPUTED is then a failure of the calculation, not a
+    /// quantity the state lacks, and the solver reports it as such.
+    void MarkNotConverged() { m_notConverged = true; }
+    bool NotConverged() const { return m_notConverged; }
+
     /// SaturationPressure(Tdb), Pa.
     double SaturationPressureAtTdb(MoistAir& air);
     /// EnhancementFactor(Tdb, P).
@@ -104,6 +110,7 @@ public:
 private:
     double m_tdbK;
     double m_pMPa;
+    bool m_notConverged = false;
 
     std::optional<double> m_ps;
     std::optional<double> m_f;

@@ -130,6 +130,8 @@ public:
     double P() const { return m_p; }
     double Top() const { return m_top; }
     MoistAir& Air() { return m_air; }
+    /// Set when a root search bracketed a crossing and did not converge on it.
+    bool NotConverged() const { return m_notConverged; }
     /// True at a Tdb where saturated air cannot exist at P.
     bool Above(double tdb) const { return tdb > m_top; }
     /// Vapour mole fraction of the relative humidity rh at a Tdb above the top: rh·Ps/P.
@@ -195,6 +197,7 @@ private:
     MoistAir& m_air;
     double m_p;
     double m_top;
+    bool m_notConverged = false;
     double m_mixTdb = kNaN;
     double m_mixRH = kNaN;
     iterations::MixtureProperties m_mix{NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
@@ -318,9 +321,14 @@ bool Search::SolvePart(const Line& line, const Target& t, int parts, double& u) 
             return true;
         }
         if ((fa < 0.0) != (fb < 0.0)) {
-            const double root = fb == 0.0 ? b : RiddersRoot(f, a, b, fa, fb, line.tolerance);
-            if (!(root >= a && root <= b))
+            RootStatus status = RootStatus::Converged;
+            const double root = fb == 0.0 ? b : RiddersRoot(f, a, b, fa, fb, line.tolerance, status);
+            if (!(root >= a && root <= b)) {
+                // A crossing is bracketed: the state exists, the search failed to reach it.
+                if (status != RootStatus::NotEvaluable)
+                    m_notConverged = true;
                 return false;
+            }
             u = root;
             return true;
         }
@@ -647,7 +655,7 @@ bool MoistAirCalculator::ReachableRange(InputQuantity q, double pMPa, double& lo
 // ---- The pair solvers ---------------------------------------------------------------------
 
 bool MoistAirCalculator::CompleteState(double tdbK, double rh, double pMPa, double givenTwb, double givenTdp,
-                                       MoistAirProperties& r, bool english) {
+                                       MoistAirProperties& r, int& code, bool english) {
     IterationMemo memo(tdbK, pMPa);
     r.Tdb = tdbK;
     r.P = pMPa;
@@ -659,7 +667,7 @@ bool MoistAirCalculator::CompleteState(double tdbK, double rh, double pMPa, doub
         givenTdp != NOT_COMPUTED ? givenTdp : iterations::DewPointFromRH(m_moistAir, tdbK, rh, pMPa, memo);
     if (!IsTemperatureInRange(r.Tdp))
         r.Tdp = NOT_COMPUTED;
-    return FinishSolve(r, false, memo, english);
+    return FinishSolve(r, false, memo, english, code);
 }
 
 bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2, double x2, double p,
@@ -713,7 +721,10 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
             }
             double rh = 0.0;
             if (search.Solve(line, PropertyTarget(q2, x2), 1, rh))
-                return CompleteState(tdb, rh, p, NOT_COMPUTED, NOT_COMPUTED, r, english);
+                return CompleteState(tdb, rh, p, NOT_COMPUTED, NOT_COMPUTED, r, code, english);
+            // Between dry and saturated air at Tdb there is a state with x2: not finding it is a
+            // failure of the search, not a state to store.
+            return Refuse(r, code, CALC_NOT_CONVERGED);
         }
         // Just below boiling the formulation gives out before the saturation pressure reaches P:
         // no relative humidity, as CalcTdbWP reports it.
@@ -725,9 +736,21 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     }
 
     const Reduction found = Reduce(search, q1, x1, q2, x2, top);
+    if (search.NotConverged())
+        return Refuse(r, code, CALC_NOT_CONVERGED);
     if (found.code != 0 || !IsTemperatureInRange(found.tdb) || !IsFractionInRange(found.rh)) {
         code = found.code != 0 ? found.code : CALC_ARG2_OUT_OF_RANGE;
         return false;
+    }
+    // A wet bulb below 0 °C is over ice; a state that also balances over water at or above 0 °C
+    // has its wet bulb there, not at the given one.
+    if (q1 == Q::Twb && x1 < units::kZeroCelsiusK && found.tdb >= units::kZeroCelsiusK) {
+        IterationMemo memo(found.tdb, p);
+        const double own = iterations::WetBulbFromRH(m_moistAir, found.tdb, found.rh, p, memo);
+        if (memo.NotConverged())
+            return Refuse(r, code, CALC_NOT_CONVERGED);
+        if (own != NOT_COMPUTED && own >= units::kZeroCelsiusK)
+            return Refuse(r, code, CALC_ARG2_OUT_OF_RANGE);
     }
     // A given relative humidity is stored as given, as are a given wet bulb and dew point.
     const double rh = q1 == Q::RH ? x1 : q2 == Q::RH ? x2 : found.rh;
@@ -736,7 +759,7 @@ bool MoistAirCalculator::SolvePair(InputQuantity q1, double x1, InputQuantity q2
     if (search.Above(found.tdb))
         return CompleteAboveSaturation(found.tdb, search.FractionAbove(found.tdb, rh), p, twb, tdp, r,
                                        english);
-    return CompleteState(found.tdb, rh, p, twb, tdp, r, english);
+    return CompleteState(found.tdb, rh, p, twb, tdp, r, code, english);
 }
 
 #define TAVREL_PAIR_SOLVER(Name, Q1, Q2)                                                                     \

@@ -213,9 +213,10 @@ inline constexpr std::array<int, 14> kMainPropertyIndices = {1,  2,  3,  4,  12,
 enum CalcResult : int {
     CALC_OK = 0,                 ///< no error (solvers never write it; callers start from 0)
     CALC_ARG1_OUT_OF_RANGE = 1,  ///< first input (Tdb) out of range; nothing computed
-    CALC_ARG2_OUT_OF_RANGE = 2,  ///< second input out of range or inconsistent with the first
+    CALC_ARG2_OUT_OF_RANGE = 2,  ///< second input out of range, or no state has it with the first
     CALC_ARG3_OUT_OF_RANGE = 3,  ///< pressure out of range
     CALC_POINT_OUT_OF_RANGE = 4, ///< inputs in range but saturation pressure at Tdb exceeds P; record filled
+    CALC_NOT_CONVERGED = 5,      ///< an iteration bracketed its root but did not converge; nothing computed
 };
 
 // Range predicates, all bounds inclusive. Written so that NaN (and the sentinel) fails every one.

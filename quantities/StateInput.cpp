@@ -459,23 +459,68 @@ std::string WithMinusSign(std::string number) {
     return number;
 }
 
+namespace {
+
+/// An input as the user gave it: "Twb = 5 °C".
+std::string GivenText(const InputLayout& layout, const std::array<double, 3>& values, std::size_t i) {
+    const InputColumn& input = layout.inputs[i];
+    std::string unit = InputUnitText(input.unit);
+    if (input.unit == InputUnit::Ratio)
+        unit = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
+    if (input.unit == InputUnit::Fraction)
+        unit.clear();
+    return std::string(InputColumnName(input)) + " = " + FormatShortest(values[i]) +
+           (unit == "%" || unit.empty() ? "" : " ") + unit;
+}
+
+constexpr const char* kOverIceHint =
+    "a wet bulb below 0 °C is over ice; air that would have it there also has one over water, at "
+    "0 °C or above, and that is its wet bulb";
+
+/// Why no state has (Tdb, Twb) or (Tdb, W), Twb ≤ Tdb: the wet bulb of dry air or the humidity
+/// ratio of saturated air at Tdb, in the layout's units; or, for a wet bulb just below 0 °C, that
+/// it is over water.
+std::string WithTdbHint(MoistAirCalculator& calculator, const InputLayout& layout,
+                        const std::array<double, 3>& si) {
+    MoistAirProperties end;
+    int code = 0;
+    const bool wetBulb = layout.solver->second == InputKind::Twb;
+    if (!calculator.CalcTdbRHP(si[0], wetBulb ? 0.0 : 100.0, si[2], end, code, false) || code != 0)
+        return "";
+    const InputColumn& input = layout.inputs[1];
+    if (wetBulb) {
+        if (end.Twb == NOT_COMPUTED)
+            return "";
+        if (si[1] >= end.Twb)
+            return " (" + std::string(kOverIceHint) + ")";
+        std::string unit = InputUnitText(input.unit);
+        return " (dry air at this Tdb has the lowest wet bulb, " +
+               FormatNumber(FromSolverUnit(input.unit, end.Twb), 6) + " " + unit + ")";
+    }
+    if (end.W == NOT_COMPUTED)
+        return "";
+    const char* unit = layout.system == UnitSystem::English ? " lb/lb" : " kg/kg";
+    return " (saturated air at this Tdb holds W = " + FormatNumber(end.W, 6) + unit + ")";
+}
+
+} // namespace
+
+std::string NotConvergedMessage(const InputLayout& layout, const std::array<double, 3>& values) {
+    const auto given = [&](std::size_t i) { return GivenText(layout, values, i); };
+    return "The calculation did not converge! No state was found for " + given(0) + " and " + given(1) +
+           " at " + given(2) + ", although one should exist; nothing is stored.";
+}
+
 std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout& layout,
                               const std::array<double, 3>& values, int code) {
     static constexpr const char* kTexts[] = {"The first argument is out of the range!",
                                              "The second argument is out of the range!",
                                              "The third argument is out of the range!"};
+    if (code == CALC_NOT_CONVERGED)
+        return NotConvergedMessage(layout, values);
     if (code < 1 || code > 3)
         return "The point is out of the range!";
-    const auto given = [&](std::size_t i) {
-        const InputColumn& input = layout.inputs[i];
-        std::string unit = InputUnitText(input.unit);
-        if (input.unit == InputUnit::Ratio)
-            unit = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
-        if (input.unit == InputUnit::Fraction)
-            unit.clear();
-        return std::string(InputColumnName(input)) + " = " + FormatShortest(values[i]) +
-               (unit == "%" || unit.empty() ? "" : " ") + unit;
-    };
+    const auto given = [&](std::size_t i) { return GivenText(layout, values, i); };
     const std::size_t i = static_cast<std::size_t>(code - 1);
     const InputColumn& input = layout.inputs[i];
     const std::array<double, 3> si = ToSolverUnits(layout, values);
@@ -510,8 +555,12 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
         message += ": no state of moist air has both " + given(0) + " and " + given(1) + " at " + atP;
         const InputKind a = layout.solver->first;
         const InputKind b = layout.solver->second;
-        if ((a == InputKind::Tdb || a == InputKind::Twb) && (b == InputKind::Twb || b == InputKind::Tdp))
+        if (a == InputKind::Tdb && (b == InputKind::Twb || b == InputKind::W) && si[1] <= si[0])
+            message += WithTdbHint(calculator, layout, si);
+        else if ((a == InputKind::Tdb || a == InputKind::Twb) && (b == InputKind::Twb || b == InputKind::Tdp))
             message += std::string(" (") + InputName(b) + " is at most " + InputName(a) + ")";
+        else if (a == InputKind::Twb && si[0] < units::kZeroCelsiusK)
+            message += " (" + std::string(kOverIceHint) + ")";
         else if (b == InputKind::RH && values[1] == 0.0 && a == InputKind::Tdp)
             message += " (dry air has no dew point)";
         else if (a == InputKind::RH && b == InputKind::W && (values[0] == 0.0 || values[1] == 0.0))

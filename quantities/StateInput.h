@@ -101,6 +101,10 @@ std::optional<InputLayout> MakeInputLayout(std::span<const InputColumn> inputs, 
 /// a bound of its range is that bound: −100 °C reaches the solver as 173.15 K, 392 °F as 473.15 K.
 std::array<double, 3> ToSolverUnits(const InputLayout& layout, const std::array<double, 3>& values);
 
+/// The user's message for a solver that did not converge (code 5): the inputs, and that nothing
+/// is stored.
+std::string NotConvergedMessage(const InputLayout& layout, const std::array<double, 3>& values);
+
 /// The user's message for a solver's input code (1, 2 or 3): the input page's text, then the
 /// input with its value and its valid range in the units it was given in; for an input within
 /// its range that no state has together with the other input (or at this P), that instead.

@@ -371,6 +371,15 @@ void CPageMainProperties::OnCalculate() {
         }
         return;
     }
+    if (result == CALC_NOT_CONVERGED) {
+        AfxMessageBox(QStringLiteral("The calculation did not converge!\nNo state was found for ") +
+                          m_currentFunction->InputsText() +
+                          QStringLiteral(", although one should exist; nothing is stored."),
+                      MB_OK | MB_ICONEXCLAMATION);
+        if (CNumericEdit* edit = Input(1))
+            edit->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     AfxMessageBox(QStringLiteral("The point is out of the range!"), MB_OK | MB_ICONEXCLAMATION);
     if (CNumericEdit* edit = Input(1))
         edit->setFocus(Qt::OtherFocusReason);

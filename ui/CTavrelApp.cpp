@@ -17,6 +17,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QDockWidget>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QPageSetupDialog>
@@ -136,7 +137,8 @@ CTavrelApp::~CTavrelApp() {
 }
 
 bool CTavrelApp::InitInstance(const QStringList& arguments, bool show) {
-    // The profile and its standard settings.
+    // The profile (moved from where earlier versions kept it) and its standard settings.
+    MoveOldProfile();
     LoadStdProfileSettings();
 
     // The application icon in both image lists.
@@ -246,6 +248,31 @@ int CTavrelApp::ExitInstance(int exitCode) {
 }
 
 // ---- Profile ------------------------------------------------------------------------------
+
+bool CTavrelApp::MoveOldProfile() {
+    // The organisation key of earlier versions: the default of the program's original project
+    // generator, which named neither the program nor its makers.
+    static constexpr const char* kOldRegistryKey = "Local AppWizard-Generated Applications";
+    const QString target = Profile().fileName();
+    const QString source =
+        QSettings(QString::fromLatin1(kOldRegistryKey), QString::fromLatin1(kProfileApp)).fileName();
+    if (source == target || QFileInfo::exists(target) || !QFileInfo(source).isFile()) {
+        return false;
+    }
+    const QFileInfo targetInfo(target);
+    if (!QDir().mkpath(targetInfo.path())) {
+        return false;
+    }
+    // A rename within the configuration folder; should it fail (another program start moved it
+    // first, a read-only folder), the old profile stays and is read again next time.
+    if (!QFile::rename(source, target)) {
+        return false;
+    }
+    const QFileInfo sourceInfo(source);
+    QFile::remove(source + QStringLiteral(".lock")); // a lock file left by an abnormal end
+    QDir().rmdir(sourceInfo.path());                 // only when empty
+    return true;
+}
 
 void CTavrelApp::LoadStdProfileSettings() {
     QSettings profile = Profile();
@@ -538,7 +565,14 @@ QString CTavrelApp::HtmlHelpPath(const QString& compiledHelpPath) {
     if (file.fileName() != QLatin1String("tavrel.chm")) {
         return compiledHelpPath;
     }
-    return QDir(file.path()).filePath(QStringLiteral("help/index.html"));
+    // The build tree has the pages beside the executable; an installed program has them in the
+    // share folder of its prefix (<prefix>/bin/tavrel: <prefix>/share/tavrel/help).
+    const QDir folder(file.path());
+    const QString beside = folder.filePath(QStringLiteral("help/index.html"));
+    if (QFileInfo::exists(beside)) {
+        return beside;
+    }
+    return QDir::cleanPath(folder.filePath(QStringLiteral(TAVREL_HELP_FROM_BINDIR "/index.html")));
 }
 
 QString CTavrelApp::HelpContentsPath() const {

@@ -42,8 +42,9 @@ private:
 class CTavrelApp : public QObject, public CCmdTarget {
     Q_OBJECT
 public:
-    /// Profile location: the organisation key, then the application title.
-    static constexpr const char* kRegistryKey = "Local AppWizard-Generated Applications";
+    /// Profile location: the organisation key, then the application title, so the profile is
+    /// ~/.config/Tavrel/Tavrel.conf (under $XDG_CONFIG_HOME when it is set).
+    static constexpr const char* kRegistryKey = "Tavrel";
     static constexpr const char* kProfileApp = "Tavrel";
     static constexpr int kMaxRecentFiles = 4;
 
@@ -102,8 +103,9 @@ public:
     static QString HelpFilePathFor(const QString& executablePath);
     /// The compiled-help name the program asks for: every "Tavrel.HLP" replaced by "tavrel.chm".
     static QString CompiledHelpPath(const QString& helpFilePath);
-    /// Our help is HTML: "tavrel.chm" stands for "help/index.html" in the same folder; any other
-    /// path goes to the viewer unchanged.
+    /// Our help is HTML: "tavrel.chm" stands for "help/index.html" in the same folder when that
+    /// exists (the build tree), otherwise for the installed pages, "../share/tavrel/help/index.html"
+    /// from that folder; any other path goes to the viewer unchanged.
     static QString HtmlHelpPath(const QString& compiledHelpPath);
     /// The path Help Contents shows, from m_helpFilePath.
     QString HelpContentsPath() const;
@@ -122,6 +124,12 @@ public:
     /// Shows a modal dialog (the About box); tests may answer it. Empty: exec().
     using ModalHook = std::function<void(QWidget* dialog)>;
     static ModalHook SetModalHook(ModalHook hook);
+
+    /// Moves the profile that earlier versions kept under another organisation key to the
+    /// profile's place, once: only when there is no profile yet. The file is renamed as it is, so
+    /// the recent files, the layout and every other setting come along; the old folder goes if
+    /// it is then empty. Returns true when a profile was moved. Called first by InitInstance.
+    static bool MoveOldProfile();
 
 private:
     void LoadStdProfileSettings();

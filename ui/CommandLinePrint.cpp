@@ -5,6 +5,7 @@
 #include "platform/CViewPrinting.h"
 #include "platform/MessageBox.h"
 #include "platform/core/SafeFile.h"
+#include "platform/core/VersionInfo.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 #include "ui/CTavrelOutputView.h"
@@ -107,6 +108,7 @@ namespace {
 // are known too, so that they are not taken for mistakes; QApplication reads them itself.
 constexpr CommandLineOptionRow kCommandLineOptions[] = {
     {"help", "h", nullptr, kAllModes, false},
+    {"version", nullptr, nullptr, kAllModes, false},
     {"print", nullptr, nullptr, kModePrint, false},
     {"printer", nullptr, "NAME", kModePrint, false},
     {"pdf", nullptr, "OUT.pdf", kModePrint, false},
@@ -180,6 +182,10 @@ CommandLineRequest ParseCommandLine(const QStringList& arguments) {
         request.kind = CommandLineRequest::Help;
         return request;
     }
+    if (parser.isSet(QStringLiteral("version"))) {
+        request.kind = CommandLineRequest::Version;
+        return request;
+    }
 
     // The mode, then every option given must belong to it.
     unsigned mode = kModeWindow;
@@ -251,6 +257,7 @@ QString CommandLineHelp() {
         "Usage: tavrel [FILE.tvr]\n"
         "       tavrel FILE.tvr --print [--printer NAME | --pdf OUT.pdf] [--english]\n"
         "       tavrel FILE.tvr --chart OUT.svg|png|pdf [--english] [--mollier] [--size WxH]\n"
+        "       tavrel --help | --version\n"
         "\n"
         "Tavrel, the psychrometric calculator. Without options it opens its window, with the\n"
         "point file FILE.tvr if one is given.\n"
@@ -271,6 +278,8 @@ QString CommandLineHelp() {
         "  --mollier        draw the chart in the h-x orientation (W to the right, Tdb up)\n"
         "  --size WxH       size of the chart in pixels (default 900x600)\n"
         "  -h, --help       show this help and exit\n"
+        "  --version        show the version (and the commit of a build from a checkout) and\n"
+        "                   exit\n"
         "\n"
         "Each column prints as wide as its header and its widest value (or as wide as it was\n"
         "dragged in the window); a header too wide for its column wraps onto two lines.\n"
@@ -388,6 +397,9 @@ std::optional<int> HandleCommandLine(const CommandLineRequest& request) {
         return std::nullopt;
     case CommandLineRequest::Help:
         std::fputs(CommandLineHelp().toLocal8Bit().constData(), stdout);
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    case CommandLineRequest::Version:
+        std::fputs((version::VersionLine("tavrel") + '\n').c_str(), stdout);
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
     case CommandLineRequest::Error:
         PrintError(request.error + QStringLiteral(" (see tavrel --help)"));

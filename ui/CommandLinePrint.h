@@ -46,7 +46,7 @@ struct CommandLineChartOptions {
 
 /// What the command line asks for.
 struct CommandLineRequest {
-    enum Kind { Window, Help, Print, Chart, Error } kind = Window;
+    enum Kind { Window, Help, Version, Print, Chart, Error } kind = Window;
     QString file;                  ///< the point file to open (Window, may be empty), to print or to draw
     CommandLinePrintOptions print; ///< also the file and --english of a chart
     CommandLineChartOptions chart;

@@ -295,7 +295,8 @@ QString ImplementFunctionTV::RangeNote(int which) const {
     const double value = InputValue(which);
     if (which != 3 && value >= lo && value <= hi) {
         note += which == 1 ? QStringLiteral("\nNo state of moist air has this input at this pressure.")
-                           : QStringLiteral("\nNo state of moist air has both inputs at this pressure.");
+                           : QStringLiteral("\nNo state of moist air has both ") + InputsText() +
+                                 QStringLiteral(".");
         // The range that fits: what the second input takes along the line the first one fixes.
         double fitLo = 0.0, fitHi = 0.0;
         const double p = PressureInSI();
@@ -316,6 +317,20 @@ QString ImplementFunctionTV::RangeNote(int which) const {
         }
     }
     return note;
+}
+
+QString ImplementFunctionTV::InputsText() const {
+    static constexpr int kUnits[] = {IDC_UNIT1, IDC_UNIT2, IDC_PRESSURE_UNIT};
+    const auto given = [&](int which) {
+        const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
+        auto* unit = m_page->GetDlgItemAs<QComboBox>(kUnits[which - 1]);
+        QString text =
+            QString::fromUtf8(InputInfo(q).symbol) + QStringLiteral(" = ") + Number(InputValue(which), 6);
+        if (unit && !unit->currentText().isEmpty() && unit->currentText() != QStringLiteral("%"))
+            text += QLatin1Char(' ');
+        return unit ? text + unit->currentText() : text;
+    };
+    return given(1) + QStringLiteral(" and ") + given(2) + QStringLiteral(" at ") + given(3);
 }
 
 void ImplementFunctionTV::UpdateToolTips() {

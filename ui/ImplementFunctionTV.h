@@ -39,6 +39,8 @@ public:
     /// the range at the pressure typed. When the value lies within that range, a third line says
     /// that no state has the inputs together.
     QString RangeNote(int which) const;
+    /// The three inputs as typed, with their units: "Tdb = 20 °C and Twb = 5 °C at P = 1.01325 bar".
+    QString InputsText() const;
     /// Sets the tooltips of the two inputs (and the pressure) to their names and ranges.
     void UpdateToolTips();
 

@@ -15,6 +15,8 @@ const char* CArchiveException::what() const noexcept {
         return "archive holds an invalid object tag";
     case tooLarge:
         return "count too large for the archive format";
+    case trailingData:
+        return "archive is followed by further data";
     case badContent:
         return m_detail.c_str();
     }
@@ -63,6 +65,15 @@ void CArchive::ReadSlow(void* buffer, std::size_t count) {
         out += take;
         count -= take;
     }
+}
+
+bool CArchive::IsAtEnd() {
+    if (m_cursor != m_bufferEnd)
+        return false;
+    const std::size_t got = m_file->Read(m_buffer.data(), m_buffer.size());
+    m_cursor = m_buffer.data();
+    m_bufferEnd = m_cursor + got;
+    return got == 0;
 }
 
 std::size_t CArchive::ReadSome(void* buffer, std::size_t count) {

@@ -30,6 +30,7 @@ public:
         badSchema,    ///< a class record carries another schema number than the class's
         badTag,       ///< a tag is neither a class record nor a reference to a class read before
         tooLarge,     ///< storing: a count does not fit the format's 32 bits
+        trailingData, ///< bytes follow where the archive's content is complete
         badContent,   ///< loading: the content breaks a rule of its format; m_detail says which
     };
 
@@ -101,6 +102,10 @@ public:
     /// Reads a tag and an object of exactly the requested class (any registered class when
     /// requested is nullptr). Throws CArchiveException on a malformed tag or class record.
     std::unique_ptr<CObject> ReadObject(const CRuntimeClass* requested);
+
+    /// Loading: true when nothing follows what has been read (the buffer is used up and the file
+    /// has no byte more). Reads ahead at most one buffer.
+    bool IsAtEnd();
 
     /// Writes what is buffered to the file.
     void Flush();

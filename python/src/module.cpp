@@ -3,6 +3,7 @@
 // Python code (tavrel/__init__.py) gives these their public form.
 #include "doc/CTavrelDoc.h"
 #include "engine/SolverTable.h"
+#include "platform/core/VersionInfo.h"
 #include "quantities/Batch.h"
 #include "quantities/NumberText.h"
 #include "quantities/ParallelBlocks.h"
@@ -178,7 +179,7 @@ using DoubleArray = py::array_t<double, py::array::c_style | py::array::forcecas
 
 // The states of count inputs: returns the 35 properties (1-D arrays, NaN where not computed or
 // rejected) and the result codes (0 computed, 1 to 3 the input that is out of range or has no
-// state with the others, 4 computed with the state out of range).
+// state with the others, 4 computed with the state out of range, 5 not converged).
 py::tuple SolveArrays(const ArrayLayout& layout, const std::vector<py::object>& given, std::size_t count,
                       std::optional<unsigned> threads) {
     if (given.size() != 3)
@@ -431,7 +432,7 @@ py::tuple WritePoints(const std::string& path, const DoubleArray& si, const Doub
 PYBIND11_MODULE(_tavrel, m) {
     m.doc() = "The Tavrel engine (Hyland-Wexler real-gas moist air) for Python; use the tavrel package.";
     // The project's version, from CMake: the program, tavrel-calc and this module are one release.
-    m.attr("__version__") = TAVREL_VERSION;
+    m.attr("__version__") = std::string(version::Number());
 
     py::list properties;
     for (const PropertyInfo& p : kProperties)

@@ -27,6 +27,7 @@ Functions
 Values come out in the units of ``tavrel-calc --raw``: in SI K, MPa, kg/kg, m3/kg, kg/m3, kJ/kg,
 kJ/(kg K) (RH and the other ratios as fractions); with English inputs F, psi, lb/lb, ft3/lb,
 lb/ft3, Btu/lb, Btu/(lb F). PROPERTIES lists the 35 symbols with names and units.
+``tavrel.__version__`` is the version of the build, the number ``tavrel-calc --version`` names.
 
 A number given without a unit is in the unit its result comes out in (K, a fraction for RH,
 kg/kg, kJ/kg, MPa, ...; with english=True F, psi, Btu/lb, ...), so results given back as inputs
@@ -394,12 +395,14 @@ def states(*, units=None, english=False, threads=None, **inputs):
 
         0  computed
         1  the first input of the pair is out of range, or no state has it at this P
-        2  the second input is out of range, or no state has both
+        2  the second input is out of range, or no state has both (a W above saturation, a Twb
+           below dry air's)
         3  P is out of range
         4  computed, but the state cannot exist (its vapour pressure would reach P):
            the properties that depend on the humidity are NaN
+        5  the calculation did not converge: nothing computed
 
-    A value that is not computed is NaN; a rejected element (1 to 3, also for NaN or infinite
+    A value that is not computed is NaN; a rejected element (1 to 3 and 5, also for NaN or infinite
     inputs) is NaN throughout. Nothing raises for a bad element; bad names, units or sets of
     inputs raise ValueError with tavrel-calc's message.
 
@@ -906,8 +909,9 @@ def _stored_values(points, what):
     except (KeyError, IndexError):
         code = None
     if code is not None:
-        # Rejected states (codes 1 to 3) hold nothing: as tavrel-calc --append, they are not points.
-        keep = ~_np.isin(_np.asarray(code).reshape(-1), (1, 2, 3))
+        # Rejected states (codes 1 to 3, and 5 for a calculation that did not converge) hold
+        # nothing: as tavrel-calc --append, they are not points.
+        keep = ~_np.isin(_np.asarray(code).reshape(-1), (1, 2, 3, 5))
         values = values[keep]
     return _np.ascontiguousarray(values)
 
@@ -918,7 +922,7 @@ def write_points(path, si=None, english=None, *, append=False):
     ``si`` and ``english`` are the SI and English point lists (K, MPa, ... and F, psi, ...), each a
     DataFrame or a mapping of columns with at least the 14 stored properties (STORED), or None
     for an empty list: what ``read_points``, ``frame`` and ``states`` return fits. Rows whose
-    "code" is 1, 2 or 3 (rejected, nothing computed) are left out; NaN is stored as a value not
+    "code" is 1, 2, 3 or 5 (rejected, nothing computed) are left out; NaN is stored as a value not
     computed; other columns are ignored.
 
     The file is locked while it is written; the points go to a temporary file beside it that is

@@ -57,6 +57,13 @@ protected:
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
+    static std::string Head(const std::string& path, std::size_t n) {
+        std::ifstream in(path, std::ios::binary);
+        std::string bytes(n, '\0');
+        in.read(bytes.data(), static_cast<std::streamsize>(n));
+        bytes.resize(static_cast<std::size_t>(in.gcount()));
+        return bytes;
+    }
     static void WriteBytes(const std::string& path, const std::string& bytes) {
         std::ofstream(path, std::ios::binary) << bytes;
     }
@@ -194,6 +201,35 @@ TEST_F(PointFileCommand, MalformedAndMissingFilesAreRejectedAndNeverOverwritten)
     EXPECT_EQ(entries, 1u);
 }
 
+// A file with bytes after its last list is not a file the program wrote: two files joined, or a
+// gigabyte of zeros (an empty document and then more), are rejected by --list and --append with
+// "Unexpected file format.", exit 1, and --append leaves them as they are.
+TEST_F(PointFileCommand, BytesAfterThePointListsAreRejectedAndNeverOverwritten) {
+    const std::string a = Path("A.tvr");
+    const std::string b = Path("B.tvr");
+    ASSERT_EQ(Calc({"--append", a, "Tdb=20C", "RH=50%", "P=1bar"}).status, 0);
+    ASSERT_EQ(Calc({"--append", b, "Tdb=30C", "RH=40%", "P=1bar"}).status, 0);
+    const std::string joined = Path("AB.tvr");
+    WriteBytes(joined, Bytes(a) + Bytes(b));
+    const std::string zeros = Path("zeros.tvr");
+    { std::ofstream(zeros, std::ios::binary); }
+    fs::resize_file(zeros, std::uintmax_t{1} << 30); // sparse: a gigabyte of zero bytes
+    for (const std::string& file : {joined, zeros}) {
+        SCOPED_TRACE(file);
+        const auto size = fs::file_size(file);
+        const std::string head = Head(file, 600);
+        auto r = Calc({"--list", file});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Unexpected file format."), std::string::npos) << r.err;
+        EXPECT_TRUE(r.out.empty());
+        r = Calc({"--append", file, "Tdb=25C", "RH=50%", "P=1bar"});
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("Unexpected file format."), std::string::npos) << r.err;
+        EXPECT_EQ(fs::file_size(file), size);
+        EXPECT_EQ(Head(file, 600), head);
+    }
+}
+
 #ifdef TAVREL_CALC_EXE
 TEST_F(PointFileCommand, TheExecutableReadsStandardInputAndReportsItsStatus) {
     const std::string exe = TAVREL_CALC_EXE;
@@ -227,6 +263,46 @@ TEST_F(PointFileCommand, TheExecutableReadsStandardInputAndReportsItsStatus) {
                                 "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(Lines(Bytes(out))[1], "1,Tdb,Dry bulb temperature,20.5,°C");
+}
+
+// Pairs that no state of moist air has (more water than saturated air holds, a wet bulb below dry
+// air's, one over ice of air whose wet bulb is over water) are refused by the program with exit 1
+// and a message naming both inputs, and never stored: not as one state, not in a batch.
+TEST_F(PointFileCommand, ImpossibleStatesAreRefusedAndNeverStored) {
+    const std::string exe = TAVREL_CALC_EXE;
+    const std::string out = Path("out.txt");
+    const std::string err = Path("err.txt");
+    const std::string file = Path("pts.tvr");
+    auto run = [&](const std::string& args, const std::string& input) {
+        const std::string command =
+            "'" + exe + "' " + args + " < '" + input + "' > '" + out + "' 2> '" + err + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    struct Case {
+        const char* args;
+        const char* named;
+    };
+    const Case cases[] = {
+        {"Tdb=45C W=0.07 P=1.01325bar", "no state of moist air has both Tdb = 45 °C and W = 0.07 kg/kg"},
+        {"Tdb=20C W=0.05 P=1.01325bar", "no state of moist air has both Tdb = 20 °C and W = 0.05 kg/kg"},
+        {"Tdb=20C Twb=5C P=1.01325bar", "no state of moist air has both Tdb = 20 °C and Twb = 5 °C"},
+        {"Tdb=9.5859C Twb=-0.1C P=1.01325bar", "both Tdb = 9.5859 °C and Twb = -0.1 °C"},
+        {"--english Tdb=68F W=0.05 P=14.696psi", "both Tdb = 68 °F and W = 0.05 lb/lb"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        EXPECT_EQ(run(std::string("--append '") + file + "' " + c.args, "/dev/null"), 1);
+        EXPECT_NE(Bytes(err).find(c.named), std::string::npos) << Bytes(err);
+        EXPECT_FALSE(fs::exists(file));
+    }
+    const std::string in = Path("states.csv");
+    WriteBytes(in, "Tdb[C],W[kg/kg],P[bar]\n20,0.01,1.01325\n45,0.07,1.01325\n20,0.05,1.01325\n");
+    EXPECT_EQ(run("--append '" + file + "' --batch", in), 1);
+    EXPECT_NE(Bytes(err).find("2 of 3 rows failed"), std::string::npos) << Bytes(err);
+    PointFileContents contents;
+    ASSERT_EQ(ReadPointFile(file, contents), DocError::None);
+    EXPECT_EQ(contents.siPoints.size(), 1u);
 }
 #endif
 

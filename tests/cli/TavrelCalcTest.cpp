@@ -268,6 +268,27 @@ TEST(TavrelCalc, HelpDocumentsTheShapes) {
     EXPECT_EQ(r.out.find("use 173.15K"), std::string::npos);
 }
 
+// --version names the version CMake gave the build, and the commit of a checkout, whatever else
+// the command line holds; it takes no value.
+TEST(TavrelCalc, VersionIsTheProjectsVersion) {
+    std::string expected = "tavrel-calc " TAVREL_PROJECT_VERSION;
+    if (!std::string(TAVREL_PROJECT_COMMIT).empty())
+        expected += " (commit " TAVREL_PROJECT_COMMIT ")";
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--version"},
+                                                 {"Tdb=20C", "--version"},
+                                                 {"--batch", "--version"},
+                                                 {"--process", "mix", "--version"}}) {
+        const RunResult r = Calc(args);
+        EXPECT_EQ(r.status, 0) << args.front();
+        EXPECT_EQ(r.out, expected + "\n") << args.front();
+        EXPECT_EQ(r.err, "") << args.front();
+    }
+    const RunResult withValue = Calc({"--version=2"});
+    EXPECT_EQ(withValue.status, 2);
+    EXPECT_NE(withValue.err.find("--version takes no value"), std::string::npos) << withValue.err;
+    EXPECT_NE(Calc({"--help"}).out.find("--version"), std::string::npos);
+}
+
 // Every pair one state at a time and in batch, in SI and English: the record of the solver for
 // the inputs as the page converts them, bit for bit.
 TEST(TavrelCalc, EveryPairOneStateAndBatch) {

@@ -223,13 +223,30 @@ TEST(PointFile, LongCountFormIsReadForSmallCountsToo) {
     EXPECT_EQ(back.siPoints.size(), 1u);
 }
 
-TEST(PointFile, BytesAfterTheEnglishListAreNotRead) {
-    Bytes bytes = PointFileBytes({{SampleRecord(300.0)}, {SampleRecord(80.0)}});
-    bytes.insert(bytes.end(), {0xDE, 0xAD, 0xBE, 0xEF, 0xFF, 0xFF});
+// Nothing the program writes follows the English list: a file with bytes after it (two point
+// files joined, a point file padded with zeros) is not one of its files, and is rejected whole
+// rather than read as its first part (whose next save would drop the rest).
+TEST(PointFile, BytesAfterTheEnglishListAreRejected) {
+    const Bytes a = PointFileBytes({{SampleRecord(300.0)}, {SampleRecord(80.0)}});
+    const Bytes b = PointFileBytes({{SampleRecord(310.0)}, {}});
+    struct Case {
+        const char* what;
+        Bytes bytes;
+    };
+    const Case cases[] = {
+        {"four junk bytes", Concat({a, {0xDE, 0xAD, 0xBE, 0xEF}})},
+        {"one zero byte", Concat({a, {0x00}})},
+        {"two files joined", Concat({a, b})},
+        {"an empty document and zeros", Concat({{0x00, 0x00, 0x00, 0x00}, Bytes(200000, 0x00)})},
+    };
+    for (const Case& c : cases) {
+        PointFileContents back;
+        EXPECT_EQ(Parse(c.bytes, back), DocError::BadFormat) << c.what;
+        EXPECT_TRUE(back.siPoints.empty() && back.englishPoints.empty()) << c.what;
+    }
     PointFileContents back;
-    ASSERT_EQ(Parse(bytes, back), DocError::None);
+    ASSERT_EQ(Parse(a, back), DocError::None);
     EXPECT_EQ(back.siPoints.size(), 1u);
-    EXPECT_EQ(back.englishPoints.size(), 1u);
 }
 
 TEST(PointFile, MalformedFilesAreRejected) {

@@ -28,8 +28,11 @@ template <class F>
 double Ridders(F& f, double xl, double xh, double fl, double fh, double tol) {
     if (!std::isfinite(fl) || !std::isfinite(fh))
         return NOT_COMPUTED;
+    if (fl == 0)
+        return xl;
+    if (fh == 0)
+        return xh;
     auto sign = [](double a, double b) { return b >= 0 ? std::fabs(a) : -std::fabs(a); };
-    double ans = -2.2250738585072014e-308;
     int counter = 0;
     while (true) {
         double xm = (xl + xh) * 0.5;
@@ -37,11 +40,13 @@ double Ridders(F& f, double xl, double xh, double fl, double fh, double tol) {
         ++counter;
         if (!std::isfinite(fm))
             return NOT_COMPUTED;
+        if (fm == 0)
+            return xm;
         double d = fm * fm - fl * fh;
         if (!(d > 0))
-            return ans;
+            return NOT_COMPUTED;
         double s = std::sqrt(d);
-        ans = xm + (xm - xl) * ((fl >= fh ? 1.0 : -1.0) * fm / s);
+        double ans = xm + (xm - xl) * ((fl >= fh ? 1.0 : -1.0) * fm / s);
         double fnew = f(ans);
         ++counter;
         if (!std::isfinite(fnew))
@@ -133,15 +138,25 @@ inline Outcome WetBulb(MoistAir& a, double tdb, double rh, double p) {
             return kNaN;
         return h - (ws - w0) * hc;
     };
+    // Over water when the balance at 0 °C (over water) does not exceed the enthalpy, else over ice.
+    bool overWater = false;
+    if (tdb >= 273.15) {
+        const double g0 = G(273.15);
+        if (std::isnan(g0))
+            return {NOT_COMPUTED, true};
+        overWater = g0 <= t;
+    }
+    const double lowest = overWater ? 273.15 : 173.15;
+    const double highest = overWater || tdb < 273.15 ? 473.15 : std::nextafter(273.15, 0.0);
     double T = tdb;
     double g = G(T);
     if (std::isnan(g))
         return {NOT_COMPUTED, true};
     if (g > t) {
-        while (T > 173.15) {
+        while (T > lowest) {
             T = T - 10;
-            if (T < 173.15)
-                T = 173.15;
+            if (T < lowest)
+                T = lowest;
             g = G(T);
             if (std::isnan(g))
                 return {NOT_COMPUTED, true};
@@ -150,11 +165,11 @@ inline Outcome WetBulb(MoistAir& a, double tdb, double rh, double p) {
         }
     }
     double tl = T - 10;
-    if (tl < 173.15)
-        tl = 173.15;
+    if (tl < lowest)
+        tl = lowest;
     double th = T + 10;
-    if (th > 473.15)
-        th = 473.15;
+    if (th > highest)
+        th = highest;
     const double gl = G(tl);
     if (std::isnan(gl))
         return {NOT_COMPUTED, true};
@@ -178,33 +193,25 @@ inline Outcome RHFromWetBulb(MoistAir& a, double tdb, double twb, double p) {
         return {1.0, false};
     if (tdb <= twb)
         return {NOT_COMPUTED, false};
-    auto wb = [&](double x) {
-        Outcome o = WetBulb(a, tdb, x, p);
-        return o.failed ? kNaN : o.value;
+    const double hwb = a.Enthalpy(twb, 1, p);
+    const double wswb = Ws(a, twb, p);
+    const double hc = Hc(a, twb);
+    if (!Usable(hwb) || !Usable(wswb) || !Usable(hc))
+        return {NOT_COMPUTED, true};
+    auto f = [&](double rh) {
+        const double w = a.HumidityRatio(tdb, rh, p);
+        const double h = a.Enthalpy(tdb, rh, p);
+        if (!Usable(w) || !Usable(h))
+            return kNaN;
+        return (h + (wswb - w) * hc - hwb) * 1000;
     };
-    double x = 0.1;
-    double g = wb(x);
-    if (std::isnan(g))
+    const double fl = f(0.0);
+    const double fh = f(1.0);
+    if (std::isnan(fl) || std::isnan(fh))
         return {NOT_COMPUTED, true};
-    while (g < twb) {
-        x = x + 0.1;
-        if (x > 1)
-            return {NOT_COMPUTED, false};
-        g = wb(x);
-        if (std::isnan(g))
-            return {NOT_COMPUTED, true};
-    }
-    const double gl = wb(x - 0.1);
-    if (std::isnan(gl))
-        return {NOT_COMPUTED, true};
-    if (twb < gl || g < twb)
+    if (fl > 0 || fh < 0)
         return {NOT_COMPUTED, false};
-    const double ts = twb * 1000;
-    auto f = [&](double r) {
-        double v = wb(r);
-        return std::isnan(v) ? kNaN : v * 1000 - ts;
-    };
-    return Root(Ridders(f, x - 0.1, x, gl * 1000 - ts, g * 1000 - ts, 0.000001));
+    return Root(Ridders(f, 0.0, 1.0, fl, fh, 0.000000001));
 }
 
 inline Outcome RHFromDewPoint(MoistAir& a, double tdb, double tdp, double p) {

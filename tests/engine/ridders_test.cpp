@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace {
@@ -50,40 +51,55 @@ TEST(RiddersRoot, ZeroIsAValidRoot) {
     EXPECT_EQ(RiddersRoot(f, -1.0, 1.0, -1.0, 1.0, 1e-9), 0.0);
 }
 
-// Without a sign change the squared midpoint residual does not exceed fl·fh: the step is
-// undefined and the answer so far (the start value) is returned.
-TEST(RiddersRoot, NoCurvatureOnTheFirstStepGivesTheStartValue) {
-    auto f = [](double x) { return x * x + 1; };
-    EXPECT_EQ(RiddersRoot(f, -1.0, 1.0, 2.0, 2.0, 1e-9), kRiddersInitialAnswer);
-    EXPECT_EQ(kRiddersInitialAnswer, -std::numeric_limits<double>::min());
-}
-
-// Both ends positive, but the midpoint large enough that a step is taken: the new point keeps
-// the sign of all three, and there is no bracket left to narrow. Reported as no root.
-TEST(RiddersRoot, FailedSignBookkeepingIsNotComputed) {
-    auto f = [](double x) { return 5 - x * x; };
-    EXPECT_EQ(RiddersRoot(f, -1.0, 1.0, 4.0, 4.0, 1e-9), NOT_COMPUTED);
-}
-
-// A jump instead of a root: the residual never falls below the tolerance, and the counter ends the
-// search after 51 steps of two evaluations each.
-TEST(RiddersRoot, ExhaustedCounterIsNotComputed) {
-    auto f = Count([](double x) { return x < 0.3 ? -1.0 : 1.0; });
-    EXPECT_EQ(RiddersRoot(f, 0.0, 1.0, -1.0, 1.0, 0.0), NOT_COMPUTED);
-    EXPECT_EQ(f.calls, 102);
-}
-
-// A residual that cannot be evaluated ends the search with NOT_COMPUTED, at an end or inside.
-TEST(RiddersRoot, NonFiniteResidualIsNotComputed) {
+// Every way a search can end without a root gives NOT_COMPUTED, never a number that looks like
+// one, and says why: the ends bracket no sign change, the residual has a hole, or the search
+// does not converge.
+TEST(RiddersRoot, AFailureIsNotComputedWithItsReason) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
+    auto parabola = [](double x) { return x * x + 1; };
+    auto hill = [](double x) { return 5 - x * x; };
+    auto step = [](double x) { return x < 0.3 ? -1.0 : 1.0; };
     auto line = [](double x) { return x - 0.25; };
-    EXPECT_EQ(RiddersRoot(line, 0.0, 1.0, nan, 0.75, 1e-9), NOT_COMPUTED);
-    EXPECT_EQ(RiddersRoot(line, 0.0, 1.0, -0.25, inf, 1e-9), NOT_COMPUTED);
     auto holeAtMidpoint = [nan](double x) { return x == 0.5 ? nan : x - 0.25; };
-    EXPECT_EQ(RiddersRoot(holeAtMidpoint, 0.0, 1.0, -0.25, 0.75, 1e-9), NOT_COMPUTED);
     auto holeAboveRoot = [nan](double x) { return x > 0.2 && x < 0.3 ? nan : x * x - 0.0625; };
-    EXPECT_EQ(RiddersRoot(holeAboveRoot, 0.0, 1.0, -0.0625, 0.9375, 1e-9), NOT_COMPUTED);
+    struct Case {
+        const char* what;
+        std::function<double(double)> f;
+        double xl, xh, fl, fh, tol;
+        RootStatus status;
+    };
+    const Case cases[] = {
+        // Both ends above zero: the first step has no defined update.
+        {"no sign change", parabola, -1.0, 1.0, 2.0, 2.0, 1e-9, RootStatus::NoSignChange},
+        // Both ends positive, the new point too: no bracket left to narrow.
+        {"sign bookkeeping", hill, -1.0, 1.0, 4.0, 4.0, 1e-9, RootStatus::NoSignChange},
+        // A jump instead of a root: the residual never falls below the tolerance.
+        {"exhausted counter", step, 0.0, 1.0, -1.0, 1.0, 0.0, RootStatus::NotConverged},
+        {"NaN at an end", line, 0.0, 1.0, nan, 0.75, 1e-9, RootStatus::NotEvaluable},
+        {"infinity at an end", line, 0.0, 1.0, -0.25, inf, 1e-9, RootStatus::NotEvaluable},
+        {"hole at the midpoint", holeAtMidpoint, 0.0, 1.0, -0.25, 0.75, 1e-9, RootStatus::NotEvaluable},
+        {"hole above the root", holeAboveRoot, 0.0, 1.0, -0.0625, 0.9375, 1e-9, RootStatus::NotEvaluable},
+    };
+    for (const Case& c : cases) {
+        auto f = Count(c.f);
+        RootStatus status = RootStatus::Converged;
+        EXPECT_EQ(RiddersRoot(f, c.xl, c.xh, c.fl, c.fh, c.tol, status), NOT_COMPUTED) << c.what;
+        EXPECT_EQ(status, c.status) << c.what;
+        EXPECT_LE(f.calls, kRiddersEvaluationLimit + 2) << c.what;
+        auto g = c.f;
+        EXPECT_EQ(RiddersRoot(g, c.xl, c.xh, c.fl, c.fh, c.tol), NOT_COMPUTED) << c.what;
+    }
+}
+
+// An end of the bracket that is a root exactly is the answer.
+TEST(RiddersRoot, AnExactRootAtAnEndIsTheAnswer) {
+    auto f = [](double x) { return x - 0.25; };
+    RootStatus status = RootStatus::NotConverged;
+    EXPECT_EQ(RiddersRoot(f, 0.25, 1.0, 0.0, 0.75, 1e-9, status), 0.25);
+    EXPECT_EQ(status, RootStatus::Converged);
+    EXPECT_EQ(RiddersRoot(f, -1.0, 0.25, -1.25, 0.0, 1e-9, status), 0.25);
+    EXPECT_EQ(status, RootStatus::Converged);
 }
 
 // Stops when the bracket is narrower than the tolerance, even if the residual is not yet small.

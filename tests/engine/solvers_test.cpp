@@ -70,9 +70,13 @@ TEST(Solvers, ValidationOrderAndCodes) {
         {Solver::TdbTwbP, 293.15, 173.1, kAtm, false, false, 2},
         {Solver::TdbTdpP, 293.15, 293.15, kAtm, false, true, 0},
         {Solver::TdbTdpP, 293.15, 293.151, kAtm, false, false, 2},
-        // Humidity ratio: a fraction.
-        {Solver::TdbWP, 293.15, 1.0, kAtm, false, true, 0},
+        // Humidity ratio: a fraction, and no more than saturated air at Tdb holds.
+        {Solver::TdbWP, 293.15, 1.0, kAtm, false, false, 2},
+        {Solver::TdbWP, 293.15, 0.01, kAtm, false, true, 0},
+        {Solver::TdbWP, 318.15, 0.07, kAtm, false, false, 2},
         {Solver::TdbWP, 293.15, 1.01, kAtm, false, false, 2},
+        // A wet bulb below dry air's (5.8 °C at 20 °C) is no state.
+        {Solver::TdbTwbP, 293.15, 278.15, kAtm, false, false, 2},
         {Solver::TdbWP, 293.15, -0.001, kAtm, false, false, 2},
         // Above the boiling point at P a state exists while its vapour pressure stays below P;
         // one whose vapour pressure would reach P is code 4, and the solver returns true.
@@ -197,27 +201,81 @@ TEST(Solvers, SaturatedAndDryAir) {
     EXPECT_EQ(r.DS, 1.0);
 }
 
-// W above saturation has no relative humidity: far above (by 0.01) it is refused outright; a
-// little above (less than 0.001) the root finder finds no root. Either way RH and everything
-// that depends on it is NOT_COMPUTED; it is never shown as dry air.
-TEST(Solvers, HumidityRatioAboveSaturationIsNotComputed) {
+// A W above saturation is no state of moist air: refused with code 2 and an empty record, far
+// above or a little above. Within a rounding of saturation (as a printed saturated state comes
+// back) it is saturated air.
+TEST(Solvers, HumidityRatioAboveSaturationIsRefused) {
     MoistAirCalculator calc;
     for (double tdb : {173.2, 253.15, 283.15, 293.15, 303.15})
-        for (double p : {kAtm, 0.5})
+        for (double p : {kAtm, 0.5}) {
+            MoistAirProperties sat;
+            int code = 0;
+            ASSERT_TRUE(calc.CalcTdbRHP(tdb, 100, p, sat, code, false));
             for (double excess : {0.01, 0.0005, 0.00001}) {
                 SCOPED_TRACE(testing::Message() << "Tdb=" << tdb << " P=" << p << " excess=" << excess);
-                MoistAirProperties sat;
-                int code = 0;
-                ASSERT_TRUE(calc.CalcTdbRHP(tdb, 100, p, sat, code, false));
                 MoistAirProperties r;
-                EXPECT_TRUE(calc.CalcTdbWP(tdb, sat.Ws + excess, p, r, code, false));
-                EXPECT_EQ(code, 0);
-                for (int i : {2, 3, 6, 7, 15})
-                    EXPECT_EQ(r[i], NOT_COMPUTED) << i;
-                for (int i : kHumidityDependent)
-                    EXPECT_EQ(r[i], NOT_COMPUTED) << i;
-                EXPECT_NE(r.Va, NOT_COMPUTED);
+                code = 0;
+                EXPECT_FALSE(calc.CalcTdbWP(tdb, sat.Ws + excess, p, r, code, false));
+                EXPECT_EQ(code, CALC_ARG2_OUT_OF_RANGE);
+                EXPECT_EQ(r, MoistAirProperties{});
             }
+            MoistAirProperties r;
+            code = 0;
+            ASSERT_TRUE(calc.CalcTdbWP(tdb, sat.Ws * (1 + 1e-12), p, r, code, false));
+            EXPECT_EQ(code, 0);
+            EXPECT_NEAR(r.RH, 1.0, 1e-6);
+        }
+}
+
+// Across Tdb and the wet bulbs below it, at two pressures: a (Tdb, Twb) state is either refused
+// (no state has both) or a state whose own wet bulb, found from its relative humidity, is the
+// given one, over water at 0 °C and above and over ice below. Just above 0 °C the wet-bulb
+// balance steps where the condensed phase changes, and a search through the wet bulb of each
+// trial humidity used to take the step for a root: up to 0.55 K off at 1 atm.
+TEST(Solvers, WetBulbJustAboveFreezingIsTheStatesOwn) {
+    MoistAirCalculator calc;
+    int accepted = 0;
+    int refused = 0;
+    for (double p : {kAtm, 0.05})
+        for (double tdbC = -3.0; tdbC <= 16.0; tdbC += 0.37)
+            for (double twbC = -6.0; twbC <= tdbC; twbC += 0.043) {
+                const double tdb = units::CelsiusToKelvin(tdbC);
+                const double twb = units::CelsiusToKelvin(twbC);
+                SCOPED_TRACE(testing::Message() << "P=" << p << " Tdb=" << tdbC << " Twb=" << twbC);
+                MoistAirProperties r;
+                int code = 0;
+                if (!calc.CalcTdbTwbP(tdb, twb, p, r, code, false)) {
+                    ASSERT_EQ(code, CALC_ARG2_OUT_OF_RANGE);
+                    ++refused;
+                    continue;
+                }
+                ++accepted;
+                ASSERT_EQ(code, 0);
+                MoistAirProperties own;
+                ASSERT_TRUE(calc.CalcTdbRHP(tdb, r.RH * 100, p, own, code, false));
+                ASSERT_NEAR(own.Twb, twb, 2e-6);
+            }
+    EXPECT_GT(accepted, 3000);
+    EXPECT_GT(refused, 100);
+}
+
+// The other pairs with a wet bulb: each state found has the given wet bulb as its own.
+TEST(Solvers, WetBulbPairsNearFreezingGiveTheStatesOwn) {
+    MoistAirCalculator calc;
+    for (double twbC = -1.0; twbC <= 1.0; twbC += 0.07)
+        for (double rh : {2.0, 10.0, 40.0, 90.0}) {
+            const double twb = units::CelsiusToKelvin(twbC);
+            SCOPED_TRACE(testing::Message() << "Twb=" << twbC << " RH=" << rh);
+            MoistAirProperties r;
+            int code = 0;
+            if (!calc.CalcTwbRHP(twb, rh, kAtm, r, code, false)) {
+                ASSERT_EQ(code, CALC_ARG2_OUT_OF_RANGE);
+                continue;
+            }
+            MoistAirProperties own;
+            ASSERT_TRUE(calc.CalcTdbRHP(r.Tdb, rh, kAtm, own, code, false));
+            ASSERT_NEAR(own.Twb, twb, 2e-6);
+        }
 }
 
 TEST(Solvers, EnglishUnits) {

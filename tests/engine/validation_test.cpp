@@ -153,7 +153,12 @@ TEST(SolverInvariant, NearTheBoilingPoint) {
                 for (double b : seconds) {
                     MoistAirProperties r;
                     int code = 0;
-                    (calc.*SolverOfEntry(solver + 1)->solve)(tdb, b, p, r, code, false);
+                    if (!(calc.*SolverOfEntry(solver + 1)->solve)(tdb, b, p, r, code, false)) {
+                        // A W more than saturated air holds there is no state: refused, nothing kept.
+                        EXPECT_TRUE(code == CALC_ARG2_OUT_OF_RANGE || code == CALC_NOT_CONVERGED) << code;
+                        EXPECT_EQ(r, MoistAirProperties{});
+                        continue;
+                    }
                     EXPECT_TRUE(FiniteOrSentinel(r)) << "solver " << solver << " b=" << b;
                     EXPECT_TRUE(r.RH == NOT_COMPUTED || IsFractionInRange(r.RH)) << solver << " " << r.RH;
                     for (double t : {r.Twb, r.Tdp})

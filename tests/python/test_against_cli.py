@@ -1,11 +1,13 @@
 # tavrel.state and tavrel.states give what tavrel-calc --raw --digits 17 writes, bit for bit, for
 # every pair of inputs in SI and English units, on a grid of states across the domain (dry to
 # saturated, -100 C to 200 C, low to high pressure) and on inputs that are out of range.
+import os
+
 import numpy as np
 import pytest
 
 import tavrel
-from conftest import batch_rows, same_bits
+from conftest import batch_rows, run_calc, same_bits
 
 # The solver unit of each input in each system, as the CSV header and the units dict write it.
 UNITS = {
@@ -66,7 +68,7 @@ def test_every_pair_equals_tavrel_calc(tavrel_calc, pair, english):
     for i, (values, error) in enumerate(expected):
         got = np.array([arrays[s][i] for s in tavrel.SYMBOLS])
         assert same_bits(got, values), (texts[i], got, values)
-        assert (arrays["code"][i] in (1, 2, 3)) == bool(error), (texts[i], arrays["code"][i], error)
+        assert (arrays["code"][i] in (1, 2, 3, 5)) == bool(error), (texts[i], arrays["code"][i], error)
 
     # The scalar interface: one call per state, the inputs written as on the command line.
     for i, (values, error) in enumerate(expected):
@@ -79,3 +81,14 @@ def test_every_pair_equals_tavrel_calc(tavrel_calc, pair, english):
             got = tavrel.state(english=english, **inputs)
             assert got.system == ("English" if english else "SI")
             assert same_bits(np.array([got[s] for s in tavrel.SYMBOLS]), values), inputs
+
+
+def test_the_version_is_the_version_of_tavrel_calc(tavrel_calc):
+    status, out, _ = run_calc(tavrel_calc, ["--version"])
+    assert status == 0
+    name, number = out.split()[:2]
+    assert name == "tavrel-calc"
+    assert tavrel.__version__ == number
+    expected = os.environ.get("TAVREL_VERSION")
+    if expected:
+        assert tavrel.__version__ == expected

@@ -57,6 +57,23 @@ def test_bad_elements_have_their_code_and_nan_and_nothing_raises():
         tavrel.state(Tdb="20C", RH="150%", P="1bar")
 
 
+def test_pairs_that_no_state_has_are_refused_with_code_2_and_nothing_computed(tmp_path):
+    # More water than saturated air holds at 20 C and 45 C, and a wet bulb below dry air's.
+    r = tavrel.states(Tdb=[20.0, 45.0, 20.0], W=[0.05, 0.07, 0.01], P=1.01325, units={"Tdb": "C", "P": "bar"})
+    assert r["code"].tolist() == [2, 2, 0]
+    values = np.array([r[s] for s in tavrel.SYMBOLS])
+    assert np.isnan(values[:, :2]).all()
+    wet = tavrel.states(Tdb=20.0, Twb=[5.0, 10.0], P=1.01325, units={"Tdb": "C", "Twb": "C", "P": "bar"})
+    assert wet["code"].tolist() == [2, 0]
+    with pytest.raises(ValueError, match="no state of moist air has both Tdb = 20 °C and W = 0.05"):
+        tavrel.state(Tdb="20C", W="0.05kg/kg", P="1.01325bar")
+    # Refused states are not points.
+    path = tmp_path / "refused.tvr"
+    tavrel.write_points(path, tavrel.frame(Tdb=[20.0, 20.0], W=[0.05, 0.01], P=1.01325,
+                                           units={"Tdb": "C", "P": "bar"}))
+    assert len(tavrel.read_points(path)[0]) == 1
+
+
 def test_the_values_do_not_depend_on_the_threads():
     tdb, rh, p = mixed_inputs(20_000)
     units = {"Tdb": "C", "RH": "%", "P": "bar"}

@@ -722,20 +722,25 @@ class MoistAir:
         def G(T):
             return _chk(self._h(T, 1.0, pmpa) - (self._ws(T, pmpa) - w0) * self._hc(T))
 
+        # The balance steps down at 0 degC, where the condensed phase changes: the wet bulb is the
+        # one over water when there is one at or above 0 degC, otherwise the one over ice.
+        over_water = tdb >= 273.15 and G(273.15) <= t
+        lowest = 273.15 if over_water else 173.15
+        highest = 473.15 if over_water or tdb < 273.15 else math.nextafter(273.15, 0.0)
         T = tdb
         if G(T) > t:
-            while T > 173.15:
+            while T > lowest:
                 T = T - 10.0
-                if T < 173.15:
-                    T = 173.15
+                if T < lowest:
+                    T = lowest
                 if G(T) <= t:
                     break
         tl = T - 10.0
-        if tl < 173.15:
-            tl = 173.15
+        if tl < lowest:
+            tl = lowest
         th = T + 10.0
-        if th > 473.15:
-            th = 473.15
+        if th > highest:
+            th = highest
         gl = G(tl)
         gh = G(th)
         if t < gl or gh < t:
@@ -751,23 +756,20 @@ class MoistAir:
             return 1.0
         if tdb <= twb:
             return NOT_COMPUTED
-        x = 0.1
-        while self._wet_bulb(tdb, x, pmpa) < twb:
-            x = x + 0.1
-            if x > 1.0:
-                return NOT_COMPUTED
-        xl = x - 0.1
-        gl = self._wet_bulb(tdb, xl, pmpa)
-        gh = self._wet_bulb(tdb, x, pmpa)
-        if twb < gl or gh < twb:
-            return NOT_COMPUTED
+        # The balance with the wet bulb held at Twb, solved for RH directly; it rises with RH.
+        hwb = self._h(twb, 1.0, pmpa)
+        wswb = self._ws(twb, pmpa)
+        hc = self._hc(twb)
         s = 1000.0
-        ts = twb * s
 
         def F(r):
-            return _chk(self._wet_bulb(tdb, r, pmpa) * s - ts)
+            return _chk((self._h(tdb, r, pmpa) + (wswb - self._w(tdb, r, pmpa)) * hc - hwb) * s)
 
-        return RiddersRoot(F, xl, x, _chk(gl * s - ts), _chk(gh * s - ts), 0.000001)
+        fl = F(0.0)
+        fh = F(1.0)
+        if fl > 0.0 or fh < 0.0:
+            return NOT_COMPUTED
+        return RiddersRoot(F, 0.0, 1.0, fl, fh, 0.000000001)
 
     def _rh_from_dew_point(self, tdb, tdp, pmpa):
         # Air at its dew point is saturated: the same margin, tested first, as for the wet bulb.
@@ -855,17 +857,23 @@ def _sign(a, b):
 
 
 def RiddersRoot(F, xl, xh, fl, fh, tol):
-    """Ridders' method; the current answer when d ≤ 0, _Fail when the counter runs out or the
-    sign bookkeeping fails (reported as NOT_COMPUTED by the iteration)."""
-    ans = -2.2250738585072014e-308
+    """Ridders' method; an end or midpoint whose residual is 0 is the root; _Fail when the ends
+    bracket no sign change, the counter runs out or the sign bookkeeping fails (reported as
+    NOT_COMPUTED by the iteration)."""
+    if fl == 0.0:
+        return xl
+    if fh == 0.0:
+        return xh
     counter = 0
     while True:
         xm = (xl + xh) * 0.5
         fm = F(xm)
         counter += 1
+        if fm == 0.0:
+            return xm
         d = fm * fm - fl * fh
         if not d > 0.0:
-            return ans
+            raise _Fail()
         s = math.sqrt(d)
         sigma = 1.0 if fl >= fh else -1.0
         ans = xm + (xm - xl) * (sigma * fm / s)
@@ -1029,6 +1037,22 @@ class Calculator:
             bad = True
         return True, code, r, a, b, p, bad
 
+    def _has_wet_bulb(self, tdb, twb, rh, p):
+        """Whether twb is the wet bulb of the state (tdb, rh): not for a Twb below dry air's, nor
+        for a Twb below 0 degC of a state that also balances over water at 0 degC or above."""
+        ma = self.ma
+        if rh == NOT_COMPUTED:
+            dry = ma.WetBulbFromRH(tdb, 0.0, p)
+            return not (dry != NOT_COMPUTED and twb < dry)
+        if twb < 273.15 <= tdb:
+            h0 = ma.Enthalpy(273.15, 1.0, p)
+            ws0 = MoistAir.HumidityRatio(273.15, 1.0, p)
+            w = MoistAir.HumidityRatio(tdb, rh, p)
+            h = ma.Enthalpy(tdb, rh, p)
+            if NOT_COMPUTED not in (h0, ws0, w, h) and h >= h0 - (ws0 - w) * WaterEnthalpy(273.15):
+                return False
+        return True
+
     def Solve(self, name, a, b, p, english=False):
         ok, code, r, tdb, x, p, bad = self._frame(name, a, b, p, english)
         if not ok:
@@ -1065,6 +1089,8 @@ class Calculator:
         elif name == "TdbTwbP":
             put("Twb", x)
             put("RH", NOT_COMPUTED if bad else ma.RHFromWetBulb(tdb, x, p))
+            if not bad and not self._has_wet_bulb(tdb, x, r[IDX["RH"]], p):
+                return False, 2, [0.0] * 35
             if not check_rh():
                 put("Tdp", NOT_COMPUTED)
             else:
@@ -1079,6 +1105,13 @@ class Calculator:
                 put("Twb", NOT_COMPUTED if bad else ma.WetBulbFromRH(tdb, r[IDX["RH"]], p))
             check_t("Twb")
         elif name == "TdbWP":
+            if not bad:
+                # More water than saturated air holds is no state; a rounding above is saturated.
+                ws = MoistAir.HumidityRatio(tdb, 1.0, p)
+                if ws != NOT_COMPUTED and _finite(ws):
+                    if x > ws * (1.0 + 1e-9):
+                        return False, 2, [0.0] * 35
+                    x = min(x, ws)
             put("RH", NOT_COMPUTED if bad else ma.RHFromHumidityRatio(tdb, x, p))
             if not check_rh():
                 put("Twb", NOT_COMPUTED)

@@ -19,6 +19,7 @@ namespace {
 struct Run {
     int status = -1;
     bool crashed = false;
+    QString out;
     QString err;
 };
 
@@ -40,6 +41,7 @@ Run RunProgram(const QStringList& arguments, int timeoutMs = 60000) {
     }
     run.crashed = process.exitStatus() == QProcess::CrashExit;
     run.status = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
@@ -56,6 +58,7 @@ private slots:
     void pdfToAFullDeviceFails();
     void pdfToAFullFileSystemLeavesNothing();
     void aFifoIsRefused();
+    void versionIsTheProjectsVersion();
 
 private:
     QTemporaryDir m_dir;
@@ -171,6 +174,27 @@ void CommandLineTest::aFifoIsRefused() {
     QVERIFY2(run.err.contains(QStringLiteral("Failed to open document.")), qPrintable(run.err));
     QVERIFY(!QFile::exists(m_dir.filePath(QStringLiteral("fifo.pdf"))));
     QFile::remove(fifo);
+}
+
+// --version needs no display either, and names the version CMake gave the build (and the commit
+// of a checkout); it takes no value.
+void CommandLineTest::versionIsTheProjectsVersion() {
+    QString expected = QStringLiteral("tavrel " TAVREL_PROJECT_VERSION);
+    if (!QStringLiteral(TAVREL_PROJECT_COMMIT).isEmpty())
+        expected += QStringLiteral(" (commit " TAVREL_PROJECT_COMMIT ")");
+    for (const QStringList& arguments : {QStringList{"--version"}, QStringList{m_file, "--version"}}) {
+        const Run run = RunProgram(arguments);
+        QVERIFY2(!run.crashed, qPrintable(run.err));
+        QCOMPARE(run.status, 0);
+        QCOMPARE(run.out, expected + QLatin1Char('\n'));
+        QVERIFY2(run.err.isEmpty(), qPrintable(run.err));
+    }
+    const Run withValue = RunProgram({QStringLiteral("--version=2")});
+    QCOMPARE(withValue.status, 2);
+    QVERIFY(withValue.out.isEmpty());
+    const Run help = RunProgram({QStringLiteral("--help")});
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.contains(QStringLiteral("--version")));
 }
 
 QTEST_MAIN(CommandLineTest)

@@ -361,6 +361,23 @@ void MainFrameTest::malformedFileLeavesEmptyUntitledDocument() {
     QCOMPARE(p.Output()->m_gridSI.GetItemText(1, 1), QString());
     // Only files that opened join the list.
     QCOMPARE(p.app.RecentFiles(), QStringList{QFileInfo(good).absoluteFilePath()});
+
+    // Two point files joined: not a file the program wrote, though it starts as one. Refused
+    // whole, so that no save drops the second file's points; the file stays as it was.
+    const QString joined = File(QStringLiteral("joined.tvr"));
+    QFile goodFile(good);
+    QVERIFY(goodFile.open(QIODevice::ReadOnly));
+    const QByteArray once = goodFile.readAll();
+    QFile joinedFile(joined);
+    QVERIFY(joinedFile.open(QIODevice::WriteOnly));
+    joinedFile.write(once + once);
+    joinedFile.close();
+    MessageRecorder joinedBox;
+    QVERIFY(!p.app.OpenDocumentFile(joined));
+    QCOMPARE(joinedBox.Texts(), QStringList{QStringLiteral("Unexpected file format.")});
+    QCOMPARE(p.Doc().m_siPoints.GetCount(), 0);
+    QVERIFY(joinedFile.open(QIODevice::ReadOnly));
+    QCOMPARE(joinedFile.readAll(), once + once);
 }
 
 void MainFrameTest::commandLineOpensFile() {
@@ -748,13 +765,21 @@ void MainFrameTest::supportCommandsOpenSameMailAddress() {
 }
 
 void MainFrameTest::helpPath() {
-    const QString folder = m_files->path();
-    // The installed program: its folder and "Tavrel.HLP", which stands for the HTML help there.
+    // The installed program, <prefix>/bin/tavrel: its folder and "Tavrel.HLP", which stands for
+    // the HTML help in the prefix's share folder.
+    const QString prefix = m_files->path();
+    QVERIFY(QDir(prefix).mkpath(QStringLiteral("bin")));
+    const QString folder = prefix + QStringLiteral("/bin");
     const QString hlp = CTavrelApp::HelpFilePathFor(folder + QStringLiteral("/tavrel"));
     QCOMPARE(hlp, folder + QStringLiteral("/Tavrel.HLP"));
     QCOMPARE(CTavrelApp::CompiledHelpPath(hlp), folder + QStringLiteral("/tavrel.chm"));
     QCOMPARE(CTavrelApp::HtmlHelpPath(CTavrelApp::CompiledHelpPath(hlp)),
-             folder + QStringLiteral("/help/index.html"));
+             prefix + QStringLiteral("/share/tavrel/help/index.html"));
+    // This build's own program finds the copy beside it.
+    const QString built = CTavrelApp::HelpFilePathFor(QStringLiteral(TAVREL_EXE));
+    QCOMPARE(CTavrelApp::HtmlHelpPath(CTavrelApp::CompiledHelpPath(built)),
+             QFileInfo(QStringLiteral(TAVREL_EXE)).absolutePath() + QStringLiteral("/help/index.html"));
+    QVERIFY(QFile::exists(CTavrelApp::HtmlHelpPath(CTavrelApp::CompiledHelpPath(built))));
     // Under another name the path is passed on unchanged, still ending in ".HLP".
     const QString other = CTavrelApp::HelpFilePathFor(folder + QStringLiteral("/psychro"));
     QCOMPARE(other, folder + QStringLiteral("/psychro.HLP"));
@@ -762,8 +787,8 @@ void MainFrameTest::helpPath() {
 
     // Help Contents shows the file in the help window; a missing file is the viewer's message.
     Program p;
-    QDir(folder).mkpath(QStringLiteral("help"));
-    QFile page(folder + QStringLiteral("/help/index.html"));
+    QDir(prefix).mkpath(QStringLiteral("share/tavrel/help"));
+    QFile page(prefix + QStringLiteral("/share/tavrel/help/index.html"));
     QVERIFY(page.open(QIODevice::WriteOnly));
     page.write("<html><body><h1>Tavrel Help</h1></body></html>");
     page.close();

@@ -301,15 +301,32 @@ void MainPageTest::argumentOutOfRange_data() {
         << "25"
         << "1"
         << "The second argument is out of the range!\nWet-bulb temperature: −100 to 200 °C, "
-           "and at most Tdb\nNo state of moist air has both inputs at this pressure.\n"
+           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Twb = 25 °C at P = 1 bar.\n"
            "With Tdb = 20 °C it can be 5.71687 to 20 °C."
+        << 2;
+    // Pairs that no state has: below dry air's wet bulb, more water than saturated air holds.
+    QTest::newRow("Twb below dry air's")
+        << 1 << "20"
+        << "5"
+        << "1.01325"
+        << "The second argument is out of the range!\nWet-bulb temperature: −100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Twb = 5 °C at P = 1.01325 bar.\n"
+           "With Tdb = 20 °C it can be 5.81217 to 20 °C."
+        << 2;
+    QTest::newRow("W above saturation")
+        << 3 << "45"
+        << "0.07"
+        << "1.01325"
+        << "The second argument is out of the range!\nHumidity ratio: 0 to 1 kg/kg\nNo state of moist air "
+           "has both Tdb = 45 °C and W = 0.07 kg/kg at P = 1.01325 bar.\nWith Tdb = 45 °C it can be 0 to "
+           "0.0654083 kg/kg."
         << 2;
     QTest::newRow("Tdp above Tdb")
         << 2 << "20"
         << "30"
         << "1"
         << "The second argument is out of the range!\nDew-point temperature: −100 to 200 °C, "
-           "and at most Tdb\nNo state of moist air has both inputs at this pressure.\n"
+           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Tdp = 30 °C at P = 1 bar.\n"
            "With Tdb = 20 °C it can be −97.4971 to 20 °C."
         << 2;
     QTest::newRow("60 bar") << 0 << "20"
@@ -333,7 +350,7 @@ void MainPageTest::argumentOutOfRange_data() {
         << "1"
         << "The second argument is out of the range!\nEnthalpy: −100.627 to "
            "1.68849e+11 kJ/kg at this pressure\nNo state of moist air has both "
-           "inputs at this pressure.\nWith Tdb = 20 °C it can be 20.1237 to 58.0628 kJ/kg."
+           "Tdb = 20 °C and h = 500 kJ/kg at P = 1 bar.\nWith Tdb = 20 °C it can be 20.1237 to 58.0628 kJ/kg."
         << 2;
     QTest::newRow("h beyond the domain")
         << 24 << "2000"
