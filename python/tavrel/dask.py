@@ -1,11 +1,14 @@
-"""tavrel.dask: moist-air states over Dask arrays and Dask DataFrames, on one machine or a cluster.
+"""tavrel.dask: moist-air states over Dask arrays, Series and DataFrames, on one machine or a cluster.
 
-``states`` maps ``tavrel.states`` over the blocks of Dask arrays, or ``tavrel.frame`` over the
-partitions of a Dask DataFrame. Nothing is computed until you ask for it: the output's metadata
+``states`` maps ``tavrel.states`` over the blocks of Dask arrays (also of unknown chunk sizes, as
+``ddf.col.values`` gives them), or ``tavrel.frame`` over the partitions of Dask Series or of a
+Dask DataFrame; ``frame`` gives the result as one Dask DataFrame. Nothing is computed until you
+ask for it: the output's metadata
 (shapes, chunks, columns, dtypes) is declared from the inputs, and names, units and pairs are
 checked at once, so a wrong call fails before any work is sent out.
 
-On a cluster every worker needs the tavrel module installed (``cmake --install``) and access to
+On a cluster every worker needs the tavrel module installed (``cmake --install`` or ``pip
+install``) and access to
 the data (a shared file system or object store for files read with ``dd.read_csv``):
 
     $ dask scheduler                                # on the scheduler's host: tcp://HOST:8786
