@@ -185,8 +185,8 @@ Batch
   units (JSON: tell them by "line"). Those blank lines are no rows.
   A state whose vapour pressure would reach P is not a failure: its row has empty fields
   for the properties that depend on the humidity. Every line after the header is a row: there is
-  one output row per input row, in order, and any other blank line is a failed row ("the line is
-  blank").
+  one output row per input row, in order, and any other blank line between rows is a failed row
+  ("the line is blank"); blank lines at the very end of the input are no rows.
   Lines end with LF, CR LF or CR. A line longer than 65536 bytes is a failed row; messages quote at
   most 40 characters of a bad field, and bytes that are not UTF-8 show as U+FFFD, so the output is
   always valid UTF-8 (and JSON). The input is read in chunks of at most 4096 lines and 4 MiB and
@@ -265,7 +265,9 @@ Exit status
      be read or written ("Unexpected file format." for a file that is not a point file, "Failed to
      open document." for a folder, FIFO or device), or the output could not be written ("cannot
      write the output: <reason>")
-  2  the command line or the batch header is wrong
+  2  the command line or the batch header is wrong, or an output would be written over its own
+     input (standard output the point file of --list or --append, or the file standard input
+     reads; the point file as the input of --append --batch): nothing is read or written
 
 Examples
   tavrel-calc Tdb=20C RH=50% P=1.01325bar

@@ -1,6 +1,7 @@
 #include "cli/TavrelCalc.h"
 
 #include "cli/ProcessCommand.h"
+#include "platform/core/SafeFile.h"
 #include "platform/core/VersionInfo.h"
 #include "quantities/Batch.h"
 #include "quantities/FdStream.h"
@@ -17,6 +18,7 @@
 #include <optional>
 #include <ostream>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -351,6 +353,31 @@ int RunAppend(const CommandLine& cl, std::istream& in, std::ostream& out, std::o
     return status;
 }
 
+// Set when the streams are the process's standard input and output (the program itself, not a
+// caller running it in process): then their descriptors are the files they read and write.
+bool g_standardDescriptors = false;
+
+// An output written over its own input loses it: the list printed into the point file it lists,
+// the batch's output appended to the file it reads (which then never ends), the point file read
+// as the batch's input. Refused before anything is read or written.
+void RefuseOutputOverInput(const CommandLine& cl) {
+    if (!g_standardDescriptors)
+        return;
+    if (safefile::IsSameFile(STDIN_FILENO, STDOUT_FILENO))
+        throw UsageError(
+            "standard output is the file standard input reads; write the output to another file");
+    for (const std::optional<std::string>* path : {&cl.listPath, &cl.appendPath}) {
+        if (!*path)
+            continue;
+        if (safefile::IsSameFile(STDOUT_FILENO, **path))
+            throw UsageError("standard output is the point file " + **path +
+                             "; write the output to another file");
+        if (cl.batch && safefile::IsSameFile(STDIN_FILENO, **path))
+            throw UsageError("standard input is the point file " + **path +
+                             "; give the states in another file");
+    }
+}
+
 int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& out, std::ostream& err,
         bool stderrIsTerminal) {
     const bool helpAsked = std::find_if(args.begin(), args.end(), [](const std::string& a) {
@@ -380,6 +407,7 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     }
     if (cl.listPath && cl.appendPath)
         throw UsageError("--list and --append cannot be combined");
+    RefuseOutputOverInput(cl);
     if (cl.listPath) {
         if (cl.batch || cl.english || cl.threadsGiven || !cl.inputs.empty())
             throw UsageError("--list takes a point file and --format, --digits, --raw only");
@@ -434,6 +462,7 @@ int RunTavrelCalc(const std::vector<std::string>& args, std::istream& in, std::o
 
 int RunTavrelCalc(int argc, const char* const argv[], std::istream& in, std::ostream& out, std::ostream& err,
                   bool stderrIsTerminal) {
+    g_standardDescriptors = true;
     std::vector<std::string> args;
     for (int i = 1; i < argc; ++i)
         args.emplace_back(argv[i]);

@@ -3,10 +3,14 @@
 #include "platform/CGridCtrl.h"
 #include "platform/MessageBox.h"
 #include "platform/core/CCmdTarget.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/SafeFile.h"
 #include "res/Strings.h"
 #include "res/resource.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrintDialog>
@@ -90,6 +94,16 @@ bool CPrintableView::DoPreparePrinting(CPrintInfo* pInfo) {
 
 // ---- Commands -----------------------------------------------------------------------------------
 
+bool CPrintableView::IsDocumentFile(const CDocument* doc, const QString& path) {
+    if (doc == nullptr || path.isEmpty() ||
+        !safefile::IsSameFile(QFile::encodeName(path).toStdString(), doc->GetPathName()))
+        return false;
+    AfxMessageBox(QStringLiteral("%1 is the document's own file: choose another name.")
+                      .arg(QDir::toNativeSeparators(path)),
+                  MB_OK | MB_ICONEXCLAMATION);
+    return true;
+}
+
 void CPrintableView::OnFilePrint() {
     RunPrintCommand(false);
 }
@@ -107,6 +121,12 @@ void CPrintableView::RunPrintCommand(bool direct) {
     QPrinter& printer = SharedPrinter();
     if (direct) {
         printer.setPrintRange(QPrinter::AllPages);
+    }
+    // Printing to a file over the document's own file would replace the points with their print.
+    if (const auto* view = dynamic_cast<const CView*>(this);
+        view != nullptr && printer.outputFormat() == QPrinter::PdfFormat &&
+        IsDocumentFile(view->GetDocument(), printer.outputFileName())) {
+        return;
     }
     QWidget* parent = DialogParent();
     if (parent != nullptr) {

@@ -12,6 +12,8 @@
 class CCmdUI;
 class CGridCtrl;
 class QPainter;
+class CDocument;
+class QString;
 class QPrintDialog;
 class QPrintPreviewDialog;
 class QProgressDialog;
@@ -51,6 +53,10 @@ public:
     /// range, OnEndPrinting. When the printer refuses to start, reports "Could not start print
     /// job." and returns false. Afterwards info.GetMaxPage() holds the number of pages.
     bool PrintTo(QPrinter& printer, CPrintInfo& info);
+
+    /// True, after saying so in a message box, when path names the document's own file (the same
+    /// file through links): no print to file or export may be written over it.
+    static bool IsDocumentFile(const CDocument* doc, const QString& path);
 
     // Copying the grid's selection (Edit > Copy and its state).
     /// Puts the grid's selected cells on the clipboard as text.

@@ -190,7 +190,13 @@ BatchSummary RunBatch(std::istream& in, std::ostream& err, const BatchSettings& 
             if (trailingBlanks >= kMaxCarriedBlanks)
                 trailingBlanks = 0; // so many blank lines in a row are failed rows, whatever follows
         }
-        const std::span<BatchRow> chunk(rows.data(), count - trailingBlanks);
+        // Blank lines at the very end of the input are no rows (an editor's last newline, or a
+        // few): only those between rows are failed rows.
+        std::size_t finalBlanks = 0;
+        if (!more && !nextHeader)
+            while (finalBlanks < count && rows[count - 1 - finalBlanks].blank)
+                ++finalBlanks;
+        const std::span<BatchRow> chunk(rows.data(), count - trailingBlanks - finalBlanks);
         ComputeChunk(chunk, *header, calculators, workers, callbacks.format);
         for (const BatchRow& row : chunk) {
             if (row.separator)

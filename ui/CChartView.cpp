@@ -631,6 +631,10 @@ void CChartView::OnFileExportChart() {
             }
         }
     }
+    // The chart over the point file it is drawn from would replace the saved points.
+    if (IsDocumentFile(Document(), path)) {
+        return;
+    }
     QString error;
     if (!WriteChartFile(Scene(), path, size, &error)) {
         AfxMessageBox(QStringLiteral("The chart could not be exported: %1").arg(error),

@@ -736,6 +736,10 @@ void CMainFrame::OnFileExportPoints() {
 }
 
 bool CMainFrame::ExportPointsFile(const QString& path, const quantities::PointListCsvStyle& style) {
+    // The CSV over the point file it comes from would replace the saved points.
+    if (CPrintableView::IsDocumentFile(&m_doc, path)) {
+        return false;
+    }
     std::vector<const MoistAirProperties*> si;
     std::vector<const MoistAirProperties*> english;
     si.reserve(m_doc.m_siPoints.GetCount());

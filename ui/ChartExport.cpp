@@ -2,9 +2,11 @@
 
 #include "doc/CTavrelDoc.h"
 #include "engine/StandardAtmosphere.h"
+#include "platform/core/SafeFile.h"
 #include "ui/FileBytes.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
@@ -213,6 +215,12 @@ ChartScene DocumentChartScene(const CTavrelDoc& doc, const ChartExportOptions& o
 }
 
 int RunCommandLineChart(const QString& file, const QString& out, const ChartExportOptions& options) {
+    // The chart over the point file it is drawn from would replace the points with a picture.
+    if (safefile::IsSameFile(QFile::encodeName(file).toStdString(), QFile::encodeName(out).toStdString())) {
+        PrintError(QStringLiteral("--chart %1 is the point file %2 itself; give another name for the chart")
+                       .arg(out, file));
+        return 2;
+    }
     CTavrelDoc doc;
     if (!doc.OpenDocumentFile(QFileInfo(file).absoluteFilePath().toStdString())) {
         PrintError(QStringLiteral("%1: %2").arg(file, QString::fromStdString(doc.LastErrorMessage())));

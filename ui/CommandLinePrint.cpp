@@ -287,7 +287,8 @@ QString CommandLineHelp() {
         "Exit status: 0 when the pages were printed or the chart written, 1 when the file could\n"
         "not be read, the printer refused the job, or the PDF or chart could not be written, 2\n"
         "when the command line is wrong (an unknown option, a missing value, an option without\n"
-        "its --print or --chart): then nothing is printed or written.\n");
+        "its --print or --chart) or OUT is FILE.tvr itself (by its name or through a link): then\n"
+        "nothing is printed or written.\n");
 }
 
 int RunCommandLinePrint(const CommandLinePrintOptions& options) {
@@ -301,6 +302,13 @@ int RunCommandLinePrint(const CommandLinePrintOptions& options) {
         ~Restore() { SetMessageBoxHook(hook); }
     } restore{previous};
 
+    // The PDF over the point file it is printed from would replace the points with their print.
+    if (!options.pdf.isEmpty() && safefile::IsSameFile(QFile::encodeName(options.file).toStdString(),
+                                                       QFile::encodeName(options.pdf).toStdString())) {
+        PrintError(QStringLiteral("--pdf %1 is the point file %2 itself; give another name for the PDF")
+                       .arg(options.pdf, options.file));
+        return 2;
+    }
     CTavrelDoc doc;
     if (!doc.OpenDocumentFile(QFileInfo(options.file).absoluteFilePath().toStdString())) {
         PrintError(

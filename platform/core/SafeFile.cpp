@@ -193,6 +193,27 @@ int ResolveLinks(const std::string& path, std::string& target) {
     }
 }
 
+bool IsSameFile(const std::string& a, const std::string& b) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool IsSameFile(int fd, const std::string& path) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::fstat(fd, &sa) == 0 && ::stat(path.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+bool IsSameFile(int fd1, int fd2) {
+    struct stat sa {};
+    struct stat sb {};
+    return ::fstat(fd1, &sa) == 0 && ::fstat(fd2, &sb) == 0 && S_ISREG(sa.st_mode) &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 int OpenRegularFile(const std::string& path, struct stat& st) {
     // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer, forever.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);

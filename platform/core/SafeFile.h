@@ -24,6 +24,14 @@ inline constexpr const char* kTempMarker = ".tavrel-save-";
 /// Returns 0 with `target` set, or an errno value (ELOOP for a loop or an overlong chain).
 int ResolveLinks(const std::string& path, std::string& target);
 
+/// True when both paths name one existing file (the same device and inode, through symbolic
+/// links): an output there would be written over the input it is made from.
+bool IsSameFile(const std::string& a, const std::string& b);
+/// True when the open descriptor fd is the existing file at path (same device and inode).
+bool IsSameFile(int fd, const std::string& path);
+/// True when the two open descriptors are one regular file.
+bool IsSameFile(int fd1, int fd2);
+
 /// Opens an existing regular file for reading without waiting on a FIFO or device. Returns the
 /// descriptor with `st` filled, or -1 with errno set (EINVAL: not a regular file).
 int OpenRegularFile(const std::string& path, struct stat& st);

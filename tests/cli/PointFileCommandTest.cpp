@@ -268,6 +268,53 @@ TEST_F(PointFileCommand, TheExecutableReadsStandardInputAndReportsItsStatus) {
 // Pairs that no state of moist air has (more water than saturated air holds, a wet bulb below dry
 // air's, one over ice of air whose wet bulb is over water) are refused by the program with exit 1
 // and a message naming both inputs, and never stored: not as one state, not in a batch.
+// An output written over its own input is refused (exit 2) before anything is read or written:
+// the list appended to the point file it lists, a batch's output appended to its own input (which
+// then never ends), the point file as the states of its own --append --batch.
+TEST_F(PointFileCommand, AnOutputOverItsOwnInputIsRefused) {
+    const std::string exe = TAVREL_CALC_EXE;
+    const std::string file = Path("pts.tvr");
+    const std::string csv = Path("states.csv");
+    ASSERT_EQ(Calc({"--append", file, "Tdb=20C", "RH=50%", "P=1bar"}).status, 0);
+    const std::string states = "Tdb[C],RH[%],P[bar]\n20,50,1\n";
+    WriteBytes(csv, states);
+    const std::string points = Bytes(file);
+    const std::string link = Path("link.tvr");
+    fs::create_symlink(file, link);
+    auto run = [&](const std::string& redirections, const std::string& args) {
+        const std::string command =
+            "'" + exe + "' " + args + " " + redirections + " 2> '" + Path("err.txt") + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    EXPECT_EQ(run(">> '" + file + "'", "--list '" + file + "'"), 2);
+    EXPECT_NE(Bytes(Path("err.txt")).find("standard output is the point file"), std::string::npos);
+    EXPECT_EQ(run(">> '" + link + "'", "--list '" + file + "'"), 2);
+    EXPECT_EQ(run("< '" + link + "' > /dev/null", "--append '" + file + "' --batch"), 2);
+    EXPECT_EQ(Bytes(file), points);
+    EXPECT_EQ(run("< '" + csv + "' >> '" + csv + "'", "--batch"), 2);
+    EXPECT_NE(Bytes(Path("err.txt")).find("standard output is the file standard input reads"),
+              std::string::npos);
+    EXPECT_EQ(Bytes(csv), states);
+}
+
+// A batch whose input ends in blank lines succeeds (exit 0): a script that retries on exit 1
+// would otherwise append its good rows twice.
+TEST_F(PointFileCommand, ABatchEndingInBlankLinesSucceedsAndAppendsOnce) {
+    const std::string exe = TAVREL_CALC_EXE;
+    const std::string in = Path("states.csv");
+    const std::string file = Path("pts.tvr");
+    WriteBytes(in, "Tdb[C],RH[%],P[bar]\n20,50,1.01325\n21,55,1.01325\n\n\n");
+    const std::string command =
+        "'" + exe + "' --append '" + file + "' --batch < '" + in + "' > /dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    PointFileContents contents;
+    ASSERT_EQ(ReadPointFile(file, contents), DocError::None);
+    EXPECT_EQ(contents.siPoints.size(), 2u);
+}
+
 TEST_F(PointFileCommand, ImpossibleStatesAreRefusedAndNeverStored) {
     const std::string exe = TAVREL_CALC_EXE;
     const std::string out = Path("out.txt");

@@ -508,6 +508,29 @@ TEST(TavrelCalc, BatchSectionsKeepTheirUnitsAcrossChunks) {
         }
 }
 
+// Blank lines at the very end of the input are not rows, wherever the chunks end; a blank line
+// between rows stays a failed row.
+TEST(TavrelCalc, BatchBlankLinesAtTheEndAreNoRows) {
+    for (const std::string& end : {std::string("\n"), std::string("\n\n\n"), std::string("\r\n  \r\n")})
+        for (std::size_t chunk = 1; chunk <= 5; ++chunk) {
+            std::istringstream in("Tdb[C],RH[%],P[bar]\n20,50,1\n\n21,50,1\n" + end);
+            std::ostringstream err;
+            std::vector<long> lines;
+            BatchCallbacks callbacks;
+            callbacks.consume = [&](std::span<BatchRow> rows) {
+                for (const BatchRow& row : rows)
+                    lines.push_back(row.line);
+            };
+            const BatchSummary summary = RunBatch(in, err, {.threads = 1, .chunkRows = chunk}, callbacks);
+            EXPECT_EQ(lines, (std::vector<long>{2, 3, 4})) << "chunk " << chunk;
+            EXPECT_EQ(summary.rows, 3);
+            EXPECT_EQ(summary.failed, 1);
+        }
+    const RunResult r = Calc({"--batch"}, "Tdb[C],RH[%],P[bar]\n20,50,1\n21,50,1\n\n\n");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(Lines(r.out).size(), 3u);
+}
+
 TEST(TavrelCalc, BatchOutputIsTheSameForAnyThreadCount) {
     std::vector<bool> bad;
     const std::string input = BatchInput(300, bad);

@@ -7,6 +7,7 @@
 #include "engine/StandardAtmosphere.h"
 #include "platform/CCommandBinder.h"
 #include "platform/CNumericEdit.h"
+#include "platform/CViewPrinting.h"
 #include "quantities/Output.h"
 #include "res/resource.h"
 #include "support/DocPoints.h"
@@ -147,6 +148,7 @@ private slots:
     void exportImportRoundTrip_data();
     void exportImportRoundTrip();
     void exportIntoAFifoWritesIntoIt();
+    void exportOverTheDocumentsOwnFileIsRefused();
     void importRefusesFifosAndHugeFiles();
     void importListsFailedRowsAndAddsAfterConfirming();
     void importCancelAddsNothing();
@@ -540,6 +542,30 @@ void PointsTest::exportIntoAFifoWritesIntoIt() {
     QVERIFY(fifo.StillAFifo());
     QVERIFY2(received.startsWith("list,point,Tdb [°C]"), received.left(40).constData());
     QVERIFY(received.contains("\nSI,1,20,"));
+}
+
+// Export Points, Export Chart and printing to a file, each into the document's own point file
+// (by its name or through a link to it): refused with a message naming it, the file as it was.
+void PointsTest::exportOverTheDocumentsOwnFileIsRefused() {
+    Program p;
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1.01325"));
+    const QString path = File(QStringLiteral("own.tvr"));
+    QVERIFY(p.Doc().SaveDocumentFile(path.toStdString()));
+    const QByteArray saved = ReadAll(path);
+    const QString link = File(QStringLiteral("link.csv"));
+    QVERIFY(QFile::link(path, link));
+    for (const QString& out : {path, link}) {
+        MessageRecorder messages;
+        QVERIFY(!p.Frame()->ExportPointsFile(out, quantities::PointListCsvStyle{}));
+        QVERIFY(CPrintableView::IsDocumentFile(&p.Doc(), out));
+        QCOMPARE(messages.Count(), 2);
+        QVERIFY2(messages.LastText().contains(QStringLiteral("is the document's own file")),
+                 qPrintable(messages.LastText()));
+        QCOMPARE(ReadAll(path), saved);
+    }
+    MessageRecorder none;
+    QVERIFY(!CPrintableView::IsDocumentFile(&p.Doc(), File(QStringLiteral("other.csv"))));
+    QCOMPARE(none.Count(), 0);
 }
 
 // Import States from a FIFO (a dropped or chosen name ending in .csv) is refused at once: the

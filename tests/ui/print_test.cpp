@@ -14,6 +14,7 @@
 #include "ui/CTavrelApp.h"
 #include "ui/CTavrelOutputView.h"
 #include "ui/CTavrelView.h"
+#include "ui/ChartExport.h"
 #include "ui/CommandLinePrint.h"
 
 #include <QDate>
@@ -109,6 +110,7 @@ private slots:
     void previewCountsThePages();
     void frameRoutesToTheActiveView();
     void commandLinePrintsAPointFile();
+    void commandLineOutputOverItsInputIsRefused();
     void commandLineSwitches_data();
     void commandLineSwitches();
 };
@@ -370,6 +372,32 @@ void PrintTest::commandLinePrintsAPointFile() {
     QCOMPARE(RunCommandLinePrint({bad, QString(), dir.filePath(QStringLiteral("bad.pdf")), false}), 1);
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("bad.pdf"))));
     QCOMPARE(RunCommandLinePrint({file, QString(), dir.filePath(QStringLiteral("missing/x.pdf")), false}), 1);
+}
+
+// tavrel FILE --print --pdf FILE (or a link to FILE) and --chart FILE replaced the point file
+// with the PDF or the picture, exit 0. Refused with exit 2 and the file as it was.
+void PrintTest::commandLineOutputOverItsInputIsRefused() {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("pts.tvr"));
+    {
+        CTavrelDoc doc;
+        doc.AddSIPoint(Point(293.15, 0.101325));
+        QVERIFY(doc.SaveDocumentFile(file.toStdString()));
+    }
+    QFile in(file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    const QByteArray saved = in.readAll();
+    in.close();
+    const QString link = dir.filePath(QStringLiteral("out.pdf"));
+    QVERIFY(QFile::link(file, link));
+    for (const QString& out : {file, link}) {
+        QCOMPARE(RunCommandLinePrint({file, QString(), out, false}), 2);
+        QCOMPARE(RunCommandLineChart(file, out, ChartExportOptions{}), 2);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QCOMPARE(in.readAll(), saved);
+        in.close();
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
 }
 
 void PrintTest::commandLineSwitches_data() {
