@@ -730,7 +730,7 @@ void CGridCtrl::SelectCell(int row, int col, bool add) {
 // ---------------------------------------------------------------------------------------------
 // Clipboard
 
-QString CGridCtrl::CopyTextFromGrid() const {
+QString CGridCtrl::CopyTextFromGrid(bool headers) const {
     const QItemSelection selection = selectionModel()->selection();
     if (selection.isEmpty()) {
         return {};
@@ -753,6 +753,15 @@ QString CGridCtrl::CopyTextFromGrid() const {
     }
     QString text;
     bool firstRow = true;
+    if (headers && fixedRows > 0) {
+        for (std::size_t i = 0; i < columns.size(); ++i) {
+            if (i > 0) {
+                text += u'\t';
+            }
+            text += m_model->Text(0, columns[i] + fixedCols);
+        }
+        firstRow = false;
+    }
     for (int r = top; r <= bottom; ++r) {
         if (RowSize(r + fixedRows) <= 0) {
             continue;

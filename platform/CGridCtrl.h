@@ -208,7 +208,10 @@ public:
     /// to bottom (rows of height 0 skipped), columns left to right (columns of width 0 skipped),
     /// the text of selected cells, empty fields for the others, '\t' between columns and '\n'
     /// between rows, none after the last. Empty when nothing is selected.
-    QString CopyTextFromGrid() const;
+    QString CopyTextFromGrid() const { return CopyTextFromGrid(false); }
+    /// The same, with `headers`: first a line of the selected columns' texts in the first fixed
+    /// row (their names and units).
+    QString CopyTextFromGrid(bool headers) const;
     /// Puts CopyTextFromGrid on the clipboard (nothing when nothing is selected).
     void OnEditCopy();
 

@@ -66,6 +66,13 @@ void CPrintableView::OnEndPrinting(QPainter* dc, CPrintInfo* pInfo) {
     }
 }
 
+QString CPrintableView::PrintMenuText(bool preview) const {
+    const QString subject = PrintSubject();
+    const QString named = subject.isEmpty() ? QString() : QLatin1Char(' ') + subject;
+    return preview ? QStringLiteral("Print Pre&view") + named
+                   : QStringLiteral("&Print") + named + QStringLiteral("...\tCtrl+P");
+}
+
 bool CPrintableView::DoPreparePrinting(CPrintInfo* pInfo) {
     if (pInfo == nullptr) {
         return false;
@@ -83,6 +90,9 @@ bool CPrintableView::DoPreparePrinting(CPrintInfo* pInfo) {
     }
     pInfo->SetMaxPage(pages);
     QPrintDialog dialog(&printer, DialogParent());
+    if (const QString subject = PrintSubject(); !subject.isEmpty()) {
+        dialog.setWindowTitle(QStringLiteral("Print ") + subject);
+    }
     dialog.setMinMax(pInfo->GetMinPage(), pages);
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, true);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
@@ -152,6 +162,9 @@ void CPrintableView::OnFilePrintPreview() {
     }
     QPrinter& printer = SharedPrinter();
     QPrintPreviewDialog dialog(&printer, DialogParent());
+    if (const QString subject = PrintSubject(); !subject.isEmpty()) {
+        dialog.setWindowTitle(QStringLiteral("Print Preview: ") + subject);
+    }
     auto* preview = dialog.findChild<QPrintPreviewWidget*>();
     if (preview != nullptr && g_previewPages != nullptr) {
         preview->setViewMode(*g_previewPages == 2 ? QPrintPreviewWidget::FacingPagesView

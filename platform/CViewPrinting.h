@@ -29,6 +29,11 @@ public:
 
     /// The grid that printing and copying work on now (null: nothing to print or copy).
     virtual CGridCtrl* GetPrintGrid() = 0;
+    /// What printing prints now, named in the menu and in the dialogs' titles ("Chart", "Property
+    /// Table"); empty: not named.
+    virtual QString PrintSubject() const { return {}; }
+    /// "&Print Chart...\tCtrl+P" or "Print Pre&view Chart" for PrintSubject().
+    QString PrintMenuText(bool preview) const;
 
     // The print steps, called by the print loop. The defaults hand each step to GetPrintGrid().
     /// Before the job: DoPreparePrinting (the print dialog unless previewing or printing directly).

@@ -105,9 +105,10 @@ inline constexpr int ID_PROCESS_COIL = 32802;
 inline constexpr int ID_PROCESS_EVAPORATIVE = 32803;
 inline constexpr int ID_PROCESS_STEAM = 32804;
 inline constexpr int ID_PROCESS_LOAD = 32805;
-inline constexpr int ID_EDIT_RECALL_POINT = 32785;  ///< a point's state back into the input page
-inline constexpr int ID_FILE_EXPORT_POINTS = 32786; ///< the points to a CSV file
-inline constexpr int ID_FILE_IMPORT_STATES = 32787; ///< states of a CSV file calculated as points
+inline constexpr int ID_EDIT_RECALL_POINT = 32785;      ///< a point's state back into the input page
+inline constexpr int ID_FILE_EXPORT_POINTS = 32786;     ///< the points to a CSV file
+inline constexpr int ID_FILE_IMPORT_STATES = 32787;     ///< states of a CSV file calculated as points
+inline constexpr int ID_EDIT_COPY_WITH_HEADERS = 32788; ///< the selection, its columns' headers first
 // The chart view's commands.
 inline constexpr int ID_VIEW_CHART = 32900;         ///< show or hide the chart view
 inline constexpr int ID_VIEW_CHART_MOLLIER = 32901; ///< the h–x orientation (W right, Tdb up)

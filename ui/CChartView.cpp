@@ -75,6 +75,14 @@ CChartView::CChartView(QWidget* parent, CTavrelDoc* doc) : QWidget(parent) {
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnUpdateCommand(ID_FILE_PRINT, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetText(PrintMenuText(false).toStdString());
+    });
+    OnUpdateCommand(ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetText(PrintMenuText(true).toStdString());
+    });
     OnCommand(ID_EDIT_COPY, &CChartView::OnEditCopy);
     OnUpdateCommand(ID_EDIT_COPY, [](CCmdUI* ui) { ui->Enable(true); });
     if (doc != nullptr) {

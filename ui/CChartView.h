@@ -83,6 +83,7 @@ public:
 
     // Printing: one page, the title block above the chart.
     CGridCtrl* GetPrintGrid() override { return nullptr; }
+    QString PrintSubject() const override { return QStringLiteral("Chart"); }
     bool OnPreparePrinting(CPrintInfo* pInfo) override;
     void OnBeginPrinting(QPainter* dc, CPrintInfo* pInfo) override;
     void OnPrint(QPainter* dc, CPrintInfo* pInfo) override;

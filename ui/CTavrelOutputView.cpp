@@ -17,6 +17,7 @@
 #include "ui/PropertyDisplayTexts.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QHelpEvent>
@@ -135,8 +136,18 @@ CTavrelOutputView::CTavrelOutputView(QWidget* parent, CTavrelDoc* doc) : QWidget
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnUpdateCommand(ID_FILE_PRINT, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetText(PrintMenuText(false).toStdString());
+    });
+    OnUpdateCommand(ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetText(PrintMenuText(true).toStdString());
+    });
     OnCommand(ID_EDIT_COPY, &CTavrelOutputView::OnEditCopy);
     OnUpdateCommand(ID_EDIT_COPY, &CTavrelOutputView::OnUpdateEditCopy);
+    OnCommand(ID_EDIT_COPY_WITH_HEADERS, &CTavrelOutputView::OnEditCopyWithHeaders);
+    OnUpdateCommand(ID_EDIT_COPY_WITH_HEADERS, &CTavrelOutputView::OnUpdateEditCopy);
 
     // A click or F6 activates the pane; Tab goes straight to its table, not to the pane around it.
     setFocusPolicy(Qt::ClickFocus);
@@ -703,6 +714,13 @@ CGridCtrlEx& CTavrelOutputView::GetActiveGrid() {
     return grid;
 }
 
+QString CTavrelOutputView::PrintSubject() const {
+    const int tab = m_tabs.GetCurTab();
+    return tab == kProcessesTab ? QStringLiteral("Processes")
+           : tab == 1           ? QStringLiteral("English Unit results")
+                                : QStringLiteral("SI Unit results");
+}
+
 void CTavrelOutputView::OnClosePane() {
     auto* splitter = qobject_cast<CSplWnd*>(parentWidget());
     if (splitter != nullptr && splitter->m_nHiddenRow == -1) {
@@ -771,8 +789,18 @@ bool CTavrelOutputView::eventFilter(QObject* watched, QEvent* event) {
 
 // Only the selected rows need their texts for the clipboard.
 void CTavrelOutputView::OnEditCopy() {
+    CopySelection(false);
+}
+
+void CTavrelOutputView::OnEditCopyWithHeaders() {
+    CopySelection(true);
+}
+
+void CTavrelOutputView::CopySelection(bool headers) {
     if (m_tabs.GetCurTab() == kProcessesTab) {
-        m_gridProcesses.OnEditCopy();
+        if (!m_gridProcesses.selectionModel()->selection().isEmpty()) {
+            QApplication::clipboard()->setText(m_gridProcesses.CopyTextFromGrid(headers));
+        }
         return;
     }
     const bool english = m_tabs.GetCurTab() == 1;
@@ -781,7 +809,9 @@ void CTavrelOutputView::OnEditCopy() {
     for (const QItemSelectionRange& range : grid.selectionModel()->selection()) {
         FillPending(grid, PendingOf(grid), english, range.top() + fixed, range.bottom() + fixed);
     }
-    grid.OnEditCopy();
+    if (!grid.selectionModel()->selection().isEmpty()) {
+        QApplication::clipboard()->setText(grid.CopyTextFromGrid(headers));
+    }
 }
 
 void CTavrelOutputView::OnUpdateEditCopy(CCmdUI* cmdUI) {

@@ -56,6 +56,8 @@ public:
     CGridCtrlEx& GetActiveGrid();
     /// Printing works on the table of the current tab, asked anew at every step.
     CGridCtrl* GetPrintGrid() override { return &GetActiveGrid(); }
+    /// The table of the current tab: "SI Unit results", "English Unit results" or "Processes".
+    QString PrintSubject() const override;
 
     /// Rows of a table listed but not yet written (a large file writes its rows as they come into
     /// view, and the rest while the program is idle).
@@ -68,6 +70,8 @@ public:
     /// Called when the pane gets the keyboard focus: every view clears its selection.
     void OnSetFocus();
     void OnEditCopy();
+    /// Edit > Copy with Headers: the selection with its columns' headers ("Tdb [°C]") first.
+    void OnEditCopyWithHeaders();
     void OnUpdateEditCopy(CCmdUI* cmdUI);
 
     // Working with the points of the current tab (Edit menu, Delete key, double-click).
@@ -137,6 +141,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void CopySelection(bool headers);
     using RowValues = std::array<double, 14>; ///< the 14 listed values of a point, as stored
     /// Rows listed by a reload whose texts are not written yet.
     struct Pending {

@@ -34,6 +34,14 @@ CTavrelView::CTavrelView(QWidget* parent) : CPropertyView(parent), m_tabImages(T
     OnCommand(ID_FILE_PRINT, [this] { OnFilePrint(); });
     OnCommand(ID_FILE_PRINT_DIRECT, [this] { OnFilePrintDirect(); });
     OnCommand(ID_FILE_PRINT_PREVIEW, [this] { OnFilePrintPreview(); });
+    OnUpdateCommand(ID_FILE_PRINT, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetText(PrintMenuText(false).toStdString());
+    });
+    OnUpdateCommand(ID_FILE_PRINT_PREVIEW, [this](CCmdUI* ui) {
+        ui->Enable(true);
+        ui->SetText(PrintMenuText(true).toStdString());
+    });
     OnCommand(ID_EDIT_COPY, &CTavrelView::OnEditCopy);
     OnUpdateCommand(ID_EDIT_COPY, &CTavrelView::OnUpdateEditCopy);
 }

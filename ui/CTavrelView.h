@@ -28,6 +28,7 @@ public:
 
     /// Printing and copying work on the input page's property table.
     CGridCtrl* GetPrintGrid() override { return m_pageMain.ResultGrid(); }
+    QString PrintSubject() const override { return QStringLiteral("Property Table"); }
     void OnEditCopy() { CopyGridSelection(); }
     void OnUpdateEditCopy(CCmdUI* cmdUI) { UpdateCopyCommand(cmdUI); }
 

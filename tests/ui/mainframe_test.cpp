@@ -205,7 +205,16 @@ void MainFrameTest::menuToolbarAndStatusBar() {
         for (std::size_t i = 0; i < popups[m].children.size(); ++i) {
             const res::MenuItem& item = popups[m].children[i];
             QCOMPARE(items[qsizetype(i)]->isSeparator(), item.kind == res::MenuItem::Separator);
-            if (item.kind == res::MenuItem::Command) {
+            if (item.commandId == ID_FILE_PRINT || item.commandId == ID_FILE_PRINT_PREVIEW) {
+                // Print and Print Preview name what they print: the input view's property table now.
+                QString text = QString::fromUtf8(item.text);
+                text.replace(item.commandId == ID_FILE_PRINT ? QStringLiteral("&Print")
+                                                             : QStringLiteral("Pre&view"),
+                             item.commandId == ID_FILE_PRINT ? QStringLiteral("&Print Property Table")
+                                                             : QStringLiteral("Pre&view Property Table"));
+                QCOMPARE(items[qsizetype(i)]->text(), text);
+                QCOMPARE(p.Frame()->Commands()->CommandOf(items[qsizetype(i)]), item.commandId);
+            } else if (item.kind == res::MenuItem::Command) {
                 QCOMPARE(items[qsizetype(i)]->text(), QString::fromUtf8(item.text));
                 QCOMPARE(p.Frame()->Commands()->CommandOf(items[qsizetype(i)]), item.commandId);
             }

@@ -1,11 +1,14 @@
 // What the main window shows of the document's state: the modified mark in the title, the
 // property table after a recall and after a process, the recalled values as short as they can be,
 // the chart fitted to the points of a new or opened document, the word an import ends with, and
-// the inputs and the property table usable in a 640×480 window with the chart shown or not.
+// Print naming what it prints, the inputs and the property table usable in a 640×480 window with the chart
+// shown or not.
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirProperties.h"
+#include "platform/CCommandBinder.h"
 #include "platform/CGridCtrl.h"
 #include "platform/CNumericEdit.h"
+#include "platform/CViewPrinting.h"
 #include "res/resource.h"
 #include "support/MessageRecorder.h"
 #include "ui/CChartView.h"
@@ -18,10 +21,13 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QHeaderView>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -78,6 +84,8 @@ private slots:
     void propertyTableShowsTheProcessPoint();
     void newAndOpenFitTheChart();
     void importSaysHowManyPoints();
+    void printNamesWhatItPrints();
+    void copyWithHeadersNamesTheColumns();
     void smallWindowKeepsInputsAndTableUsable_data();
     void smallWindowKeepsInputsAndTableUsable();
 
@@ -240,6 +248,57 @@ void WindowStateTest::importSaysHowManyPoints() {
     QVERIFY(p.Frame()->ImportStatesFile(path));
     QCOMPARE(p.Doc().m_siPoints.GetCount(), 1000u);
     QCOMPARE(p.Frame()->StatusMessage(), QStringLiteral("1,000 points imported"));
+}
+
+// Copy gives the values alone; Copy with Headers puts the columns' names and units first.
+void WindowStateTest::copyWithHeadersNamesTheColumns() {
+    Program p;
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1"));
+    p.Calculate(QStringLiteral("30"), QStringLiteral("40"), QStringLiteral("1"));
+    p.Frame()->SetActiveView(p.Output());
+    p.Output()->m_tabs.SetCurTab(0);
+    p.Output()->m_gridSI.SetSelectedRange(1, 1, 2, 2);
+    QVERIFY(p.Frame()->Execute(ID_EDIT_COPY));
+    const QString bare = QApplication::clipboard()->text();
+    QCOMPARE(bare.split(u'\n').size(), 2);
+    QVERIFY(bare.startsWith(QStringLiteral("20\t")));
+    QVERIFY(p.Frame()->IsCommandEnabled(ID_EDIT_COPY_WITH_HEADERS));
+    QVERIFY(p.Frame()->Execute(ID_EDIT_COPY_WITH_HEADERS));
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("Tdb [°C]\tTwb [°C]\n") + bare);
+}
+
+// Print and Print Preview work on the pane used last: the menu item and the dialog's title say
+// which.
+void WindowStateTest::printNamesWhatItPrints() {
+    Program p;
+    p.Calculate(QStringLiteral("20"), QStringLiteral("50"), QStringLiteral("1"));
+    QStringList titles;
+    const auto previousPrint = CPrintableView::SetPrintDialogHook([&](QPrintDialog& dialog) {
+        titles << dialog.windowTitle();
+        return false;
+    });
+    const auto previousPreview =
+        CPrintableView::SetPreviewHook([&](QPrintPreviewDialog& dialog) { titles << dialog.windowTitle(); });
+    const auto texts = [&] {
+        p.Frame()->Commands()->UpdateAll();
+        return p.Frame()->MenuAction(ID_FILE_PRINT)->text() + QLatin1Char('|') +
+               p.Frame()->MenuAction(ID_FILE_PRINT_PREVIEW)->text();
+    };
+    p.Frame()->SetActiveView(p.Frame()->InputView());
+    QCOMPARE(texts(), QStringLiteral("&Print Property Table...\tCtrl+P|Print Pre&view Property Table"));
+    p.Frame()->SetActiveView(p.Output());
+    p.Output()->m_tabs.SetCurTab(1);
+    QCOMPARE(texts(),
+             QStringLiteral("&Print English Unit results...\tCtrl+P|Print Pre&view English Unit results"));
+    QVERIFY(p.Frame()->Execute(ID_FILE_PRINT));
+    p.Frame()->ShowChart(true);
+    QCOMPARE(texts(), QStringLiteral("&Print Chart...\tCtrl+P|Print Pre&view Chart"));
+    QVERIFY(p.Frame()->Execute(ID_FILE_PRINT));
+    QVERIFY(p.Frame()->Execute(ID_FILE_PRINT_PREVIEW));
+    CPrintableView::SetPrintDialogHook(previousPrint);
+    CPrintableView::SetPreviewHook(previousPreview);
+    QCOMPARE(titles, (QStringList{QStringLiteral("Print English Unit results"), QStringLiteral("Print Chart"),
+                                  QStringLiteral("Print Preview: Chart")}));
 }
 
 void WindowStateTest::smallWindowKeepsInputsAndTableUsable_data() {
