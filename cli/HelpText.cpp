@@ -139,7 +139,8 @@ One state
   converts them, and the result back to English units.
 
 Output
-  The 35 properties of the state with symbol, name, value and unit.
+  The 35 properties of the state with symbol, name, value and unit. Each option is given at
+  most once (--format, --digits or --threads twice is an error, exit status 2).
     --format table   aligned table for people (the default)
     --format csv     CSV: index,symbol,name,value,unit (one line per property)
     --format json    JSON: {"system", "raw", "properties": [{index, symbol, name, value, unit}]}

@@ -102,6 +102,11 @@ ProcessCommandLine ParseProcessCommandLine(const std::vector<std::string>& args)
                 throw ProcessUsageError("option " + name + " needs a value");
             return args[++i];
         };
+        // "--process --a ..." without its kind would take "--a" for the kind and its state for
+        // a stray argument.
+        if (name == "--process" && !inlineValue && (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0))
+            throw ProcessUsageError("--process needs the kind of process first; the processes are mix, "
+                                    "sensible, coil, evap, steam and load");
         if (name == "--english") {
             if (inlineValue)
                 throw ProcessUsageError("option --english takes no value");

@@ -107,6 +107,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             noValue();
             cl.raw = true;
         } else if (name == "--format") {
+            if (cl.formatGiven)
+                throw UsageError("--format is given twice");
             const std::string v = value();
             if (v == "table")
                 cl.format = OutputFormat::Table;
@@ -118,6 +120,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 throw UsageError("unknown format \"" + v + "\"; the formats are table, csv and json");
             cl.formatGiven = true;
         } else if (name == "--digits") {
+            if (cl.digitsGiven)
+                throw UsageError("--digits is given twice");
             const std::string v = value();
             const auto n = ParseNumber(v);
             if (!n || *n != static_cast<int>(*n) || *n < 1 || *n > kRoundTripDigits)
@@ -125,6 +129,8 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             cl.digits = static_cast<int>(*n);
             cl.digitsGiven = true;
         } else if (name == "--threads") {
+            if (cl.threadsGiven)
+                throw UsageError("--threads is given twice");
             const std::string v = value();
             const auto n = ParseNumber(v);
             if (!n || *n != static_cast<int>(*n) || *n < 1 || *n > 1024)

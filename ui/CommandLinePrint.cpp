@@ -276,7 +276,7 @@ QString CommandLineHelp() {
         "                   an SVG drawing, a PNG image or a PDF page (by its suffix), without\n"
         "                   opening a window (also --chart=OUT)\n"
         "  --mollier        draw the chart in the h-x orientation (W to the right, Tdb up)\n"
-        "  --size WxH       size of the chart in pixels (default 900x600)\n"
+        "  --size WxH       size of the chart in pixels, 100 to 10000 a side (default 900x600)\n"
         "  -h, --help       show this help and exit\n"
         "  --version        show the version (and the commit of a build from a checkout) and\n"
         "                   exit\n"

@@ -65,8 +65,12 @@ bool WriteFileBytes(const QString& path, const QByteArray& bytes, QString& error
     // Written beside the target and renamed over it when complete (through a link: over the file
     // it names), so a failed write leaves an existing file as it was.
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        error = file.errorString();
+        // A failed write's reason (a full disk) reaches QSaveFile only as "Unknown error": the
+        // system's own reason says what happened.
+        const int reason = errno;
+        error = reason != 0 ? SystemReason(reason) : file.errorString();
         return false;
     }
     return true;

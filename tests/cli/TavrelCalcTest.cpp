@@ -139,6 +139,14 @@ TEST(TavrelCalc, BadCommandLinesAreUsageErrors) {
         {{"--batch", "--format", "table"}, "csv or json"},
         {{"--list", "a.tvr", "--append", "b.tvr"}, "cannot be combined"},
         {{"--append", "a.tvr", "--format", "csv", "Tdb=20C", "RH=50%", "P=1bar"}, "do not apply"},
+        // Repeated options are refused in every mode, as --process and the window refuse them.
+        {{"--format", "csv", "--format", "json", "Tdb=20C", "RH=50%", "P=1bar"}, "--format is given twice"},
+        {{"--digits", "3", "--digits=17", "Tdb=20C", "RH=50%", "P=1bar"}, "--digits is given twice"},
+        {{"--batch", "--threads", "2", "--threads", "3"}, "--threads is given twice"},
+        // A process without its kind: say so and list the kinds.
+        {{"--process", "--a", "Tdb=30C RH=50% P=1.01325bar"},
+         "--process needs the kind of process first; the processes are mix, sensible, coil, evap, steam and "
+         "load"},
     };
     for (const Case& c : cases) {
         const RunResult r = Calc(c.args);

@@ -22,7 +22,9 @@
 #include "ui/CTavrelView.h"
 #include "ui/ChartExport.h"
 #include "ui/CommandLinePrint.h"
+#include <csignal>
 #include <cstring>
+#include <sys/resource.h>
 #include <sys/sysmacros.h>
 
 #include <QAbstractButton>
@@ -498,6 +500,20 @@ void ChartTest::exportIntoAFifoOrADeviceWritesIntoIt() {
         struct stat st {};
         QVERIFY(::lstat(node.constData(), &st) == 0 && S_ISCHR(st.st_mode));
     }
+    // A regular file that the file system takes no more of (here the process's file size limit,
+    // as a full disk would): the system's reason, not "Unknown error", and no file left.
+    struct rlimit limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const struct rlimit small { 1024, limit.rlim_max };
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written =
+        WriteChartFile(scene, dir.filePath(QStringLiteral("big.png")), ChartFileSize{kSize, 1.0}, &error);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("big.png"))));
 }
 
 void ChartTest::exportsEveryFormat() {
