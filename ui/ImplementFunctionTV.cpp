@@ -158,12 +158,7 @@ QString ImplementFunctionTV::QuantityName(int which) const {
 }
 
 double ImplementFunctionTV::InPageUnits(int which, InputQuantity q, double si) const {
-    if (IsTemperatureInput(q)) {
-        auto* units = m_page->GetDlgItemAs<QComboBox>(which == 1 ? IDC_UNIT1 : IDC_UNIT2);
-        const bool kelvin = !IsEnglish() && units && units->currentIndex() == 1;
-        return IsEnglish() ? units::KelvinToFahrenheit(si) : kelvin ? si : si - units::kZeroCelsiusK;
-    }
-    return IsEnglish() ? SIInputToEnglish(q, si) : si;
+    return quantities::FromSolverUnit(UnitOfInput(which, q), si);
 }
 
 bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QString& unit) const {
