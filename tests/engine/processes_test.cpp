@@ -345,16 +345,14 @@ TEST(ProcessRoundTrips, AdpAndBypassFromALeavingStateReproduceIt) {
     EXPECT_GT(checked, 15);
 }
 
-TEST(ProcessRoundTrips, ALineThatMissesSaturationHasNoAdp) {
+TEST(ProcessRoundTrips, ALineThatMissesSaturationIsNoCoil) {
     // 22 °C, 60 % cooled to 8 °C, 80 % at 0.9 bar: the line is flatter in (W, h) than the
-    // saturation curve below the leaving state, so no ADP and no BF; the rest of the coil stands.
+    // saturation curve below the leaving state, so no apparatus dew point: no coil leaves the air
+    // so (the load process gives the heat between the two states).
     const MoistAirProperties e = StateRH(22.0, 60.0, 0.09);
     const ProcessResult r = RunProcess(Calc(), CoilInput(e, Mass(1), ProcessMode::LeavingTdbRH, 8 + kC, 0.8));
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(std::isnan(r.adpK));
-    EXPECT_TRUE(std::isnan(r.bypassFactor));
-    EXPECT_GT(r.totalHeat, 0.0);
-    EXPECT_GT(r.shr, 0.0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure.error, ProcessError::CoilHasNoAdp);
 }
 
 TEST(ProcessRoundTrips, LoadSplitsSensibleAndLatentAlongOnePath) {
