@@ -278,7 +278,14 @@ ProcessResult Coil(MoistAirCalculator& c, const ProcessInput& in, double ma) {
         }
         if (l.W > e.W)
             return Fail(ProcessError::CoilWetter, l.W, e.W);
-        haveAdp = FindAdp(c, e, l, adp, bf);
+        // A coil leaves the air on the line from the entering state to its apparatus dew point; a
+        // line that never meets saturation is no coil (the load between the two states still is).
+        if (!FindAdp(c, e, l, adp, bf))
+            return Fail(ProcessError::CoilHasNoAdp, t);
+        // The coil surface sits at the ADP: below 0 °C it frosts.
+        if (adp.Tdb < kFreezingK)
+            return Fail(ProcessError::CondensateFreezes, adp.Tdb, kFreezingK, 1);
+        haveAdp = true;
     } else if (in.mode == ProcessMode::AdpBf) {
         const double tAdp = in.value1;
         bf = in.value2;
@@ -288,6 +295,8 @@ ProcessResult Coil(MoistAirCalculator& c, const ProcessInput& in, double ma) {
             return Fail(ProcessError::AdpAboveDewPoint, tAdp, Usable(e.Tdp) ? e.Tdp : kNoFigure);
         if (!(bf >= 0.0 && bf < 1.0))
             return Fail(ProcessError::BypassOutOfRange, bf);
+        if (tAdp < kFreezingK)
+            return Fail(ProcessError::CondensateFreezes, tAdp, kFreezingK, 1);
         if (!SaturatedAt(c, tAdp, p, adp))
             return Fail(ProcessError::NoLeavingState, tAdp);
         // The leaving state: the entering air in the share BF, mixed with saturated air at the ADP.
@@ -401,6 +410,9 @@ ProcessResult Steam(MoistAirCalculator& c, const ProcessInput& in, double ma) {
         const double ts = SaturationTemperature(water, in.steamValue);
         if (!Usable(ts))
             return FailRange(ProcessError::SteamPressureOutOfRange, in.steamValue, lo, hi);
+        // Steam below the air's pressure cannot flow into it.
+        if (in.steamValue < p)
+            return Fail(ProcessError::SteamBelowAirPressure, in.steamValue, p);
         hs = water.VaporEnthalpy(ts);
     } else {
         hs = in.steamValue;
