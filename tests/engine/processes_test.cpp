@@ -387,4 +387,42 @@ TEST(ProcessRoundTrips, LoadSplitsSensibleAndLatentAlongOnePath) {
     EXPECT_NEAR(rr.latentHeat, -r.latentHeat, 1e-9);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Differences within the solvers' precision of the states are 0, and an SHR over no heat is none.
+
+TEST(ProcessZeros, DifferencesOfOneStateSolvedTwoWaysAreZero) {
+    const MoistAirProperties e = StateRH(30.0, 50.0);
+    auto byTdbW = [](double t, double w) {
+        MoistAirProperties v;
+        int code = 0;
+        EXPECT_TRUE(Calc().CalcTdbWP(t, w, kAtm, v, code, false));
+        return v;
+    };
+    // A dry coil: cooled to 25 °C at the RH that state has, so W comes back from an RH solve.
+    const MoistAirProperties dryLeaving = byTdbW(25.0 + kC, e.W);
+    const ProcessResult coil =
+        RunProcess(Calc(), CoilInput(e, Mass(1), ProcessMode::LeavingTdbRH, 25.0 + kC, dryLeaving.RH));
+    ASSERT_TRUE(coil.ok);
+    EXPECT_EQ(coil.waterFlow, 0.0);
+    EXPECT_EQ(coil.latentHeat, 0.0);
+    EXPECT_EQ(coil.sensibleHeat, coil.totalHeat);
+    EXPECT_EQ(coil.shr, 1.0);
+    // Heating to the entering Tdb: no heat, and no SHR.
+    const ProcessResult none =
+        RunProcess(Calc(), Single(ProcessKind::Sensible, ProcessMode::ToTdb, e, Mass(1), e.Tdb));
+    ASSERT_TRUE(none.ok);
+    EXPECT_EQ(none.totalHeat, 0.0);
+    EXPECT_TRUE(std::isnan(none.shr));
+    // The load from a state to itself solved from its Tdb and W.
+    ProcessInput load = Single(ProcessKind::Load, ProcessMode::None, e, Mass(2.0), 0.0);
+    load.other = byTdbW(e.Tdb, e.W);
+    const ProcessResult same = RunProcess(Calc(), load);
+    ASSERT_TRUE(same.ok);
+    EXPECT_EQ(same.totalHeat, 0.0);
+    EXPECT_EQ(same.sensibleHeat, 0.0);
+    EXPECT_EQ(same.latentHeat, 0.0);
+    EXPECT_EQ(same.waterFlow, 0.0);
+    EXPECT_TRUE(std::isnan(same.shr));
+}
+
 } // namespace
