@@ -257,6 +257,8 @@ Processes
   the second: a change of Tdb at the drier of the two humidity ratios (sensible), then a change
   of W at the Tdb of the wetter state (latent); the coil's latent part also carries the
   enthalpy its condensate takes away. RH and other fractions are plain numbers (0 to 1).
+  A difference of two states within the solvers' precision (1e-9, relative) is 0, and the SHR
+  of a process that moves no heat is "none".
   A process that has no solution is refused with the limit it hit (exit status 1): a target RH
   below the entering one, a coil leaving state wetter than the entering air, an ADP above the
   entering dew point, cooling below the dew point, a mix in the fog region, and so on.
