@@ -69,7 +69,15 @@ TEST(ProcessBalances, CoilClosesWithTheCondensate) {
                                 RunProcess(Calc(), CoilInput(e, Volume(flow), ProcessMode::LeavingTdbRH,
                                                              t2 + kC, rh2 / 100));
                             if (!r.ok) {
-                                EXPECT_EQ(r.failure.error, ProcessError::CoilWetter);
+                                // A line of little sensible cooling runs flatter than the
+                                // saturation curve below the leaving state and never meets it: no
+                                // ADP, no coil. An ADP found below 0 °C frosts the coil.
+                                if (r.failure.error == ProcessError::CoilHasNoAdp)
+                                    ++noAdp;
+                                else if (r.failure.error == ProcessError::CondensateFreezes)
+                                    EXPECT_LT(r.failure.given, kC);
+                                else
+                                    EXPECT_EQ(r.failure.error, ProcessError::CoilWetter);
                                 continue;
                             }
                             ++computed;
@@ -84,22 +92,16 @@ TEST(ProcessBalances, CoilClosesWithTheCondensate) {
                                         1e-12 * std::fabs(r.totalHeat));
                             // The leaving state is the mix of the ADP state and the entering air in
                             // the ratio BF: per kg dry air, water and energy close on that line too.
-                            if (!std::isfinite(r.bypassFactor)) {
-                                // A line of little sensible cooling runs flatter than the
-                                // saturation curve below the leaving state and never meets it.
-                                EXPECT_TRUE(std::isnan(r.adpK));
-                                ++noAdp;
-                                continue;
-                            }
+                            ASSERT_TRUE(std::isfinite(r.bypassFactor));
+                            EXPECT_GE(r.adpK, kC);
                             const double bf = r.bypassFactor;
                             EXPECT_LT(Imbalance({bf * e.W, (1 - bf) * r.adp.W, -l.W}), 1e-8)
                                 << t1 << " " << rh1 << " " << t2 << " " << rh2;
                             EXPECT_LT(Imbalance({bf * e.Hm, (1 - bf) * r.adp.Hm, -l.Hm}), kBalanceTolerance);
                             EXPECT_LE(r.adpK, l.Tdp + 1e-9);
                         }
-    EXPECT_GT(computed, 200);
     EXPECT_GT(noAdp, 0);
-    EXPECT_GT(computed - noAdp, 80);
+    EXPECT_GT(computed, 80);
 }
 
 TEST(ProcessBalances, CoilByAdpAndBypassClosesOnItsMixingLine) {
