@@ -39,8 +39,12 @@ double SolveVirialVolume(double tK, double pPa, double b, double c, double vStar
             r = r - dx;
         }
         res = VolumeResidual(tK, pPa, b, c, r);
-        if (std::fabs(res.f) < tolerance)
-            return r;
+        if (std::fabs(res.f) < tolerance) {
+            // Newton's method converges quadratically here: one more step takes the volume from
+            // within the tolerance to within rounding.
+            const double last = r - res.f / res.df;
+            return std::isfinite(last) && last > xl && last < xh ? last : r;
+        }
         if (res.f < 0)
             xh = r;
         else

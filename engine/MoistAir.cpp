@@ -26,18 +26,7 @@ double MolarVolumeWith(MoistAir& air, double tK, double rh, double pMPa, const V
     const double f = ps == NOT_COMPUTED
                          ? NOT_COMPUTED
                          : EnhancementFactorWith(tK, pMPa, v, ps, EnhancementPressure::OfMoistAir);
-    if (ps == NOT_COMPUTED || f == NOT_COMPUTED) {
-        air.xw = air.xa = air.Bm = air.Cm = NOT_COMPUTED;
-        return NOT_COMPUTED;
-    }
-    const double p = 1e6 * pMPa;
-    air.xw = rh * (f * ps / p); // RH is defined on mole fractions
-    air.xa = 1 - air.xw;
-    air.Bm = MixtureB(air.xa, air.xw, v.baa, v.baw, v.bww);
-    air.Cm = MixtureC(air.xa, air.xw, v.caaa, v.caaw, v.caww, v.cwww);
-    const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
-    // Residual in cm³/mol: 1e-6 cm³/mol is below 4e-9 of any molar volume of the domain.
-    return FiniteOrNotComputed(SolveVirialVolume(tK, p, air.Bm, air.Cm, vStart, 1e-6));
+    return air.MolarVolumeFrom(tK, rh, pMPa, ps, f, v);
 }
 
 // Enthalpy per kg of dry air, kJ/kg, from the fields and the derivatives at T.
@@ -97,6 +86,30 @@ void MoistAir::SetSaturationFractions(double tK, double pMPa) {
     const double p = 1e6 * pMPa;
     xw = f * ps / p;
     xa = (p - f * ps) / p;
+}
+
+double MoistAir::MolarVolumeFrom(double tK, double rh, double pMPa, double psPa, double f,
+                                 const hw::VirialCoefficients& v) {
+    if (psPa == NOT_COMPUTED || f == NOT_COMPUTED) {
+        xw = xa = Bm = Cm = NOT_COMPUTED;
+        return NOT_COMPUTED;
+    }
+    const double p = 1e6 * pMPa;
+    xw = rh * (f * psPa / p); // RH is defined on mole fractions
+    xa = 1 - xw;
+    Bm = MixtureB(xa, xw, v.baa, v.baw, v.bww);
+    Cm = MixtureC(xa, xw, v.caaa, v.caaw, v.caww, v.cwww);
+    const double vStart = kDryAirGasConstant * tK / p * kDryAirMolarMass * 1000;
+    return FiniteOrNotComputed(SolveVirialVolume(tK, p, Bm, Cm, vStart, 1e-6));
+}
+
+double MoistAir::EnthalpyAtVolumeWith(double tK, double vm, const hw::VirialDerivatives& d) const {
+    return EnthalpyWith(*this, tK, vm, d);
+}
+
+double MoistAir::EntropyAtVolumeWith(double tK, double pMPa, double vm,
+                                     const hw::VirialDerivatives& d) const {
+    return EntropyWith(*this, tK, pMPa, vm, d);
 }
 
 double MoistAir::MolarVolume(double tK, double rh, double pMPa) {

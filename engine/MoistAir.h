@@ -6,6 +6,11 @@
 #include "engine/Substance.h"
 #include "engine/WaterSubstance.h"
 
+namespace hw {
+struct VirialCoefficients;
+struct VirialDerivatives;
+} // namespace hw
+
 class MoistAir : public Substance {
 public:
     // Scratch state of the most recent SetSaturationFractions or MolarVolume (non-reentrant).
@@ -22,6 +27,13 @@ public:
     void SetSaturationFractions(double tK, double pMPa);
     /// Molar volume of the mixture at T (K), RH (fraction), P (MPa), cm³/mol; sets xw, xa, Bm, Cm.
     double MolarVolume(double tK, double rh, double pMPa);
+    /// MolarVolume from the saturation pressure psPa (Pa), the enhancement factor f at (T, P) and
+    /// the virial coefficients at T, evaluated by the caller (NOT_COMPUTED when ps or f is).
+    double MolarVolumeFrom(double tK, double rh, double pMPa, double psPa, double f,
+                           const hw::VirialCoefficients& v);
+    /// EnthalpyAtVolume and EntropyAtVolume with the virial derivatives at T given.
+    double EnthalpyAtVolumeWith(double tK, double vm, const hw::VirialDerivatives& d) const;
+    double EntropyAtVolumeWith(double tK, double pMPa, double vm, const hw::VirialDerivatives& d) const;
     /// Temperature derivatives of Bm and Cm for the current xa, xw.
     double BmDT(double tK) const;
     double CmDT(double tK) const;

@@ -171,10 +171,7 @@ bool MoistAirCalculator::CompleteAboveSaturation(double tdbK, double xw, double 
     r.Pwb = saturationMPa(r.Twb);
     r.Pdp = saturationMPa(r.Tdp);
 
-    EvaluateVolumes(tdbK, r.RH, pMPa, r, bad, &mix);
-    EvaluateDensities(r, bad);
-    EvaluateEnthalpies(tdbK, r.RH, pMPa, r, bad, &mix);
-    EvaluateEntropies(tdbK, r.RH, pMPa, r, bad, &mix);
+    EvaluateSteps(tdbK, r.RH, pMPa, r, bad, mix);
     if (english)
         ConvertSIToEnglish(r);
     return true;

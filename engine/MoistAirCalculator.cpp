@@ -83,6 +83,12 @@ double EnglishFromSI(QuantityKind kind, double v) {
 
 } // namespace
 
+struct MoistAirCalculator::StateParts {
+    iterations::MixtureProperties mix;
+    SaturatedPhase condensed; ///< ice below 273.15 K, liquid water from there
+    SaturatedPhase vapour;
+};
+
 // ---- Range check of the state ---------------------------------------------------------------
 
 bool MoistAirCalculator::IsPointInRange(double tdbK, double pMPa) const {
@@ -131,7 +137,7 @@ bool MoistAirCalculator::EvaluateMixture(MoistAirProperties& r, bool bad, Iterat
     }
     iterations::MixtureProperties mix{NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
     if (!humidityBad) {
-        mix = iterations::MixtureAt(m_moistAir, r.Tdb, r.RH, r.P);
+        mix = memo.MixtureAtTdb(m_moistAir, r.RH);
         humidityBad =
             mix.volume == NOT_COMPUTED || mix.enthalpy == NOT_COMPUTED || mix.entropy == NOT_COMPUTED;
     }
@@ -154,11 +160,19 @@ bool MoistAirCalculator::EvaluateMixture(MoistAirProperties& r, bool bad, Iterat
             r.DS = r.W / r.Ws;
     }
 
-    EvaluateVolumes(r.Tdb, r.RH, r.P, r, humidityBad, &mix);
-    EvaluateDensities(r, humidityBad);
-    EvaluateEnthalpies(r.Tdb, r.RH, r.P, r, humidityBad, &mix);
-    EvaluateEntropies(r.Tdb, r.RH, r.P, r, humidityBad, &mix);
+    EvaluateSteps(r.Tdb, r.RH, r.P, r, humidityBad, mix);
     return true;
+}
+
+void MoistAirCalculator::EvaluateSteps(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
+                                       const iterations::MixtureProperties& mix) {
+    // The saturated phases at Tdb, each evaluated once for its three properties.
+    const StateParts parts{mix, tdbK < units::kZeroCelsiusK ? m_water.IceAt(tdbK) : m_water.WaterAt(tdbK),
+                           m_water.VaporAt(tdbK)};
+    EvaluateVolumes(tdbK, rh, pMPa, r, bad, &parts);
+    EvaluateDensities(r, bad);
+    EvaluateEnthalpies(tdbK, rh, pMPa, r, bad, &parts);
+    EvaluateEntropies(tdbK, rh, pMPa, r, bad, &parts);
 }
 
 void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r,
@@ -167,17 +181,17 @@ void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, Mo
 }
 
 void MoistAirCalculator::EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
-                                         const iterations::MixtureProperties* mix) {
+                                         const StateParts* parts) {
     r.Va = m_dryAir.Volume(tdbK, pMPa);
     if (tdbK < units::kZeroCelsiusK)
-        r.Vi = m_water.IceVolume(tdbK);
+        r.Vi = parts ? parts->condensed.volume : m_water.IceVolume(tdbK);
     else
-        r.Vw = m_water.WaterVolume(tdbK);
-    r.Vv = m_water.VaporVolume(tdbK);
+        r.Vw = parts ? parts->condensed.volume : m_water.WaterVolume(tdbK);
+    r.Vv = parts ? parts->vapour.volume : m_water.VaporVolume(tdbK);
     if (bad)
         r.Vm = NOT_COMPUTED;
     else
-        r.Vm = mix ? mix->volume : m_moistAir.Volume(tdbK, rh, pMPa);
+        r.Vm = parts ? parts->mix.volume : m_moistAir.Volume(tdbK, rh, pMPa);
 }
 
 void MoistAirCalculator::EvaluateDensities(MoistAirProperties& r, bool bad) {
@@ -195,17 +209,17 @@ void MoistAirCalculator::EvaluateEnthalpies(double tdbK, double rh, double pMPa,
 }
 
 void MoistAirCalculator::EvaluateEnthalpies(double tdbK, double rh, double pMPa, MoistAirProperties& r,
-                                            bool bad, const iterations::MixtureProperties* mix) {
+                                            bool bad, const StateParts* parts) {
     r.Ha = m_dryAir.Enthalpy(tdbK, r.Va);
     if (tdbK < units::kZeroCelsiusK)
-        r.Hi = m_water.IceEnthalpy(tdbK);
+        r.Hi = parts ? parts->condensed.enthalpy : m_water.IceEnthalpy(tdbK);
     else
-        r.Hw = m_water.WaterEnthalpy(tdbK);
-    r.Hv = m_water.VaporEnthalpy(tdbK);
+        r.Hw = parts ? parts->condensed.enthalpy : m_water.WaterEnthalpy(tdbK);
+    r.Hv = parts ? parts->vapour.enthalpy : m_water.VaporEnthalpy(tdbK);
     if (bad)
         r.Hm = NOT_COMPUTED;
     else
-        r.Hm = mix ? mix->enthalpy : m_moistAir.Enthalpy(tdbK, rh, pMPa);
+        r.Hm = parts ? parts->mix.enthalpy : m_moistAir.Enthalpy(tdbK, rh, pMPa);
 }
 
 void MoistAirCalculator::EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r,
@@ -214,17 +228,17 @@ void MoistAirCalculator::EvaluateEntropies(double tdbK, double rh, double pMPa, 
 }
 
 void MoistAirCalculator::EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r,
-                                           bool bad, const iterations::MixtureProperties* mix) {
+                                           bool bad, const StateParts* parts) {
     r.Sa = m_dryAir.Entropy(tdbK, pMPa, r.Va);
     if (tdbK < units::kZeroCelsiusK)
-        r.Si = m_water.IceEntropy(tdbK);
+        r.Si = parts ? parts->condensed.entropy : m_water.IceEntropy(tdbK);
     else
-        r.Sw = m_water.WaterEntropy(tdbK);
-    r.Sv = m_water.VaporEntropy(tdbK);
+        r.Sw = parts ? parts->condensed.entropy : m_water.WaterEntropy(tdbK);
+    r.Sv = parts ? parts->vapour.entropy : m_water.VaporEntropy(tdbK);
     if (bad)
         r.Sm = NOT_COMPUTED;
     else
-        r.Sm = mix ? mix->entropy : m_moistAir.Entropy(tdbK, rh, pMPa);
+        r.Sm = parts ? parts->mix.entropy : m_moistAir.Entropy(tdbK, rh, pMPa);
 }
 
 // ---- Unit conversion ------------------------------------------------------------------------

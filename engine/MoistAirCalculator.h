@@ -109,14 +109,20 @@ private:
     // The mixture evaluation on the memo of the solver's iterations for the same (Tdb, P), whose
     // saturation pressure, enhancement factor and virial coefficients at Tdb it shares.
     bool EvaluateMixture(MoistAirProperties& r, bool bad, IterationMemo& memo);
-    // The steps with the moist-air volume, enthalpy and entropy already evaluated (mix), or
-    // evaluated here when mix is null.
+    // What the steps share, evaluated once for the state: the moist air's volume, enthalpy and
+    // entropy, and those of the condensed phase and of the vapour at Tdb.
+    struct StateParts;
+    // Volumes, densities, enthalpies and entropies of the record with the moist air's volume,
+    // enthalpy and entropy (mix) already evaluated.
+    void EvaluateSteps(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
+                       const iterations::MixtureProperties& mix);
+    // The steps with the parts already evaluated, or evaluated here when parts is null.
     void EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
-                         const iterations::MixtureProperties* mix);
+                         const StateParts* parts);
     void EvaluateEnthalpies(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
-                            const iterations::MixtureProperties* mix);
+                            const StateParts* parts);
     void EvaluateEntropies(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad,
-                           const iterations::MixtureProperties* mix);
+                           const StateParts* parts);
 
     // The pair solvers: inputs (x1 of q1, x2 of q2, P) as the callers give them.
     bool SolvePair(InputQuantity q1, double x1, InputQuantity q2, double x2, double p, MoistAirProperties& r,

@@ -7,8 +7,9 @@
 // lives for one calculation (one solver call or one public iteration call) and is then dropped.
 #pragma once
 
-#include <array>
-#include <cstddef>
+#include "engine/VirialCoefficients.h"
+
+#include <limits>
 #include <optional>
 
 class MoistAir;
@@ -23,49 +24,19 @@ struct SaturatedState {
     double hc = 0.0; ///< enthalpy of the condensed phase, ice below 273.15 K, liquid above, kJ/kg
 };
 
-/// Values of one function of temperature kept by their position k in a scan: entry k holds the
-/// value at the temperature it was filled for, and asking at another temperature fills it again.
-/// Positions outside the array are computed every time.
-template <typename Value, int N>
-class ScanMemo {
-public:
-    /// The value at position k for tK, or null when it is not held.
-    const Value* Find(int k, double tK) const {
-        if (k < 0 || k >= N)
-            return nullptr;
-        const Entry& e = m_entries[static_cast<std::size_t>(k)];
-        return e.have && e.tK == tK ? &e.value : nullptr;
-    }
-    /// The value at position k for tK, computed by compute(tK) when it is not held.
-    template <typename Compute>
-    const Value& Get(int k, double tK, Compute&& compute) {
-        if (k < 0 || k >= N) {
-            m_overflow = compute(tK);
-            return m_overflow;
-        }
-        Entry& e = m_entries[static_cast<std::size_t>(k)];
-        if (!e.have || !(e.tK == tK)) {
-            e.tK = tK;
-            e.value = compute(tK);
-            e.have = true;
-        }
-        return e.value;
-    }
-
-private:
-    struct Entry {
-        bool have = false;
-        double tK = 0.0;
-        Value value{};
-    };
-    std::array<Entry, N> m_entries{};
-    Value m_overflow{};
+namespace iterations {
+/// Volume, enthalpy and entropy of one moist-air state.
+struct MixtureProperties {
+    double volume;   ///< MoistAir::Volume, m³ per kg dry air
+    double enthalpy; ///< MoistAir::Enthalpy, kJ per kg dry air
+    double entropy;  ///< MoistAir::Entropy, kJ/(kg·K) per kg dry air
 };
+} // namespace iterations
 
 /// Pure results of the formulation at one dry-bulb temperature Tdb (K) and total pressure P
-/// (MPa), filled lazily. The scans of the dew-point and wet-bulb iterations always start at Tdb
-/// and step by the same amounts, so the k-th point of a scan is the same double in every call
-/// for this (Tdb, P): the memo keeps those points by their position in the scan.
+/// (MPa), filled lazily: the saturation pressure, the enhancement factor and the virial
+/// coefficients at Tdb, which every iteration of one state needs, and the mixture at the last
+/// relative humidity asked for.
 class IterationMemo {
 public:
     IterationMemo(double tdbK, double pMPa) : m_tdbK(tdbK), m_pMPa(pMPa) {}
@@ -87,25 +58,9 @@ public:
     double EnhancementFactorAtTdb(MoistAir& air);
     /// HumidityRatio(Tdb, rh, P), from the memoised saturation pressure and enhancement factor.
     double HumidityRatioAtTdb(MoistAir& air, double rh);
-
-    /// Ws at the k-th point of the dew-point scan (T given, used to fill the entry once).
-    double DewScanWs(MoistAir& air, int k, double tK);
-    /// Ws at the upper bracket end that belongs to the k-th dew-point scan point.
-    double DewUpperWs(MoistAir& air, int k, double tK);
-    /// Ws at the midpoint of the bracket that belongs to the k-th dew-point scan point: the first
-    /// point the root finder evaluates, the same for every search in that bracket.
-    double DewMidWs(MoistAir& air, int k, double tK);
-    /// Saturated state at the k-th point of the wet-bulb scan.
-    const SaturatedState& WetScanState(MoistAir& air, int k, double tK);
-    /// Saturated state at the upper bracket end that belongs to the k-th wet-bulb scan point.
-    const SaturatedState& WetUpperState(MoistAir& air, int k, double tK);
-    /// Saturated state at the midpoint of the bracket that belongs to the k-th wet-bulb scan point.
-    const SaturatedState& WetMidState(MoistAir& air, int k, double tK);
-
-    // The dew-point scan runs from Tdb down to 173.15 K in 5 K steps (at most 61 points); the
-    // wet-bulb scan in 10 K steps (at most 31).
-    static constexpr int kDewScanPoints = 64;
-    static constexpr int kWetScanPoints = 34;
+    /// MoistAir::Volume, Enthalpy and Entropy at (Tdb, rh, P) from the memoised values; the last
+    /// one is kept.
+    const iterations::MixtureProperties& MixtureAtTdb(MoistAir& air, double rh);
 
 private:
     double m_tdbK;
@@ -114,13 +69,9 @@ private:
 
     std::optional<double> m_ps;
     std::optional<double> m_f;
-
-    ScanMemo<double, kDewScanPoints> m_dewScan;
-    ScanMemo<double, kDewScanPoints> m_dewUpper;
-    ScanMemo<double, kDewScanPoints> m_dewMid;
-    ScanMemo<SaturatedState, kWetScanPoints> m_wetScan;
-    ScanMemo<SaturatedState, kWetScanPoints> m_wetUpper;
-    ScanMemo<SaturatedState, kWetScanPoints> m_wetMid;
+    std::optional<hw::VirialSet> m_virial;
+    double m_mixRH = std::numeric_limits<double>::quiet_NaN();
+    iterations::MixtureProperties m_mix{};
 };
 
 namespace iterations {
@@ -139,16 +90,13 @@ double RHFromHumidityRatio(MoistAir& air, double tdbK, double w, double pMPa, It
 /// the two expensive parts evaluated once for many humidities at one temperature.
 double HumidityRatioFrom(double psPa, double f, double rh, double pMPa);
 
-/// Volume, enthalpy and entropy of one moist-air state.
-struct MixtureProperties {
-    double volume;   ///< MoistAir::Volume, m³ per kg dry air
-    double enthalpy; ///< MoistAir::Enthalpy, kJ per kg dry air
-    double entropy;  ///< MoistAir::Entropy, kJ/(kg·K) per kg dry air
-};
-
 /// MoistAir::Volume, Enthalpy and Entropy at (T, rh, P), all three from one molar-volume
 /// solution, as those operations define them.
 MixtureProperties MixtureAt(MoistAir& air, double tK, double rh, double pMPa);
+/// The same from the saturation pressure psPa (Pa) and the enhancement factor f at (T, P) and the
+/// virial coefficients at T, evaluated by the caller.
+MixtureProperties MixtureWith(MoistAir& air, double tK, double rh, double pMPa, double psPa, double f,
+                              const hw::VirialSet& v);
 
 /// Saturated state at T (K), P (MPa). The saturation humidity ratio is formed from the vapour
 /// mole fraction that the enthalpy evaluation leaves in air.xw (f·ps/p at RH 1, the same double

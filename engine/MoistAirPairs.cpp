@@ -324,6 +324,12 @@ bool Search::SolvePart(const Line& line, const Target& t, int parts, double& u) 
             RootStatus status = RootStatus::Converged;
             const double root = fb == 0.0 ? b : RiddersRoot(f, a, b, fa, fb, line.tolerance, status);
             if (!(root >= a && root <= b)) {
+                // A root within rounding of an end of the bracket can leave the root finder no
+                // sign change to keep: the end that meets the target within the slack is it.
+                if (std::fabs(fa) <= t.endSlack || std::fabs(fb) <= t.endSlack) {
+                    u = std::fabs(fa) <= std::fabs(fb) ? a : b;
+                    return true;
+                }
                 // A crossing is bracketed: the state exists, the search failed to reach it.
                 if (status != RootStatus::NotEvaluable)
                     m_notConverged = true;

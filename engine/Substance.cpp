@@ -126,13 +126,13 @@ double HenryConstantAt(double tK) {
     return 9.86923266716013e-11 * (0.22 / HenryO2At(tK) + 0.78 / HenryN2At(tK));
 }
 
-// Inside the domain (173.15…473.15 K, up to 5 MPa) the substitution settles within eight passes.
-// The bound is a safeguard for states at the edge, where f·ps approaches p and the dry-air
-// fraction vanishes: there the substitution need not settle, and a call must still return.
-constexpr int kMaxEnhancementPasses = 100;
-// f is a factor near 1 (1.004 at 20 °C and one atmosphere): a change below 1e-6 between passes
-// is far below the uncertainty of the formulation itself.
-constexpr double kEnhancementTolerance = 1e-6;
+// The enhancement factor is the fixed point f = exp(L(x)), x = (p − f·ps)/p. Newton's method on
+// y = ln f converges quadratically from f = 1; a pass whose predicted remaining error in ln f is
+// below this has converged to the rounding of the double (f itself is near 1).
+constexpr double kEnhancementConverged = 1e-17;
+// A safeguard for states at the edge, where f·ps approaches p and the dry-air fraction vanishes:
+// there the iteration need not settle, and a call must still return.
+constexpr int kMaxEnhancementPasses = 60;
 
 } // namespace
 
@@ -186,28 +186,35 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
 
     // ln f of Hyland & Wexler (1983), the moist-air paper: the Poynting term of the condensed
     // phase, Henry's law for the dissolved air, and the second and third virial terms of the
-    // mixture, solved for f by successive substitution of the mole fraction.
+    // mixture, as a function L(x) of the dry-air mole fraction x of saturated air. L is
+    // evaluated term by term as the equation is written: its factors (1 − x), (1 − 3x), …
+    // nearly vanish in dry states, and an expanded form would lose digits there. Its derivative
+    // dL/dx, which only steers Newton's method, is the expanded form
+    // −k·p/(1 − k·p·x) + 2·K2·x + 3·K3·x² + 4·K4·x³.
     const double rt = kR * tK;
     const double rt2 = rt * rt;
     const double p2 = p * p;
     const double ps2 = ps * ps;
+    const double qB = p / rt;   // factor of the second-virial terms
+    const double qC = p2 / rt2; // factor of the third-virial terms
+    const double baaBww = v.baa * v.bww, baaBaw = v.baa * v.baw, bwwBaw = v.bww * v.baw;
+    const double baa2 = v.baa * v.baa, baw2 = v.baw * v.baw, bww2 = v.bww * v.bww;
+    const double k2 = qB * (v.baa - 2 * v.baw + v.bww) + qC * (1.5 * v.caaw - 3 * v.caww + 1.5 * v.cwww -
+                                                               baaBww + 6 * bwwBaw - 2 * baw2 - 3 * bww2);
+    const double k3 = qC * (v.caaa - 3 * v.caaw + 3 * v.caww - v.cwww + 4 * baaBww - 4 * baaBaw -
+                            12 * bwwBaw + 8 * baw2 + 4 * bww2);
+    const double k4 = qC * (-3 * baaBww + 6 * baaBaw + 6 * bwwBaw - 1.5 * baa2 - 6 * baw2 - 1.5 * bww2);
     // Poynting term of the compressible condensed phase; it does not depend on the mole fraction.
     const double poynting = vc * ((1 + kappa * ps) * (p - ps) - 0.5 * kappa * (p2 - ps2)) / rt;
-
-    // x is the mole fraction of dry air in saturated moist air; NaN fails the test too.
-    double x = (p - ps) / p;
-    if (!(x >= 0.0))
-        return NOT_COMPUTED;
-    double fPrev = 1.0;
-    for (int pass = 0; pass < kMaxEnhancementPasses; ++pass) {
-        if (x > 1.0)
-            return NOT_COMPUTED;
+    const double kp = k * p; // Henry's law: no air dissolves in ice (k = 0)
+    const double psOverP = ps / p;
+    const auto lnEnhancement = [&](double x) {
         const double x2 = x * x;
         const double x3 = x2 * x;
         const double x4 = x3 * x;
         const double omx = 1 - x;
         double lnf = poynting;
-        if (k != 0.0) // no air dissolves in ice: the term is ln 1 = 0
+        if (k != 0.0)
             lnf += std::log(1 - k * x * p);
         lnf += x2 * p * v.baa / rt;
         lnf -= 2 * x2 * p * v.baw / rt;
@@ -222,16 +229,37 @@ double hw::EnhancementFactorWith(double tK, double pMPa, const VirialCoefficient
         lnf -= 3 * x4 * p2 * (v.baa * v.baa) / (2 * rt2);
         lnf -= 2 * x2 * omx * (1 - 3 * x) * p2 * (v.baw * v.baw) / rt2;
         lnf -= (ps2 - (1 + 3 * x) * (omx * omx * omx) * p2) * (v.bww * v.bww) / (2 * rt2);
+        return lnf;
+    };
 
-        const double f = std::exp(lnf);
+    // x is the mole fraction of dry air in saturated moist air; NaN fails the test too.
+    if (!((p - ps) / p >= 0.0))
+        return NOT_COMPUTED;
+    double y = 0.0; // ln f, starting from f = 1
+    double f = 1.0;
+    for (int pass = 0; pass < kMaxEnhancementPasses; ++pass) {
+        const double x = (p - f * ps) / p;
+        if (!(x <= 1.0))
+            return NOT_COMPUTED;
+        const double lnf = lnEnhancement(x);
+        double dlnf = x * (2 * k2 + x * (3 * k3 + x * 4 * k4)); // dL/dx
+        if (kp != 0.0)
+            dlnf -= kp / (1 - kp * x);
+        // R(y) = y − L(x(y)), dx/dy = −f·ps/p.
+        const double rho = dlnf * f * psOverP;
+        const double dy = -(y - lnf) / (1 + rho);
+        y += dy;
+        f = std::exp(y);
         if (!std::isfinite(f))
             return NOT_COMPUTED;
-        if (std::fabs(f - fPrev) <= kEnhancementTolerance)
+        // Newton's error after this step is about |R''/(2R')|·dy², with R'' of the order of ρ.
+        const double r = std::fabs(rho);
+        if (dy * dy * 10 * (r + r * r + 1e-3) <= kEnhancementConverged) {
+            // Saturated air with no dry air left (f·ps > p) has no enhancement factor.
+            if (!((p - f * ps) / p >= 0.0))
+                return NOT_COMPUTED;
             return f;
-        x = (p - f * ps) / p;
-        fPrev = f;
-        if (!(x >= 0.0))
-            return NOT_COMPUTED;
+        }
     }
     return NOT_COMPUTED;
 }

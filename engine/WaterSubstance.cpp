@@ -143,3 +143,53 @@ double WaterSubstance::VaporEntropy(double tK) const {
            kWaterVaporGasConstant * ps * (BPrimeFromExp(eB) + tK * BPrimeDTFromExp(eB, tK)) -
            0.5 * kWaterVaporGasConstant * (ps * ps) * (CPrimeFromExp(eC) + tK * CPrimeDTFromExp(eC, tK));
 }
+
+SaturatedPhase WaterSubstance::IceAt(double tK) const {
+    if (!InIceRange(tK))
+        return {NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
+    const double pi = IceSaturationEquation(tK);
+    return {Polynomial(kIceVolume, tK), Polynomial(kIceEnthalpy, tK) + kIceEnthalpyPressure * pi,
+            Polynomial(kIceEntropy, tK) + kIceEntropyLog * std::log(tK) +
+                0.001 * (101325 - pi) * (7.43288e-10 * tK - 2.49936e-8)};
+}
+
+SaturatedPhase WaterSubstance::WaterAt(double tK) const {
+    if (!InWaterRange(tK))
+        return {NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
+    const double v = WaterVolume(tK);
+    const double slope = WaterSaturationSlope(tK);
+    const double enthalpy = WaterAlpha(tK) - 0.01214 + 0.001 * tK * v * slope;
+    const double u = 0.001 * v * slope;
+    const double lnT = std::log(tK);
+    double entropy;
+    if (tK <= kWaterPieceLow) {
+        entropy = Polynomial(kWaterEntropyLow, tK) + kWaterEntropyLowLog * lnT -
+                  0.001976361 * std::exp(-0.0865209 * (tK - units::kZeroCelsiusK)) + u;
+    } else if (tK <= kWaterPieceHigh) {
+        entropy = Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT + u;
+    } else {
+        const double d = tK - kWaterPieceHigh;
+        entropy =
+            Polynomial(kWaterEntropyHigh, tK) + kWaterEntropyHighLog * lnT - 2.02367e-9 * (d * d * d) + u;
+    }
+    return {v, enthalpy, entropy};
+}
+
+SaturatedPhase WaterSubstance::VaporAt(double tK) const {
+    if (!InIceRange(tK) && !InWaterRange(tK))
+        return {NOT_COMPUTED, NOT_COMPUTED, NOT_COMPUTED};
+    const double ps = VaporSaturationPressure(tK);
+    const double eB = std::exp(kBPrimeT / tK);
+    const double eC = std::exp(kCPrimeT / tK);
+    const double bPrime = BPrimeFromExp(eB);
+    const double cPrime = CPrimeFromExp(eC);
+    const double bPrimeDT = BPrimeDTFromExp(eB, tK);
+    const double cPrimeDT = CPrimeDTFromExp(eC, tK);
+    return {1000 * kWaterVaporGasConstant * tK * (1 + bPrime * ps + cPrime * (ps * ps)) / ps,
+            Polynomial(kVaporEnthalpy, tK) -
+                kWaterVaporGasConstant * (tK * tK) * (ps * bPrimeDT + 0.5 * (ps * ps) * cPrimeDT),
+            Polynomial(kVaporEntropy, tK) + kVaporEntropyLog * std::log(tK) -
+                kWaterVaporGasConstant * std::log(ps) -
+                kWaterVaporGasConstant * ps * (bPrime + tK * bPrimeDT) -
+                0.5 * kWaterVaporGasConstant * (ps * ps) * (cPrime + tK * cPrimeDT)};
+}

@@ -5,6 +5,13 @@
 
 #include "engine/Substance.h"
 
+/// Volume, enthalpy and entropy of one saturated phase at one temperature.
+struct SaturatedPhase {
+    double volume;   ///< m³/kg
+    double enthalpy; ///< kJ/kg
+    double entropy;  ///< kJ/(kg·K)
+};
+
 class WaterSubstance : public Substance {
 public:
     /// True when 173.15 ≤ T ≤ 273.16 K (the ice equation's domain). NaN fails.
@@ -30,6 +37,12 @@ public:
     double VaporVolume(double tK) const;
     double VaporEnthalpy(double tK) const;
     double VaporEntropy(double tK) const;
+
+    /// The three properties of one phase together, each the same double as its own operation
+    /// gives, with the saturation pressure and the exponentials they share evaluated once.
+    SaturatedPhase IceAt(double tK) const;
+    SaturatedPhase WaterAt(double tK) const;
+    SaturatedPhase VaporAt(double tK) const;
 
     /// Auxiliary function α of the liquid-water enthalpy, kJ/kg (0 outside 273.15…473.15 K).
     double WaterAlpha(double tK) const;

@@ -11,6 +11,7 @@ packages=(
   xvfb xauth poppler-utils
   clang libclang-rt-14-dev clang-format
   python3
+  dpkg-dev file man-db groff-base bash-completion desktop-file-utils lintian
   python3-dev pybind11-dev python3-numpy python3-pandas python3-pytest python3-dask python3-distributed
   python3-xarray python3-setuptools python3-wheel python3-venv python3-pip
 )

@@ -110,9 +110,11 @@ protected:
         p.english = true;
         p.input.kind = ProcessKind::Coil;
         p.input.mode = ProcessMode::AdpBf;
-        p.input.entering = doc.m_englishPoints.GetAt(0)->m_properties;
+        // The entering state as the document keeps it (an English point, row 2 below) and as
+        // opening the file computes the process again from it: converted back to SI.
+        const MoistAirProperties enteringEnglish = Solve(calc, 300.15, 60, true);
+        p.input.entering = enteringEnglish;
         calc.ConvertEnglishToSI(p.input.entering);
-        p.input.entering = Solve(calc, 300.15, 60); // the odd values above are not a state
         p.input.flow = {AirFlow::DryAirMass, 2.0};
         p.input.value1 = 283.15;
         p.input.value2 = 0.1;
@@ -120,7 +122,7 @@ protected:
         ASSERT_TRUE(p.result.ok);
         MoistAirProperties leaving = p.result.leaving;
         calc.ConvertSIToEnglish(leaving);
-        doc.AddEnglishPoint(Solve(calc, 300.15, 60, true)); // entering, a proper state
+        doc.AddEnglishPoint(enteringEnglish); // entering, a proper state
         doc.AddEnglishPoint(leaving);
         p.enteringRow = 2;
         p.leavingRow = 3;

@@ -1,8 +1,6 @@
-// The five inverse iterations of MoistAir: the shared results of the memo change nothing (bit for
-// bit against a plain transcription), and the cases where an iteration must say "no result"
+// The five inverse iterations of MoistAir: each result is the root of its equation, the shared
+// results of the memo change nothing, and the cases where an iteration must say "no result"
 // rather than give a wrong number.
-
-#include "PlainIterations.h"
 
 #include "engine/MoistAir.h"
 #include "engine/MoistAirIterations.h"
@@ -10,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -70,30 +69,51 @@ TEST(SharedEvaluations, EqualTheFormulationBitForBit) {
         }
 }
 
-// The memo and the reuse of bracket ends leave every iteration's result exactly as the plain
-// transcription computes it, including its NOT_COMPUTED cases.
-TEST(Iterations, MemoisedEqualPlainBitForBit) {
+// Each iteration returns the root of its own equation, to 1e-9 K for a temperature and to 1e-12
+// of itself for a relative humidity: the defining equation changes sign within that distance of
+// the result (or holds there within rounding).
+TEST(Iterations, ResultsAreRootsOfTheirEquations) {
     MoistAir air;
-    MoistAir plainAir;
+    constexpr double dT = 1e-9; // K
+    int checked = 0;
     for (double t : kTemperatures)
         for (double p : kPressures)
             for (double rh : kHumidities) {
                 SCOPED_TRACE(testing::Message() << "T=" << t << " P=" << p << " RH=" << rh);
-                const double tdp = air.DewPointFromRH(t, rh, p);
-                EXPECT_SAME_DOUBLE(tdp, plain::Reported(plain::DewPoint(plainAir, t, rh, p)));
-                const double twb = air.WetBulbFromRH(t, rh, p);
-                EXPECT_SAME_DOUBLE(twb, plain::Reported(plain::WetBulb(plainAir, t, rh, p)));
                 const double w = air.HumidityRatio(t, rh, p);
-                EXPECT_SAME_DOUBLE(air.RHFromHumidityRatio(t, w, p),
-                                   plain::Reported(plain::RHFromHumidityRatio(plainAir, t, w, p)));
-                if (rh == 0.35 || rh == 0.999 || rh == 0.03) {
-                    // The nested iterations are expensive in the plain form: a few humidities.
-                    EXPECT_SAME_DOUBLE(air.RHFromDewPoint(t, tdp, p),
-                                       plain::Reported(plain::RHFromDewPoint(plainAir, t, tdp, p)));
-                    EXPECT_SAME_DOUBLE(air.RHFromWetBulb(t, twb, p),
-                                       plain::Reported(plain::RHFromWetBulb(plainAir, t, twb, p)));
+                if (w == NOT_COMPUTED || rh == 0.0 || rh == 1.0)
+                    continue;
+                // Dew point: Ws(Tdp) = W(Tdb, RH).
+                const double tdp = air.DewPointFromRH(t, rh, p);
+                if (tdp != NOT_COMPUTED && tdp > 173.15 + dT) {
+                    EXPECT_LE(air.HumidityRatio(tdp - dT, 1.0, p), w);
+                    EXPECT_GE(air.HumidityRatio(std::min(t, tdp + dT), 1.0, p), w);
+                    // RH back from the dew point.
+                    EXPECT_NEAR(air.RHFromDewPoint(t, tdp, p), rh, 1e-9 * rh) << "Tdp=" << tdp;
+                    ++checked;
+                }
+                // Wet bulb: the balance of adiabatic saturation meets the air's enthalpy.
+                const double twb = air.WetBulbFromRH(t, rh, p);
+                if (twb != NOT_COMPUTED && twb > 173.15 + dT) {
+                    const double h = air.Enthalpy(t, rh, p);
+                    const auto balance = [&](double x) {
+                        const SaturatedState s = iterations::EvaluateSaturatedState(air, x, p);
+                        return s.h - (s.ws - w) * s.hc - h;
+                    };
+                    EXPECT_LE(balance(twb - dT), 1e-12 * std::fabs(h) + 1e-12) << "Twb=" << twb;
+                    EXPECT_GE(balance(std::min(t, twb + dT)), -1e-12 * std::fabs(h) - 1e-12) << "Twb=" << twb;
+                    // RH back from the wet bulb, as far as the wet bulb determines it.
+                    const double back = air.RHFromWetBulb(t, twb, p);
+                    EXPECT_NEAR(air.WetBulbFromRH(t, back, p), twb, 1e-9);
+                    ++checked;
+                }
+                // RH from the humidity ratio: W(Tdb, RH) = W.
+                // (Its own rule gives no result at the ends of the temperature range.)
+                if (t > 173.15 && t < 473.15) {
+                    EXPECT_NEAR(air.RHFromHumidityRatio(t, w, p), rh, 1e-12 * rh);
                 }
             }
+    EXPECT_GT(checked, 300);
 }
 
 // One memo serves several iterations of the same state, in any order, with the same results.

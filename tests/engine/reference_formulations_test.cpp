@@ -52,6 +52,17 @@ std::vector<Row> ReadRows() {
     return rows;
 }
 
+// 1/xa for the functions per kilogram of dry air at (T, RH, P), else 1.
+double DryAirAmplification(const Row& row) {
+    const std::string& f = row.function;
+    if (f != "HumidityRatio" && f != "MolarVolume" && f.rfind("MoistAir", 0) != 0)
+        return 1.0;
+    MoistAir air;
+    air.SetSaturationFractions(row.a, row.c);
+    const double xa = 1.0 - row.b * air.xw;
+    return xa > 0.0 && xa < 1.0 ? 1.0 / xa : 1.0;
+}
+
 using Evaluator = std::function<double(double, double, double)>;
 
 std::map<std::string, Evaluator> Evaluators() {
@@ -143,7 +154,10 @@ TEST(ReferenceFormulations, AgreeWithTheIndependentTranscription) {
         }
         // Relative agreement to rounding; values that are sums cancelling to near zero
         // (enthalpies and entropies near their reference states) agree absolutely instead.
-        const double scale = std::max(std::fabs(row.value), 1e-3);
+        // Close to the boiling point almost no dry air is left, and the humidity ratio and the
+        // properties per kilogram of dry air divide by xa = 1 − RH·f·ps/p: they magnify the last
+        // bits of the enhancement factor (solved by different steps on the two sides) by 1/xa.
+        const double scale = std::max(std::fabs(row.value), 1e-3) * DryAirAmplification(row);
         const double diff = std::fabs(got - row.value) / scale;
         EXPECT_LE(diff, 1e-11) << where << ": got " << got << ", reference " << row.value;
         if (diff > worst) {

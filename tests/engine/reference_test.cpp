@@ -16,19 +16,17 @@
 //   still catches any wrong coefficient, term or branch. Quantities that cancel to zero at a
 //   reference state (enthalpies and entropies at 273.15 K / 273.16 K) are compared relative to the
 //   magnitude of their terms (FunctionFloor, PropertyFloor) instead of their own value.
-// * An iterated value is only determined to the root finder's stopping rule. Ridders' method stops
-//   as soon as |s·(g(x) − t)| ≤ tol or the bracket is narrower than tol, so two implementations
-//   whose evaluations differ in the last bits may stop one step apart, and the answers may then
-//   differ by up to max(tol, tol / (s·|dg/dx|)) in x. The slope dg/dx is taken from the engine's own
-//   functions by a central difference. A nested iteration adds the inner uncertainty divided by the
-//   outer slope. Properties computed from an iterated RH, Twb or Tdp inherit that uncertainty times
-//   their sensitivity to it, again by central differences of the engine's mixture evaluation.
-//   Everything is widened by kSafety. These bounds are worst cases; normally both sides agree far
-//   more closely, and a wrong step of an iteration (bracket, scan, sign bookkeeping, target) shows as
-//   a difference of many times the bound.
+// * An iterated value (the enhancement factor, the molar volumes, a wet bulb, a dew point, a
+//   relative humidity found from another input) is the root of its equation on both sides: the
+//   reference solves each to the rounding of the double by plain bracketing, the engine by its
+//   own faster steps. They must agree to the engine's accuracy goal: a temperature to 1e-9 K, a
+//   relative humidity to 1e-12 of itself (plus 1e-14, where it nears zero). Properties computed
+//   from a derived RH, Twb or Tdp inherit that tolerance times their sensitivity to it, by
+//   central differences of the engine's own functions.
 #include "engine/DryAir.h"
 #include "engine/MoistAir.h"
 #include "engine/MoistAirCalculator.h"
+#include "engine/MoistAirIterations.h"
 #include "engine/MoistAirProperties.h"
 #include "engine/SolverTable.h"
 #include "engine/Substance.h"
@@ -51,7 +49,13 @@
 namespace {
 
 constexpr double kDirectRel = 1e-10;
-constexpr double kSafety = 4.0;
+constexpr double kSafety = 1.0;
+// Accuracy goals of the iterations: temperatures in K, relative humidity relative to itself.
+constexpr double kTemperatureGoal = 1e-9;
+constexpr double kRHGoal = 1e-12;
+constexpr double kRHFloor = 1e-14;
+// Rounding of an enthalpy evaluated by different operation orders, relative to its terms.
+constexpr double kEnthalpyRounding = 1e-15;
 constexpr int kMaxMessages = 100000;
 
 using Row = std::vector<std::string>;
@@ -157,50 +161,40 @@ double Slope(const std::function<double(double)>& y, double x, double h, double 
     return std::fabs((yb - ya) / (b - a));
 }
 
-// Uncertainty of a Ridders root in x: max(width tolerance, residual tolerance / (scale · slope)).
-// An undeterminable slope leaves the width tolerance times 1000 (states at the domain's edge).
-double RootUncertainty(double tol, double scale, double slope) {
-    if (!(slope > 0.0) || !std::isfinite(slope))
-        return tol * 1000.0;
-    return std::max(tol, tol / (scale * slope));
+double RHGoal(double rh) {
+    return kRHGoal * std::fabs(rh) + kRHFloor;
 }
 
 struct Sensitivities {
     MoistAir air;
 
-    double DWsDT(double t, double p) {
-        return Slope([&](double x) { return air.HumidityRatio(x, 1.0, p); }, t, 1e-3, 173.15, 473.15);
-    }
-    // Uncertainty of DewPointFromRH: s = 1e8, tol = 1e-8 on Ws(T).
-    double DewPoint(double tdp, double p) { return RootUncertainty(1e-8, 1e8, DWsDT(tdp, p)); }
-    // Uncertainty of WetBulbFromRH: s = 1000, tol = 1e-6 on an enthalpy whose slope exceeds
-    // 1 kJ/(kg·K); the bracket width bound of 1e-6 K dominates.
-    static double WetBulb() { return 1e-6; }
+    double DewPoint(double, double) const { return kTemperatureGoal; }
+    static double WetBulb() { return kTemperatureGoal; }
     double DTwbDRH(double tdb, double rh, double p) {
         return Slope([&](double x) { return air.WetBulbFromRH(tdb, x, p); }, rh, 1e-3, 0.0, 1.0);
     }
     double DTdpDRH(double tdb, double rh, double p) {
         return Slope([&](double x) { return air.DewPointFromRH(tdb, x, p); }, rh, 1e-4, 1e-6, 1.0);
     }
-    double DWDRH(double tdb, double rh, double p) {
-        return Slope([&](double x) { return air.HumidityRatio(tdb, x, p); }, rh, 1e-3, 0.0, 1.0);
+    // RH from the wet bulb is only as well determined as the balance of adiabatic saturation
+    // B(RH) = H(Tdb, RH) + (Ws(Twb) − W(Tdb, RH))·hc(Twb) − H(Twb, 1) lets it be: the rounding
+    // of its enthalpies (a few units in the last place of |H|) over dB/dRH, which in cold air
+    // is only Ws·(h_v − hc), a few thousandths of a kJ/kg per unit RH.
+    double RHFromWetBulb(double tdb, double rh, double twb, double p) {
+        if (twb == NOT_COMPUTED || rh == NOT_COMPUTED)
+            return RHGoal(rh);
+        const SaturatedState wb = iterations::EvaluateSaturatedState(air, twb, p);
+        const auto balance = [&](double x) {
+            return air.Enthalpy(tdb, x, p) + (wb.ws - air.HumidityRatio(tdb, x, p)) * wb.hc;
+        };
+        const double slope = Slope(balance, rh, 1e-3, 0.0, 1.0);
+        const double terms = std::fabs(air.Enthalpy(tdb, rh, p)) + std::fabs(wb.h) + std::fabs(wb.ws * wb.hc);
+        const double conditioning =
+            slope > 0.0 && std::isfinite(slope) ? kEnthalpyRounding * terms / slope : 0.0;
+        return RHGoal(rh) + conditioning;
     }
-    // RHFromWetBulb: s = 1000, tol = 1e-6 on Twb, plus the inner wet bulb's own uncertainty.
-    double RHFromWetBulb(double tdb, double rh, double p) {
-        double slope = DTwbDRH(tdb, rh, p);
-        double u = RootUncertainty(1e-6, 1000.0, slope);
-        return (slope > 0.0 && std::isfinite(slope)) ? WetBulb() / slope + u : u;
-    }
-    // RHFromDewPoint: s = 1000, tol = 1e-7 on Tdp, plus the inner dew point's uncertainty.
-    double RHFromDewPoint(double tdb, double rh, double tdp, double p) {
-        double slope = DTdpDRH(tdb, rh, p);
-        double u = RootUncertainty(1e-7, 1000.0, slope);
-        return (slope > 0.0 && std::isfinite(slope)) ? DewPoint(tdp, p) / slope + u : u;
-    }
-    // RHFromHumidityRatio: s = 1e8, tol = 1e-6 on W.
-    double RHFromHumidityRatio(double tdb, double rh, double p) {
-        return RootUncertainty(1e-6, 1e8, DWDRH(tdb, rh, p));
-    }
+    double RHFromDewPoint(double, double rh, double, double) const { return RHGoal(rh); }
+    double RHFromHumidityRatio(double, double rh, double) const { return RHGoal(rh); }
 };
 
 using Fn = std::function<double(double, double, double)>;
@@ -305,7 +299,7 @@ double IterationTolerance(const std::string& name, double a, double b, double p,
     if (name == "WetBulbFromRH")
         return kSafety * Sensitivities::WetBulb();
     if (name == "RHFromWetBulb")
-        return kSafety * sens.RHFromWetBulb(a, expected, p);
+        return kSafety * sens.RHFromWetBulb(a, expected, b, p);
     if (name == "RHFromDewPoint")
         return kSafety * sens.RHFromDewPoint(a, expected, b, p);
     if (name == "RHFromHumidityRatio")
@@ -413,7 +407,7 @@ std::array<double, kPropertyCount + 1> RecordTolerances(Solver s, const MoistAir
     case Solver::RHP:
         break;
     case Solver::TwbP:
-        dRH = sens.RHFromWetBulb(tdb, rh, p);
+        dRH = sens.RHFromWetBulb(tdb, rh, e.Twb, p);
         break;
     case Solver::TdpP:
         dRH = e.Tdp == NOT_COMPUTED ? 0.0 : sens.RHFromDewPoint(tdb, rh, e.Tdp, p);

@@ -29,7 +29,11 @@ fail() {
   exit 1
 }
 
-expected=(bin/tavrel-calc share/bash-completion/completions/tavrel-calc)
+expected=(bin/tavrel-calc share/bash-completion/completions/tavrel-calc share/doc/tavrel/copyright
+          share/lintian/overrides/tavrel)
+if command -v gzip >/dev/null; then
+  expected+=(share/doc/tavrel/changelog.gz)
+fi
 if [ "$ui" = ui ]; then
   expected+=(bin/tavrel share/tavrel/help/index.html share/applications/tavrel.desktop
              share/mime/packages/tavrel.xml share/icons/hicolor/48x48/apps/tavrel.png

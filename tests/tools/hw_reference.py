@@ -3,9 +3,15 @@
 
 A transcription of the Hyland-Wexler (1983) real-gas moist-air formulation as the engine
 uses it: saturation pressures, virial coefficients and their derivatives, condensed phase,
-Henry's law, the enhancement factor, dry air, moist air, the saturated phases, the
-Ridders root finder, the five inverse iterations, the mixture evaluation, the four
-state-point solvers and the whole-record unit conversions.
+Henry's law, the enhancement factor, dry air, moist air, the saturated phases, the five
+inverse iterations, the mixture evaluation, the four state-point solvers and the
+whole-record unit conversions.
+
+Every iterated quantity (the enhancement factor, the molar volumes, the dew point, the wet
+bulb, the relative humidity from the wet bulb, the dew point or the humidity ratio) is solved
+to the rounding of the double by plain means (successive substitution, bracketing root
+search), so the tables hold the roots of the equations themselves and the engine, whatever
+its faster methods, must agree with them to its accuracy goal.
 
 Python floats are IEEE doubles and math.exp/log/pow/sqrt call the platform libm, so with
 the same operation order the results agree with the C++ engine to a few units in the last
@@ -327,11 +333,12 @@ def HenryConstant(t):
     return 9.86923266716013e-11 * (0.22 / HenryO2(t) + 0.78 / HenryN2(t))
 
 
-ENHANCEMENT_MAX_PASSES = 100
+ENHANCEMENT_MAX_PASSES = 2000
 
 
 def EnhancementFactor(t, pmpa):
-    """f by successive substitution; NOT_COMPUTED when x leaves 0…1 or after 100 passes."""
+    """f by successive substitution to the rounding of the double; NOT_COMPUTED when x leaves
+    0…1 or when it does not settle."""
     p = 1e6 * pmpa
     if t < 273.15:
         ps = _ice_ps(t)
@@ -375,7 +382,8 @@ def EnhancementFactor(t, pmpa):
         om = 1.0 - x
         lnf = lnf - (ps2 - (1.0 + 3.0 * x) * (om * om * om) * p2) * (bww * bww) / (2.0 * rt2)
         f = _exp(lnf)
-        if abs(f - fprev) <= 1e-6:
+        # Substituted until f no longer changes beyond its last bit.
+        if abs(f - fprev) <= 4.5e-16 * abs(f):
             return f
         x = _div(p - f * ps, p)
         fprev = f
@@ -416,6 +424,13 @@ def SolveVirialVolume(t, p, b, c, vstart, tol):
             r = r - dx
         f, df = VolumeResidual(t, p, b, c, r)
         if abs(f) < tol:
+            # Newton's steps on until the volume no longer changes beyond its last bits.
+            for _ in range(8):
+                step = _div(f, df)
+                if not _finite(step) or abs(step) <= 2.3e-16 * abs(r):
+                    break
+                r = r - step
+                f, df = VolumeResidual(t, p, b, c, r)
             return r
         if f < 0.0:
             xh = r
@@ -684,117 +699,163 @@ class MoistAir:
     def _hc(t):
         return _chk(IceEnthalpy(t) if t < 273.15 else WaterEnthalpy(t))
 
+    # Each iteration brackets its root as the scans of the calculator's definition do and then
+    # solves it to the rounding of the double (RootToRounding), so that its result is the root
+    # of the equation itself, not of a stopping rule.
+
     def _dew_point(self, tdb, rh, pmpa):
         if rh < 0.000001:
             return NOT_COMPUTED
         if rh == 1.0:
             return tdb
         t = self._w(tdb, rh, pmpa)
-        s = 100000000.0
-        ts = t * s
+
+        def ws_or_inf(T):
+            # Just below the boiling point saturated air holds no dry air at all (Ws cannot be
+            # formed): more than any air at Tdb holds, and the dew point lies lower.
+            try:
+                return self._ws(T, pmpa)
+            except _Fail:
+                return INF
+
         T = tdb
-        g = self._ws(T, pmpa)
+        g = ws_or_inf(T)
+        th, gh = T, g
         while g > t and T > 173.15:
+            th, gh = T, g
             T = T - 5.0
             if T < 173.15:
                 T = 173.15
-            g = self._ws(T, pmpa)
-        th = T + 5.0
-        if th > 473.15:
-            th = 473.15
-        gh = self._ws(th, pmpa)
-        if t < g or gh < t:
+            g = ws_or_inf(T)
+        if t < g:
             return NOT_COMPUTED
+        if g == t:
+            return T
+        # An upper end where Ws cannot be formed: bisect until one where it can.
+        for _ in range(200):
+            if _finite(gh):
+                break
+            mid = 0.5 * (T + th)
+            if mid == T or mid == th:
+                raise _Fail()
+            gm = ws_or_inf(mid)
+            if gm > t:
+                th, gh = mid, gm
+            else:
+                T, g = mid, gm
+        if not _finite(gh):
+            raise _Fail()
 
         def F(x):
-            return _chk(self._ws(x, pmpa) * s - ts)
+            return _chk(self._ws(x, pmpa) - t)
 
-        return RiddersRoot(F, T, th, _chk(g * s - ts), _chk(gh * s - ts), 0.00000001)
+        return RootToRounding(F, T, th, g - t, gh - t)
 
     def _wet_bulb(self, tdb, rh, pmpa):
+        """The highest T at or below Tdb where the adiabatic-saturation balance G meets the air's
+        enthalpy: G rises with T over ice and over water but falls at 273.15 K, where the
+        condensed phase turns to water, so a scan down from Tdb meets the water wet bulb first."""
         if rh == 1.0:
             return tdb
         w0 = self._w(tdb, rh, pmpa)
         t = self._h(tdb, rh, pmpa)
-        s = 1000.0
-        ts = t * s
 
         def G(T):
             return _chk(self._h(T, 1.0, pmpa) - (self._ws(T, pmpa) - w0) * self._hc(T))
 
-        # The balance steps down at 0 degC, where the condensed phase changes: the wet bulb is the
-        # one over water when there is one at or above 0 degC, otherwise the one over ice.
-        over_water = tdb >= 273.15 and G(273.15) <= t
-        lowest = 273.15 if over_water else 173.15
-        highest = 473.15 if over_water or tdb < 273.15 else math.nextafter(273.15, 0.0)
+        def G_or_none(T):
+            # Near the boiling point saturated air cannot be formed at T (the enhancement
+            # factor gives out); the wet bulb lies lower, where it can.
+            try:
+                return G(T)
+            except _Fail:
+                return None
+
         T = tdb
-        if G(T) > t:
-            while T > lowest:
-                T = T - 10.0
-                if T < lowest:
-                    T = lowest
-                if G(T) <= t:
-                    break
-        tl = T - 10.0
-        if tl < lowest:
-            tl = lowest
-        th = T + 10.0
-        if th > highest:
-            th = highest
-        gl = G(tl)
-        gh = G(th)
-        if t < gl or gh < t:
-            return NOT_COMPUTED
+        g = G_or_none(T)
+        if g is not None and g <= t:
+            return tdb  # at Tdb within rounding
+        th, gh = T, g
+        while g is None or g > t:
+            if T <= 173.15:
+                if g is None:
+                    raise _Fail()
+                return NOT_COMPUTED
+            th, gh = T, g
+            T = T - 10.0
+            if T < 173.15:
+                T = 173.15
+            g = G_or_none(T)
+        # An upper end where G cannot be formed: bisect until one where it can.
+        for _ in range(200):
+            if gh is not None:
+                break
+            mid = 0.5 * (T + th)
+            if mid == T or mid == th:
+                raise _Fail()
+            gm = G_or_none(mid)
+            if gm is None or gm > t:
+                th, gh = mid, gm
+            else:
+                T, g = mid, gm
+        if gh is None:
+            raise _Fail()
+        if T < 273.15 <= th:
+            g0 = G(273.15)
+            if g0 <= t:
+                T, g = 273.15, g0
 
         def F(x):
-            return _chk(G(x) * s - ts)
+            return G(x) - t
 
-        return RiddersRoot(F, tl, th, _chk(gl * s - ts), _chk(gh * s - ts), 0.000001)
+        return RootToRounding(F, T, th, g - t, gh - t)
 
     def _rh_from_wet_bulb(self, tdb, twb, pmpa):
+        """RH from the balance of adiabatic saturation at Twb, which rises with RH:
+        H(Tdb, RH) + (Ws(Twb) - W(Tdb, RH))·hc(Twb) = H(Twb, 1)."""
         if tdb - twb <= 2.220446049250313e-13:
             return 1.0
         if tdb <= twb:
             return NOT_COMPUTED
-        # The balance with the wet bulb held at Twb, solved for RH directly; it rises with RH.
         hwb = self._h(twb, 1.0, pmpa)
         wswb = self._ws(twb, pmpa)
         hc = self._hc(twb)
-        s = 1000.0
 
         def F(r):
-            return _chk((self._h(tdb, r, pmpa) + (wswb - self._w(tdb, r, pmpa)) * hc - hwb) * s)
+            return _chk(self._h(tdb, r, pmpa) + (wswb - self._w(tdb, r, pmpa)) * hc - hwb)
 
-        fl = F(0.0)
-        fh = F(1.0)
-        if fl > 0.0 or fh < 0.0:
+        f0 = F(0.0)
+        hi, f1 = _top_of_rh(F)
+        if f0 > 0.0:
             return NOT_COMPUTED
-        return RiddersRoot(F, 0.0, 1.0, fl, fh, 0.000000001)
+        if f1 < 0.0:
+            # Saturated air at Tdb is already past the balance: Twb lies below 0 degC on the
+            # step of the wet bulb where the condensed phase turns to water, and no state has
+            # it as its own wet bulb.
+            return NOT_COMPUTED
+        return RootToRounding(F, 0.0, hi, f0, f1)
 
     def _rh_from_dew_point(self, tdb, tdp, pmpa):
+        """RH at which the air holds the water of saturated air at Tdp: W(Tdb, RH) = Ws(Tdp)."""
         # Air at its dew point is saturated: the same margin, tested first, as for the wet bulb.
         if tdb - tdp <= 2.220446049250313e-13:
             return 1.0
         if tdb < tdp:
             return NOT_COMPUTED
-        x = 0.9
-        g = self._dew_point(tdb, x, pmpa)
-        while tdp <= g and x > 0.0:
-            x = x - 0.1
-            if x < 0.0:
-                x = 0.0
-            g = self._dew_point(tdb, x, pmpa)
-        xh = x + 0.1
-        gh = self._dew_point(tdb, xh, pmpa)
-        if tdp < g or gh < tdp:
-            return NOT_COMPUTED
-        s = 1000.0
-        ts = tdp * s
+        wdp = self._ws(tdp, pmpa)
 
         def F(r):
-            return _chk(self._dew_point(tdb, r, pmpa) * s - ts)
+            return _chk(self._w(tdb, r, pmpa) - wdp)
 
-        return RiddersRoot(F, x, xh, _chk(g * s - ts), _chk(gh * s - ts), 0.0000001)
+        f0 = F(0.0)
+        hi, f1 = _top_of_rh(F)
+        if f0 > 0.0:
+            return NOT_COMPUTED
+        if f1 < 0.0:
+            # Saturated air at Tdp holds more water than at Tdb: Tdp lies on the step of Ws at
+            # 273.15 K (ice below, water above), which the dew point of RH below 1 jumps over.
+            return 1.0
+        return RootToRounding(F, 0.0, hi, f0, f1)
 
     def _rh_from_humidity_ratio(self, tdb, w, pmpa):
         if tdb <= 173.15 or tdb >= 473.15:
@@ -804,17 +865,24 @@ class MoistAir:
             return NOT_COMPUTED
         if w == 0.0:
             return 0.0  # bone-dry air
-        x = 0.9
-        while w < self._w(tdb, x, pmpa):
-            x = x - 0.1
-        xh = x + 0.1
-        s = 100000000.0
-        ts = w * s
+        # A W a little above saturation, or a little below zero, has its root beyond 0…1; the
+        # bracket follows it there (the solver refuses such an RH).
+        lo, hi = 0.0, 1.0
+        step = 0.1
+        while w < self._w(tdb, lo, pmpa):
+            lo = lo - step
+            step = 2.0 * step
+        step = 0.1
+        while self._w(tdb, hi, pmpa) < w:
+            hi = hi + step
+            step = 2.0 * step
 
         def F(r):
-            return _chk(self._w(tdb, r, pmpa) * s - ts)
+            return _chk(self._w(tdb, r, pmpa) - w)
 
-        return RiddersRoot(F, x, xh, F(x), F(xh), 0.000001)
+        rh = RootToRounding(F, lo, hi, F(lo), F(hi))
+        # The humidity ratio of saturated air itself gives back RH 1 within rounding.
+        return 1.0 if 1.0 < rh <= 1.0 + 1e-12 else rh
 
     def DewPointFromRH(self, tdb, rh, pmpa):
         return _public(self._dew_point, tdb, rh, pmpa)
@@ -836,6 +904,30 @@ class _Fail(Exception):
     pass
 
 
+def _top_of_rh(F):
+    """(r, F(r)) for the top of an RH bracket: r = 1, or, just below the boiling point, where
+    air of RH 1 would hold no dry air (W cannot be formed), the highest r found by bisection at
+    which F can be formed and is not negative (F grows without bound towards that limit)."""
+    try:
+        return 1.0, F(1.0)
+    except _Fail:
+        pass
+    good, bad = 0.0, 1.0
+    for _ in range(200):
+        mid = 0.5 * (good + bad)
+        if mid == good or mid == bad:
+            break
+        try:
+            fm = F(mid)
+        except _Fail:
+            bad = mid
+            continue
+        if fm >= 0.0:
+            return mid, fm
+        good = mid
+    raise _Fail()
+
+
 def _chk(v):
     if v == NOT_COMPUTED or not _finite(v):
         raise _Fail()
@@ -852,47 +944,41 @@ def _public(fn, *args):
     return v
 
 
-def _sign(a, b):
-    return abs(a) if b >= 0.0 else -abs(a)
-
-
-def RiddersRoot(F, xl, xh, fl, fh, tol):
-    """Ridders' method; an end or midpoint whose residual is 0 is the root; _Fail when the ends
-    bracket no sign change, the counter runs out or the sign bookkeeping fails (reported as
-    NOT_COMPUTED by the iteration)."""
+def RootToRounding(F, xl, xh, fl, fh):
+    """Root of F in [xl, xh] (fl = F(xl), fh = F(xh) of opposite signs, or one of them 0), to the
+    rounding of the double: Ridders' steps, each followed by keeping the narrowest pair of the
+    points evaluated that still brackets the sign change, until the bracket is a few units in the
+    last place wide. Where F steps over zero instead of crossing it, that is the step."""
     if fl == 0.0:
         return xl
     if fh == 0.0:
         return xh
-    counter = 0
-    while True:
+    if (fl > 0.0) == (fh > 0.0):
+        raise _Fail()
+    for _ in range(200):
+        if abs(xh - xl) <= 4.5e-16 * max(abs(xl), abs(xh)) or abs(xh - xl) < 1e-300:
+            break
         xm = (xl + xh) * 0.5
         fm = F(xm)
-        counter += 1
         if fm == 0.0:
             return xm
-        d = fm * fm - fl * fh
-        if not d > 0.0:
-            raise _Fail()
-        s = math.sqrt(d)
+        s = _sqrt(fm * fm - fl * fh)
         sigma = 1.0 if fl >= fh else -1.0
-        ans = xm + (xm - xl) * (sigma * fm / s)
-        fnew = F(ans)
-        counter += 1
-        if abs(fnew) <= tol:
-            return ans
-        if abs(xh - xl) <= tol:
-            return ans
-        if _sign(fm, fnew) != fm:
-            xl, fl, xh, fh = xm, fm, ans, fnew
-        elif _sign(fl, fnew) != fl:
-            xh, fh = ans, fnew
-        elif _sign(fh, fnew) != fh:
-            xl, fl = ans, fnew
+        x = xm + (xm - xl) * (sigma * fm / s)
+        if not (min(xl, xh) < x < max(xl, xh)) or x == xm:
+            pts = [(xl, fl), (xm, fm), (xh, fh)]
         else:
-            raise _Fail()
-        if counter > 100:
-            raise _Fail()
+            fx = F(x)
+            if fx == 0.0:
+                return x
+            pts = [(xl, fl), (xm, fm), (x, fx), (xh, fh)]
+        pts.sort()
+        best = None
+        for (a, fa), (b, fb) in zip(pts, pts[1:]):
+            if (fa > 0.0) != (fb > 0.0) and (best is None or b - a < best[2] - best[0]):
+                best = (a, fa, b, fb)
+        xl, fl, xh, fh = best
+    return xl if abs(fl) <= abs(fh) else xh
 
 
 # ---------------------------------------------------------------------------------------------
