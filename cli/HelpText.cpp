@@ -67,9 +67,11 @@ std::string TavrelCalcHelp() {
 Usage:
   tavrel-calc [--english] [--format table|csv|json] [--digits N] [--raw] INPUT INPUT INPUT
   tavrel-calc --batch [--english] [--format csv|json] [--digits N] [--raw] [--threads N] < states.csv
-  tavrel-calc --list FILE.tvr [--format table|csv|json] [--digits N] [--raw]
-  tavrel-calc --append FILE.tvr [--english] (INPUT INPUT INPUT | --batch [--threads N] < states.csv)
+  tavrel-calc --list FILE [--format table|csv|json] [--digits N] [--raw]
+  tavrel-calc --append FILE [--english] ([--label TEXT] INPUT INPUT INPUT | --batch [--threads N] < states.csv)
   tavrel-calc --process KIND --a "STATE" --flow-a FLOW [options of KIND] [--format F] [--digits N]
+              [--save P.tavrel]
+  tavrel-calc --convert IN OUT
   tavrel-calc --help | --version
 
 One state
@@ -211,6 +213,24 @@ Point files (.tvr, as the program's window saves them)
                     renaming, so appends that run at the same time all land. Rows that fail are
                     reported and not appended.
 
+Projects (.tavrel: points with labels and inputs, processes, view settings)
+  A FILE whose name ends in .tavrel is a Tavrel project (JSON); --list and --append take it as
+  they take a point file, under the same lock and safe save.
+  --label TEXT      with --append and one state: the point's label ("OA", "RA"). A project keeps
+                    each appended point's label, its inputs as given and when it was made.
+  --list P.tavrel   adds a Label column after # and an Inputs column at the end (CSV: "label" and
+                    "inputs" columns; JSON: "label" and "inputs" members and a "processes" array,
+                    each process as the project keeps it: kind, list, mode, points by row,
+                    parameters and figures in SI with their units). When a process computed
+                    again differs from its figures in the file, a note says so on standard error.
+  --save P.tavrel   with --process: appends the given states (A, and B of a mix or load) and the
+                    leaving state as points of the list of their unit system, and the process
+                    naming them. A point file cannot keep a process: --save takes a project.
+  --convert IN OUT  writes the points of IN (a point file or a project) to OUT, of the type OUT's
+                    name gives. To a point file it says on standard error what the point file
+                    cannot keep (processes, labels, inputs, view settings); the exit status is
+                    0. A point file converted to a project and back gives the same bytes.
+
 Processes
   --process computes an air-conditioning process at the pressure of its entering state A and
   prints its figures and its leaving state (table, csv or json as above). A state is written as
@@ -267,7 +287,8 @@ Exit status
   0  every state was computed (a state whose vapour pressure would reach P included: its record
      is printed with RANGE values and a note on standard error)
   1  a state or a batch row was rejected, a process has no solution, or a point file could not
-     be read or written ("Unexpected file format." for a file that is not a point file, "Failed to
+     be read or written ("Unexpected file format." for a file that is not a point file or
+     project, with the line and reason for a project, "Failed to
      open document." for a folder, FIFO or device), or the output could not be written ("cannot
      write the output: <reason>")
   2  the command line or the batch header is wrong, or an output would be written over its own
@@ -286,6 +307,9 @@ Examples
   printf 'Tdb[C],RH[%%],P[bar]\n20,50,1.01325\n25,60,1.01325\n' | tavrel-calc --batch
   tavrel-calc --append year.tvr --batch < states.csv
   tavrel-calc --list year.tvr --format csv
+  tavrel-calc --append plant.tavrel --label OA Tdb=35C RH=40% P=1.01325bar
+  tavrel-calc --process mix --a "Tdb=35C RH=40% P=1.01325bar" --flow-a 0.3kg/s --b "Tdb=24C RH=50%" --flow-b 1.2kg/s --save plant.tavrel
+  tavrel-calc --convert plant.tavrel plant.tvr
   tavrel-calc --process mix --a "Tdb=35C RH=40% P=1.01325bar" --flow-a 0.3kg/s --b "Tdb=24C RH=50%" --flow-b 1.2kg/s
   tavrel-calc --process coil --a "Tdb=30C RH=50% P=1.01325bar" --flow-a 5m3/s --leaving "Tdb=10C RH=100%"
   tavrel-calc --process coil --a "Tdb=86F RH=50% P=14.696psi" --flow-a 10000cfm --adp 50F --bf 0.1

@@ -1,9 +1,11 @@
 #include "cli/ProcessCommand.h"
 
 #include "cli/TavrelCalc.h"
+#include "doc/CTavrelDoc.h"
 #include "engine/UnitConversion.h"
 #include "quantities/NumberText.h"
 #include "quantities/Output.h"
+#include "quantities/PointFileAccess.h"
 #include "quantities/ProcessArguments.h"
 #include "quantities/ProcessTexts.h"
 #include "quantities/Solve.h"
@@ -58,6 +60,7 @@ struct ProcessCommandLine {
     bool english = false;
     OutputFormat format = OutputFormat::Table;
     int digits = kDefaultDigits;
+    std::optional<std::string> save; ///< --save P.tavrel: the process and its points join the project
 };
 
 ProcessCommandLine ParseProcessCommandLine(const std::vector<std::string>& args) {
@@ -82,6 +85,7 @@ ProcessCommandLine ParseProcessCommandLine(const std::vector<std::string>& args)
         {"--to-w", &ProcessCommandLine::toW},
         {"--steam-p", &ProcessCommandLine::steamP},
         {"--steam-h", &ProcessCommandLine::steamH},
+        {"--save", &ProcessCommandLine::save},
     };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
@@ -253,8 +257,51 @@ void WriteProcess(std::ostream& out, const ProcessInput& input, const ProcessRes
     }
 }
 
-int Run(const std::vector<std::string>& args, std::ostream& out) {
+// Appends the process to a project under its lock: its given states and its leaving state as
+// points of the list of its unit system (each with the option it was given by), then the process
+// naming them. Other appends and saves of the same project wait for the lock, so all of them land.
+int SaveToProject(const ProcessCommandLine& cl, MoistAirCalculator& calc, const ProcessInput& input,
+                  const ProcessResult& result, bool english, std::ostream& err) {
+    const std::string& path = *cl.save;
+    PointFileAppender file;
+    std::string error;
+    if (!file.Open(path, error)) {
+        err << kProgram << ": " << path << ": " << error << " (the process is not saved)\n";
+        return EXIT_CALC_FAILED;
+    }
+    const UnitSystem system = english ? UnitSystem::English : UnitSystem::SI;
+    auto add = [&](MoistAirProperties state, const std::string& inputs) {
+        if (english)
+            calc.ConvertSIToEnglish(state);
+        file.Add(state, system).m_inputs = inputs;
+        return static_cast<int>(english ? file.EnglishCount() : file.SICount());
+    };
+    CProcessRecord record;
+    record.english = english;
+    record.input = input;
+    record.result = result;
+    record.enteringRow = add(input.entering, "--a " + *cl.a);
+    const bool twoStates = input.kind == ProcessKind::Mixing || input.kind == ProcessKind::Load;
+    if (twoStates)
+        record.otherRow = add(input.other, "--b " + *cl.b);
+    if (input.kind != ProcessKind::Load)
+        record.leavingRow =
+            add(result.leaving, std::string("leaving state of --process ") + ProcessKeyword(input.kind));
+    const int number = file.Document().AddProcess(record);
+    if (!file.Save(error)) {
+        err << kProgram << ": " << path << ": " << error << " (the file is as it was)\n";
+        return EXIT_CALC_FAILED;
+    }
+    err << kProgram << ": saved as process " << number << " of " << path << " with its points, "
+        << (english ? "English" : "SI") << " points " << record.enteringRow << " to "
+        << (record.leavingRow ? record.leavingRow : record.otherRow) << '\n';
+    return EXIT_CALC_OK;
+}
+
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const ProcessCommandLine cl = ParseProcessCommandLine(args);
+    if (cl.save && FileTypeOfPath(*cl.save) != CFileType::Project)
+        throw ProcessUsageError("--save takes a Tavrel project (.tavrel): a point file keeps no processes");
     const auto kind = ProcessKindFromKeyword(*cl.process);
     if (!kind)
         throw ProcessUsageError("unknown process \"" + *cl.process +
@@ -294,6 +341,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
         throw ProcessRefused(ProcessMessage(result.failure, english));
     WriteProcess(out, input, result, english, cl.format, cl.digits);
     out.flush();
+    if (cl.save)
+        return SaveToProject(cl, calc, input, result, english, err);
     return EXIT_CALC_OK;
 }
 
@@ -311,7 +360,7 @@ bool IsProcessCommand(const std::vector<std::string>& args) {
 
 int RunProcessCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
-        return Run(args, out);
+        return Run(args, out, err);
     } catch (const ProcessUsageError& e) {
         err << kProgram << ": " << e.Message() << '\n'
             << "Try '" << kProgram << " --help' for the processes, their options and examples.\n";

@@ -12,7 +12,10 @@
 #include "quantities/StateArguments.h"
 #include "quantities/StateInput.h"
 
+#include "doc/CTavrelDoc.h"
+
 #include <algorithm>
+#include <filesystem>
 #include <istream>
 #include <mutex>
 #include <optional>
@@ -42,7 +45,9 @@ struct CommandLine {
     bool threadsGiven = false;
     std::optional<std::string> listPath;
     std::optional<std::string> appendPath;
-    std::vector<std::string> inputs; // NAME=VALUEUNIT
+    std::optional<std::string> label;                                // --label TEXT (with --append)
+    std::optional<std::pair<std::string, std::string>> convertPaths; // --convert IN OUT
+    std::vector<std::string> inputs;                                 // NAME=VALUEUNIT
 };
 
 class UsageError {
@@ -145,6 +150,17 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
             if (cl.appendPath)
                 throw UsageError("--append is given twice");
             cl.appendPath = value();
+        } else if (name == "--label") {
+            if (cl.label)
+                throw UsageError("--label is given twice");
+            cl.label = value();
+        } else if (name == "--convert") {
+            if (cl.convertPaths)
+                throw UsageError("--convert is given twice");
+            if (inlineValue || i + 2 >= args.size())
+                throw UsageError("--convert needs two files: --convert IN OUT");
+            cl.convertPaths = std::pair{args[i + 1], args[i + 2]};
+            i += 2;
         } else {
             throw UsageError("unknown option " + name);
         }
@@ -279,7 +295,66 @@ int RunList(const CommandLine& cl, std::ostream& out, std::ostream& err) {
         err << kProgram << ": " << *cl.listPath << ": " << error << '\n';
         return EXIT_CALC_FAILED;
     }
-    WritePointLists(out, lists.si, lists.english, {cl.format, cl.digits, cl.raw});
+    for (const std::string& note : lists.notes)
+        err << kProgram << ": note: " << *cl.listPath << ": " << note << '\n';
+    if (lists.project)
+        WriteProjectLists(out, lists.si, lists.english, lists.siNotes, lists.englishNotes, lists.processes,
+                          {cl.format, cl.digits, cl.raw});
+    else
+        WritePointLists(out, lists.si, lists.english, {cl.format, cl.digits, cl.raw});
+    out.flush();
+    return EXIT_CALC_OK;
+}
+
+// "2 processes", "1 label".
+std::string Counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+int RunConvert(const CommandLine& cl, std::ostream& out, std::ostream& err) {
+    const auto& [from, to] = *cl.convertPaths;
+    std::error_code ec;
+    if (std::filesystem::equivalent(from, to, ec))
+        throw UsageError("--convert writes a new file: IN and OUT are the same file");
+    PointLists lists;
+    std::string error;
+    if (!ReadPointLists(from, lists, error)) {
+        err << kProgram << ": " << from << ": " << error << '\n';
+        return EXIT_CALC_FAILED;
+    }
+    for (const std::string& note : lists.notes)
+        err << kProgram << ": note: " << from << ": " << note << '\n';
+    CTavrelDoc& doc = *lists.doc;
+    if (FileTypeOfPath(to) == CFileType::PointFile) {
+        // A point file keeps the 14 values of each point: say what stays behind.
+        std::size_t withInputs = 0;
+        for (const bool english : {false, true})
+            for (const CMoistAirPropObject* point : doc.Points(english))
+                withInputs += !point->m_inputs.empty() || point->Inputs() ? 1 : 0;
+        std::vector<std::string> dropped;
+        if (!doc.m_processes.empty())
+            dropped.push_back(Counted(doc.m_processes.size(), "process", "processes"));
+        if (const std::size_t labels = doc.LabelCount(); labels > 0)
+            dropped.push_back(Counted(labels, "label", "labels"));
+        if (withInputs > 0)
+            dropped.push_back("the inputs of " + Counted(withInputs, "point", "points"));
+        if (doc.m_view.hasChart || doc.m_view.englishListActive || !doc.m_view.displayUnits.empty())
+            dropped.push_back("the view settings");
+        if (!dropped.empty()) {
+            std::string list;
+            for (std::size_t i = 0; i < dropped.size(); ++i)
+                list += (i == 0 ? "" : i + 1 == dropped.size() ? " and " : ", ") + dropped[i];
+            err << kProgram << ": note: a point file keeps the points only; " << list << " of " << from
+                << " are not in " << to << '\n';
+        }
+    }
+    if (!doc.SaveDocumentFile(to)) {
+        err << kProgram << ": " << to << ": " << doc.LastErrorMessage() << '\n';
+        return EXIT_CALC_FAILED;
+    }
+    out << "converted " << doc.m_siPoints.GetCount() << " SI and " << doc.m_englishPoints.GetCount()
+        << " English points to " << to
+        << (FileTypeOfPath(to) == CFileType::Project ? " (project)" : " (point file)") << '\n';
     out.flush();
     return EXIT_CALC_OK;
 }
@@ -290,8 +365,8 @@ int RunAppend(const CommandLine& cl, std::istream& in, std::ostream& out, std::o
     // Check the state first: a wrong command line never touches the file.
     std::optional<StateResult> single;
     InputLayout layout;
+    std::array<double, 3> values{};
     if (!cl.batch) {
-        std::array<double, 3> values{};
         layout = ParseStateArguments(cl.inputs, cl.english, values);
         MoistAirCalculator calculator;
         single = SolveState(calculator, layout, values);
@@ -312,7 +387,16 @@ int RunAppend(const CommandLine& cl, std::istream& in, std::ostream& out, std::o
 
     int status = EXIT_CALC_OK;
     if (single) {
-        file.Add(single->record, layout.system);
+        CMoistAirPropObject& point = file.Add(single->record, layout.system);
+        // What a project keeps of the point: its label and its inputs as given.
+        if (cl.label)
+            point.m_label = *cl.label;
+        CPointInputs given{layout.solver->name, values, {}};
+        for (std::size_t i = 0; i < 3; ++i)
+            given.units[i] = InputUnitText(layout.inputs[i].unit);
+        point.SetInputs(given);
+        for (const std::string& input : cl.inputs)
+            point.m_inputs += (point.m_inputs.empty() ? "" : " ") + input;
         NoteUndetermined(err, *single);
     } else {
         UnitSystem system = UnitSystem::SI;
@@ -414,6 +498,14 @@ int Run(const std::vector<std::string>& args, std::istream& in, std::ostream& ou
     if (cl.listPath && cl.appendPath)
         throw UsageError("--list and --append cannot be combined");
     RefuseOutputOverInput(cl);
+    if (cl.label && (!cl.appendPath || cl.batch))
+        throw UsageError("--label names the point of --append with one state");
+    if (cl.convertPaths) {
+        if (cl.listPath || cl.appendPath || cl.batch || cl.english || cl.formatGiven || cl.digitsGiven ||
+            cl.raw || cl.threadsGiven || !cl.inputs.empty())
+            throw UsageError("--convert takes two files only: --convert IN OUT");
+        return RunConvert(cl, out, err);
+    }
     if (cl.listPath) {
         if (cl.batch || cl.english || cl.threadsGiven || !cl.inputs.empty())
             throw UsageError("--list takes a point file and --format, --digits, --raw only");

@@ -1088,7 +1088,8 @@ void Recompute(CTavrelDoc& doc, MoistAirCalculator& calculator, ReadProcess& p) 
         const double value = FieldOf(r, f.field);
         for (const StoredFigure& s : p.figures)
             if (s.key == f.key && !SameFigure(s.value, value))
-                doc.m_openNotes.push_back(name + ": " + f.key + " is " + FigureText(value) + " " + f.unit +
+                doc.m_openNotes.push_back(name + ": " + f.key + " is " + FigureText(value) +
+                                          (std::string_view(f.unit) == "1" ? "" : std::string(" ") + f.unit) +
                                           " computed again, " + FigureText(s.value) + " in the file.");
     }
     // The leaving point of the file against the leaving state computed again.
@@ -1292,6 +1293,12 @@ void Write(CArchive& ar, const CTavrelDoc& doc) {
     }
     out += "\n}\n";
     output.Flush();
+}
+
+std::string ProcessJson(const CProcessRecord& process) {
+    std::string text;
+    WriteProcess(text, process);
+    return text;
 }
 
 void Read(CArchive& ar, CTavrelDoc& doc) {

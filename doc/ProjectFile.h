@@ -37,8 +37,11 @@
 // of the document (CTavrelDoc::m_openNotes), not a silent change.
 #pragma once
 
+#include <string>
+
 class CArchive;
 class CTavrelDoc;
+struct CProcessRecord;
 
 namespace project {
 
@@ -52,6 +55,10 @@ inline constexpr const char* kFilterText = "Tavrel project (*.tavrel)";
 
 /// Writes the document as a project (the doc's points, processes, view and kept members).
 void Write(CArchive& ar, const CTavrelDoc& doc);
+/// A process as the project file writes it: one JSON object (kind, list, mode, points,
+/// parameters, figures), for listings that show processes the way the file keeps them.
+std::string ProcessJson(const CProcessRecord& process);
+
 /// Reads a project into an emptied document. Throws CArchiveException (badContent, with the line
 /// and the reason) on any fault; the caller discards what was read.
 void Read(CArchive& ar, CTavrelDoc& doc);

@@ -246,7 +246,8 @@ std::string PointListCsvHeader(UnitSystem system, bool raw, char separator) {
 
 void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
                         std::span<const MoistAirProperties* const> englishPoints,
-                        const PointListCsvStyle& style) {
+                        const PointListCsvStyle& style, std::span<const PointNotes> siNotes,
+                        std::span<const PointNotes> englishNotes) {
     const char separator = style.decimalComma ? ';' : ',';
     std::string text;
     if (style.byteOrderMark)
@@ -259,7 +260,14 @@ void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* c
         if (!firstSection)
             text += '\n';
         firstSection = false;
+        const std::span<const PointNotes> notes = english ? englishNotes : siNotes;
         text += PointListCsvHeader(system, style.raw, separator);
+        if (!notes.empty()) {
+            text += separator;
+            text += "label";
+            text += separator;
+            text += "inputs";
+        }
         text += '\n';
         std::size_t n = 0;
         for (const MoistAirProperties* point : english ? englishPoints : siPoints) {
@@ -273,6 +281,12 @@ void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* c
                 AppendCsvNumber(text, ShownValue(r, index, system, style.raw), style.digits);
                 if (style.decimalComma)
                     std::replace(text.begin() + static_cast<std::ptrdiff_t>(start), text.end(), '.', ',');
+            }
+            if (!notes.empty()) {
+                text += separator;
+                text += CsvField(notes[n - 1].label, separator);
+                text += separator;
+                text += CsvField(notes[n - 1].inputs, separator);
             }
             text += '\n';
             if (text.size() > 65536) {
@@ -291,6 +305,7 @@ struct PointList {
     const char* name;
     UnitSystem system;
     std::span<const MoistAirProperties* const> points;
+    std::span<const PointNotes> notes = {}; ///< parallel to points; empty for a point file
 };
 
 // Each list as a titled aligned table of the 14 listed properties.
@@ -303,28 +318,47 @@ void WritePointListsTable(std::ostream& out, std::span<const PointList> lists, c
         out << list.name << " points: " << list.points.size() << '\n';
         if (list.points.empty())
             continue;
+        const bool notes = !list.notes.empty();
         std::vector<std::vector<std::string>> rows(2);
         rows[0].push_back("#");
         rows[1].push_back("");
+        if (notes) {
+            rows[0].push_back("Label");
+            rows[1].push_back("");
+        }
         for (int index : kMainPropertyIndices) {
             rows[0].push_back(kProperties[static_cast<std::size_t>(index - 1)].symbol);
             rows[1].push_back(PropertyUnit(index, list.system, options.raw));
+        }
+        if (notes) {
+            rows[0].push_back("Inputs");
+            rows[1].push_back("");
         }
         std::size_t n = 0;
         for (const MoistAirProperties* point : list.points) {
             const MoistAirProperties& r = *point;
             std::vector<std::string> row{std::to_string(++n)};
+            if (notes)
+                row.push_back(list.notes[n - 1].label);
             for (int index : kMainPropertyIndices)
                 row.push_back(TableCellText(r, index, list.system, options));
+            if (notes)
+                row.push_back(list.notes[n - 1].inputs);
             rows.push_back(std::move(row));
         }
-        WriteAligned(out, rows, std::vector<bool>(rows[0].size(), true));
+        std::vector<bool> right(rows[0].size(), true);
+        if (notes) {
+            right[1] = false; // texts read from the left
+            right.back() = false;
+        }
+        WriteAligned(out, rows, right);
     }
 }
 
 // Both lists as one JSON object: per list the units and the points, written out in pieces of
 // about 64 KiB so that a long list is never held as one text.
-void WritePointListsJson(std::ostream& out, std::span<const PointList> lists, const OutputOptions& options) {
+void WritePointListsJson(std::ostream& out, std::span<const PointList> lists, const OutputOptions& options,
+                         const std::span<const std::string>* processes = nullptr) {
     std::string text = "{";
     bool firstList = true;
     for (const PointList& list : lists) {
@@ -340,6 +374,7 @@ void WritePointListsJson(std::ostream& out, std::span<const PointList> lists, co
         }
         text += "},\n    \"points\": [";
         bool firstPoint = true;
+        std::size_t listed = 0;
         for (const MoistAirProperties* point : list.points) {
             const MoistAirProperties& r = *point;
             text += firstPoint ? "\n      {" : ",\n      {";
@@ -351,6 +386,14 @@ void WritePointListsJson(std::ostream& out, std::span<const PointList> lists, co
                 text += JsonString(kProperties[static_cast<std::size_t>(index - 1)].symbol) + ": ";
                 AppendJsonNumber(text, ShownValue(r, index, list.system, options.raw), options.digits);
             }
+            if (!list.notes.empty()) {
+                const PointNotes& note = list.notes[listed];
+                if (!note.label.empty())
+                    text += ", \"label\": " + JsonString(note.label);
+                if (!note.inputs.empty())
+                    text += ", \"inputs\": " + JsonString(note.inputs);
+            }
+            ++listed;
             text += '}';
             if (text.size() > 65536) {
                 out << text;
@@ -359,11 +402,44 @@ void WritePointListsJson(std::ostream& out, std::span<const PointList> lists, co
         }
         text += firstPoint ? "]\n  }" : "\n    ]\n  }";
     }
+    if (processes) {
+        text += ",\n  \"processes\": [";
+        bool first = true;
+        for (const std::string& process : *processes) {
+            text += first ? "\n    " : ",\n    ";
+            first = false;
+            text += process;
+        }
+        text += first ? "]" : "\n  ]";
+    }
     text += "\n}\n";
     out << text;
 }
 
 } // namespace
+
+void WriteProjectLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
+                       std::span<const MoistAirProperties* const> englishPoints,
+                       std::span<const PointNotes> siNotes, std::span<const PointNotes> englishNotes,
+                       std::span<const std::string> processes, const OutputOptions& options) {
+    const PointList lists[] = {{"SI", UnitSystem::SI, siPoints, siNotes},
+                               {"English", UnitSystem::English, englishPoints, englishNotes}};
+    switch (options.format) {
+    case OutputFormat::Table:
+        WritePointListsTable(out, lists, options);
+        break;
+    case OutputFormat::Csv: {
+        PointListCsvStyle style;
+        style.digits = options.digits;
+        style.raw = options.raw;
+        WritePointListsCsv(out, siPoints, englishPoints, style, siNotes, englishNotes);
+        break;
+    }
+    case OutputFormat::Json:
+        WritePointListsJson(out, lists, options, &processes);
+        break;
+    }
+}
 
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
                      std::span<const MoistAirProperties* const> englishPoints, const OutputOptions& options) {

@@ -75,6 +75,13 @@ void AppendBatchRow(std::string& out, long line, const MoistAirProperties* r, st
 /// Each list written is a section: a header line "list,point,Tdb [°C],…" with each of the 14 main
 /// properties and its unit, then one line per point; sections are separated by an empty line.
 /// A value that was not computed is an empty field.
+/// What a project adds to a listed point: its label and a description of its inputs (either may
+/// be empty).
+struct PointNotes {
+    std::string label;
+    std::string inputs;
+};
+
 struct PointListCsvStyle {
     int digits = kDefaultDigits; ///< significant digits, 1…17
     bool raw = false;            ///< SI values in K and MPa instead of °C and bar
@@ -87,10 +94,19 @@ struct PointListCsvStyle {
 /// The header line of a list's section (without line feed).
 std::string PointListCsvHeader(UnitSystem system, bool raw, char separator);
 
-/// The chosen point lists as CSV.
+/// The chosen point lists as CSV; with notes (a project's), "label" and "inputs" columns at the end.
 void WritePointListsCsv(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
                         std::span<const MoistAirProperties* const> englishPoints,
-                        const PointListCsvStyle& style);
+                        const PointListCsvStyle& style, std::span<const PointNotes> siNotes = {},
+                        std::span<const PointNotes> englishNotes = {});
+
+/// Both point lists of a project: each point's 14 stored values with its label and inputs (a
+/// "label" and an "inputs" column, or members in JSON), and in JSON a "processes" array of the
+/// given objects (each a process as the project file writes it).
+void WriteProjectLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,
+                       std::span<const MoistAirProperties* const> englishPoints,
+                       std::span<const PointNotes> siNotes, std::span<const PointNotes> englishNotes,
+                       std::span<const std::string> processes, const OutputOptions& options);
 
 /// Both point lists of a point file: each point's 14 stored values.
 void WritePointLists(std::ostream& out, std::span<const MoistAirProperties* const> siPoints,

@@ -1,6 +1,8 @@
 #include "quantities/PointFileAccess.h"
 
 #include "doc/CTavrelDoc.h"
+#include "doc/ProjectFile.h"
+#include "quantities/NumberText.h"
 
 #include <cerrno>
 #include <cstring>
@@ -49,6 +51,16 @@ bool ReadPointLists(const std::string& path, PointLists& lists, std::string& err
     lists.english.reserve(lists.doc->m_englishPoints.GetCount());
     for (const CMoistAirPropObject* point : lists.doc->m_englishPoints)
         lists.english.push_back(&point->m_properties);
+    lists.project = lists.doc->m_fileType == CFileType::Project;
+    if (lists.project) {
+        for (const bool english : {false, true})
+            for (const CMoistAirPropObject* point : lists.doc->Points(english))
+                (english ? lists.englishNotes : lists.siNotes)
+                    .push_back({point->m_label, PointInputsText(*point)});
+        for (const CProcessRecord& process : lists.doc->m_processes)
+            lists.processes.push_back(project::ProcessJson(process));
+        lists.notes = lists.doc->m_openNotes;
+    }
     return true;
 }
 
@@ -78,11 +90,13 @@ bool PointFileAppender::OpenEmpty(const std::string& path, std::string& error) {
     return true;
 }
 
-void PointFileAppender::Add(const MoistAirProperties& record, UnitSystem system) {
+CMoistAirPropObject& PointFileAppender::Add(const MoistAirProperties& record, UnitSystem system) {
     if (system == UnitSystem::SI)
         m_doc->AddSIPoint(record);
     else
         m_doc->AddEnglishPoint(record);
+    CPointList& list = m_doc->Points(system == UnitSystem::English);
+    return *list.GetAt(list.GetCount() - 1);
 }
 
 bool PointFileAppender::Save(std::string& error) {
@@ -105,6 +119,22 @@ DocError PointFileAppender::LastError() const {
 }
 int PointFileAppender::LastOsError() const {
     return m_doc->LastOsError();
+}
+
+std::string PointInputsText(const CMoistAirPropObject& point) {
+    if (!point.m_inputs.empty())
+        return point.m_inputs;
+    const CPointInputs* inputs = point.Inputs();
+    if (!inputs)
+        return {};
+    std::string text = inputs->pair + ":";
+    for (std::size_t i = 0; i < 3; ++i) {
+        text += i ? ", " : " ";
+        text += FormatNumber(inputs->values[i], 10);
+        if (!inputs->units[i].empty())
+            text += " " + inputs->units[i];
+    }
+    return text;
 }
 
 } // namespace quantities

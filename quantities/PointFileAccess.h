@@ -4,6 +4,7 @@
 
 #include "engine/MoistAirProperties.h"
 #include "platform/core/CDocument.h"
+#include "quantities/Output.h"
 #include "quantities/PropertyTexts.h"
 
 #include <memory>
@@ -11,6 +12,7 @@
 #include <vector>
 
 class CTavrelDoc;
+class CMoistAirPropObject;
 
 namespace quantities {
 
@@ -24,7 +26,16 @@ struct PointLists {
     std::unique_ptr<CTavrelDoc> doc;
     std::vector<const MoistAirProperties*> si;      ///< SI points (K, MPa), oldest first
     std::vector<const MoistAirProperties*> english; ///< English points (°F, psi), oldest first
+    /// A project (.tavrel) was read: the points' labels and inputs, parallel to si and english,
+    /// its processes as the file writes them (JSON), and what opening it noted.
+    bool project = false;
+    std::vector<PointNotes> siNotes, englishNotes;
+    std::vector<std::string> processes;
+    std::vector<std::string> notes;
 };
+
+/// A point's inputs as a text: the description it was made with, or its pair, values and units.
+std::string PointInputsText(const CMoistAirPropObject& point);
 
 /// Reads a point file. On failure error holds the document's message ("Unexpected file
 /// format.", "Failed to open document.", ...).
@@ -45,8 +56,11 @@ public:
     /// the file held with the points added. False, with the document's message, when the file
     /// cannot be locked.
     bool OpenEmpty(const std::string& path, std::string& error);
-    /// Appends a computed record to the list of its unit system.
-    void Add(const MoistAirProperties& record, UnitSystem system);
+    /// Appends a computed record to the list of its unit system; returns the new point (to give
+    /// it a label and its inputs, which a project keeps).
+    CMoistAirPropObject& Add(const MoistAirProperties& record, UnitSystem system);
+    /// The document being appended to (a project's processes are added here).
+    CTavrelDoc& Document() { return *m_doc; }
     /// Writes the document back to the path (temporary file, then rename). False with the
     /// document's message on failure; the old file is then as it was.
     bool Save(std::string& error);

@@ -123,7 +123,7 @@ CMainFrame::CMainFrame(CTavrelDoc& doc, CTavrelApp* app, QWidget* parent)
     setWindowIcon(res::LoadIcon(IDR_MAINFRAME));
     setMinimumSize(kMinTrackWidth, kMinTrackHeight);
     resize(DefaultFrameSize());
-    setAcceptDrops(true); // point files and CSV files (eventFilter)
+    setAcceptDrops(true); // point files, projects and CSV files (eventFilter)
 
     // Commands go to the active view, the document, the frame, then the application.
     m_commands = new CCommandBinder(
@@ -864,7 +864,10 @@ QString CMainFrame::DroppedFile(const QMimeData* mime) {
     }
     const QString path = url.toLocalFile();
     const QString suffix = QFileInfo(path).suffix().toLower();
-    return suffix == QLatin1String("tvr") || suffix == QLatin1String("csv") ? path : QString();
+    return suffix == QLatin1String("tvr") || suffix == QLatin1String("tavrel") ||
+                   suffix == QLatin1String("csv")
+               ? path
+               : QString();
 }
 
 bool CMainFrame::OpenDroppedFile(const QString& path) {

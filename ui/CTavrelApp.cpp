@@ -47,8 +47,27 @@ constexpr const char* kChartShownEntry = "ChartShown";
 constexpr const char* kChartOrientationEntry = "ChartOrientation"; // "ASHRAE" or "Mollier"
 constexpr const char* kChartJoinEntry = "ChartJoinPoints";
 
-const QString kFileFilter = QStringLiteral("Tavrel Files (*.tvr)");
-const QString kDefaultSuffix = QStringLiteral("tvr");
+// The two file types: a project keeps labels, inputs, processes and the view; a point file the
+// points' values only.
+const QString kProjectFilter = QStringLiteral("Tavrel project (*.tavrel)");
+const QString kPointFileFilter = QStringLiteral("Point file (*.tvr)");
+const QString kOpenFilter = QStringLiteral("Tavrel Files (*.tavrel *.tvr)");
+const QString kProjectSuffix = QStringLiteral("tavrel");
+const QString kPointFileSuffix = QStringLiteral("tvr");
+
+bool IsProjectName(const QString& path) {
+    return FileTypeOfPath(path.toStdString()) == CFileType::Project;
+}
+
+// The name with the other type's extension in place of its own (or added).
+QString WithSuffix(const QString& path, const QString& suffix) {
+    const QFileInfo info(path);
+    const QString own = info.suffix().toLower();
+    QString base = path;
+    if (own == kProjectSuffix || own == kPointFileSuffix)
+        base.chop(info.suffix().size() + 1);
+    return base + QLatin1Char('.') + suffix;
+}
 
 constexpr int kLargeIconSize = 32; // pixels
 constexpr int kSmallIconSize = 16;
@@ -199,6 +218,7 @@ bool CTavrelApp::ProcessShellCommand(const QStringList& arguments) {
         m_doc.NewDocument();
     } else {
         AddToRecentFileList(QFileInfo(fileName).absoluteFilePath());
+        ReportOpenNotes();
     }
     if (CTavrelView* view = m_pMainWnd->InputView()) {
         view->OnInitialUpdate();
@@ -378,6 +398,7 @@ void CTavrelApp::OnOpenRecentFile(int index) {
         return;
     }
     AddToRecentFileList(path);
+    ReportOpenNotes();
 }
 
 // ---- Document commands ----------------------------------------------------------------------
@@ -439,12 +460,57 @@ bool CTavrelApp::OpenDocumentFile(const QString& path) {
         return false;
     }
     AddToRecentFileList(absolute);
+    ReportOpenNotes();
     return true;
+}
+
+void CTavrelApp::ReportOpenNotes() {
+    // A project whose processes no longer give the figures it holds: said, not hidden.
+    if (m_doc.m_openNotes.empty()) {
+        return;
+    }
+    QString text = QStringLiteral("The processes of %1 were computed again on opening:")
+                       .arg(QString::fromStdString(m_doc.GetTitle()));
+    for (const std::string& note : m_doc.m_openNotes) {
+        text += QStringLiteral("\n\n") + QString::fromStdString(note);
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}
+
+int CTavrelApp::AskBeforePointFile() {
+    const std::size_t processes = m_doc.m_processes.size();
+    const std::size_t labels = m_doc.LabelCount();
+    if (processes == 0 && labels == 0) {
+        return IDNO; // nothing a point file cannot keep but the inputs
+    }
+    QStringList lost;
+    if (processes > 0) {
+        lost << (processes == 1 ? QStringLiteral("1 process")
+                                : QStringLiteral("%1 processes").arg(processes));
+    }
+    if (labels > 0) {
+        lost << (labels == 1 ? QStringLiteral("1 label") : QStringLiteral("%1 labels").arg(labels));
+    }
+    const QString text =
+        QStringLiteral("A point file keeps the points only. %1 would be lost. Save as a Tavrel "
+                       "project instead?")
+            .arg(lost.join(QStringLiteral(" and ")));
+    return AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
 }
 
 bool CTavrelApp::DoFileSave() {
     if (m_doc.SaveNeedsName()) {
         return DoSaveAs();
+    }
+    if (!IsProjectName(QString::fromStdString(m_doc.GetPathName()))) {
+        switch (AskBeforePointFile()) {
+        case IDYES:
+            return DoSaveAs(WithSuffix(QString::fromStdString(m_doc.GetPathName()), kProjectSuffix));
+        case IDNO:
+            break;
+        default:
+            return false;
+        }
     }
     // Another program (another Tavrel, tavrel-calc --append, an editor) may have written the file
     // since we read or saved it: its changes would be lost without a word.
@@ -463,19 +529,30 @@ bool CTavrelApp::DoFileSave() {
     return true;
 }
 
-bool CTavrelApp::DoSaveAs() {
-    // Proposed: the current file, or the title with the point-file extension.
-    QString proposed = QString::fromStdString(m_doc.GetPathName());
+bool CTavrelApp::DoSaveAs(const QString& proposedName) {
+    // Proposed: the current file (the document keeps its type), or the title with the type its
+    // content needs: a project when it has labels, inputs or processes, else a point file.
+    QString proposed = proposedName.isEmpty() ? QString::fromStdString(m_doc.GetPathName()) : proposedName;
     if (proposed.isEmpty()) {
         QString title = QString::fromStdString(m_doc.GetTitle());
         if (title.isEmpty()) {
             title = LoadString(AFX_IDS_UNTITLED);
         }
-        proposed = title + QLatin1Char('.') + kDefaultSuffix;
+        proposed = title + QLatin1Char('.') + (m_doc.HasProjectContent() ? kProjectSuffix : kPointFileSuffix);
     }
     const QString path = PromptFileName(false, proposed);
     if (path.isEmpty()) {
         return false;
+    }
+    if (!IsProjectName(path)) {
+        switch (AskBeforePointFile()) {
+        case IDYES:
+            return DoSaveAs(WithSuffix(path, kProjectSuffix));
+        case IDNO:
+            break;
+        default:
+            return false;
+        }
     }
     if (!m_doc.SaveDocumentFile(QFileInfo(path).absoluteFilePath().toStdString())) {
         AfxMessageBox(DocErrorText(AFX_IDP_FAILED_TO_SAVE_DOC), MB_ICONEXCLAMATION);
@@ -501,8 +578,18 @@ QString CTavrelApp::PromptFileName(bool open, const QString& proposed) {
     dialog.setWindowTitle(open ? QStringLiteral("Open") : QStringLiteral("Save As"));
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
-    dialog.setNameFilter(kFileFilter);
-    dialog.setDefaultSuffix(kDefaultSuffix);
+    if (open) {
+        dialog.setNameFilters({kOpenFilter, kProjectFilter, kPointFileFilter});
+    } else {
+        // The type follows the filter chosen, and a name typed without extension takes its suffix.
+        const bool project = IsProjectName(proposed);
+        dialog.setNameFilters({kProjectFilter, kPointFileFilter});
+        dialog.selectNameFilter(project ? kProjectFilter : kPointFileFilter);
+        dialog.setDefaultSuffix(project ? kProjectSuffix : kPointFileSuffix);
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+            dialog.setDefaultSuffix(filter == kProjectFilter ? kProjectSuffix : kPointFileSuffix);
+        });
+    }
     if (!proposed.isEmpty()) {
         dialog.selectFile(proposed);
     }

@@ -74,8 +74,10 @@ public:
     bool OpenDocumentFile(const QString& path);
     /// File Save: to the document's path, or Save As when it has none or its file is read-only.
     bool DoFileSave();
-    /// File Save As: asks for a name (proposing the current one), then saves there.
-    bool DoSaveAs();
+    /// File Save As: asks for a name (proposing the current one, or `proposedName`), then saves
+    /// there. The dialog offers a Tavrel project and a point file; saving to a point file a
+    /// document with processes or labels asks first (Yes: save as a project instead).
+    bool DoSaveAs(const QString& proposedName = QString());
     /// Recent file `index` (0 = most recent): opens it; a file that cannot be opened leaves the
     /// list.
     void OnOpenRecentFile(int index);
@@ -142,6 +144,11 @@ private:
     QString PromptFileName(bool open, const QString& proposed);
     QString DocErrorText(int fallbackId) const;
     void ReportDocError();
+    /// Tells what opening a project found when it computed its processes again (if anything).
+    void ReportOpenNotes();
+    /// "A point file keeps the points only. 2 processes and 5 labels would be lost. Save as a
+    /// Tavrel project instead?": IDYES, IDNO or IDCANCEL; IDNO at once when nothing would be lost.
+    int AskBeforePointFile();
     void MarkSaved();
 
     CTavrelDoc m_doc;

@@ -61,7 +61,7 @@ scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch" || exit 1
 mkdir year
-touch a.tvr b.tvr states.csv notes.txt
+touch a.tvr b.tvr p.tavrel states.csv notes.txt
 
 expect "tavrel-calc --fo" --format
 expect "tavrel-calc --format " table csv json
@@ -79,13 +79,14 @@ expect "tavrel-calc Twb=20C h=57" h=57kJ/kg h=57Btu/lb
 expect "tavrel-calc Tdb=20C RH=50% Z=1500" Z=1500m Z=1500ft
 expect "tavrel-calc Tdb=" # a value first
 expect "tavrel-calc Tdb=abc"
-expect "tavrel-calc --list " a.tvr b.tvr year
+expect "tavrel-calc --list " a.tvr b.tvr p.tavrel year
+expect "tavrel-calc --process mix --save " p.tavrel year
 expect "tavrel-calc --append=a" --append=a.tvr
 expect "tavrel-calc --batch < " states.csv year
 expect "tavrel-calc --process " mix sensible coil evap steam load
 expect "tavrel-calc --process s" sensible steam
 expect "tavrel-calc --process coil --a \"Tdb=30C RH=50% P=1bar\" --flow-a 5m3/s --" \
-  --a --flow-a --english --format --digits --help --leaving --adp --bf
+  --a --flow-a --english --format --digits --save --help --leaving --adp --bf
 expect "tavrel-calc --process mix --flow-a 0.3" 0.3kg/s 0.3kg/h 0.3lb/h 0.3m3/s 0.3m3/h 0.3L/s 0.3cfm
 expect "tavrel-calc --process steam --steam-p 2" 2bar 2MPa 2kPa 2psi
 expect "tavrel-calc --process sensible --heat -25" -25kW -25W -25Btu/h

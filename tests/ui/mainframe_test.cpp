@@ -475,7 +475,8 @@ void MainFrameTest::saveWithoutPathGoesToSaveAs() {
     QVERIFY(p.Frame()->Execute(ID_FILE_SAVE));
     QCOMPARE(dialog.asked.size(), 1);
     QCOMPARE(dialog.asked[0].first, false);
-    QCOMPARE(dialog.asked[0].second, QStringLiteral("Untitled.tvr"));
+    // A calculated point keeps its inputs, which only a project saves: the project is proposed.
+    QCOMPARE(dialog.asked[0].second, QStringLiteral("Untitled.tavrel"));
     QVERIFY(QFile::exists(path));
     QVERIFY(!p.Doc().IsModified());
     QCOMPARE(p.Frame()->windowTitle(), QStringLiteral("first.tvr - Tavrel"));

@@ -459,7 +459,7 @@ void WindowUseTest::enterInTheAboutBoxPressesOk() {
     CHyperLink::SetUrlOpener(previous);
 }
 
-// The Open dialog's name field starts empty: the filter already offers the point files.
+// The Open dialog's name field starts empty: the filter already offers the files.
 void WindowUseTest::openDialogStartsWithAnEmptyName() {
     Program program;
     QString name = QStringLiteral("(no dialog)");
@@ -474,7 +474,8 @@ void WindowUseTest::openDialogStartsWithAnEmptyName() {
     });
     program.app.OnFileOpen();
     QCOMPARE(name, QString());
-    QCOMPARE(filter, QStringLiteral("Tavrel Files (*.tvr)"));
+    // Projects and point files alike, then each type on its own.
+    QCOMPARE(filter, QStringLiteral("Tavrel Files (*.tavrel *.tvr)"));
 }
 
 // English Ha … Sm keep the SI reference state; their tooltip says so. SI rows have no such note.
