@@ -112,8 +112,10 @@ One state
   so -100 °C, 200 °C and 392 °F are accepted as written.
   A pair of inputs within their ranges that no state has together (Twb above Tdb, a Twb below
   the wet bulb of dry air at Tdb, a dew point with RH 0, an enthalpy that the wet-bulb line does
-  not reach, W beyond saturation, ...) is refused with a message naming both (exit status 1),
-  and nothing is stored. A wet bulb is over liquid water at 0 °C and above and over ice below;
+  not reach, W beyond saturation, ...) is refused with a message naming both as typed (exit
+  status 1) and the range that fits: the values the second input takes along the line of states
+  the first one fixes at P ("with Twb = 20 °C the states at this pressure have h from 56.315 to
+  57.5531 kJ/kg"; negative bounds with the sign U+2212); nothing is stored. A wet bulb is over liquid water at 0 °C and above and over ice below;
   just above 0 °C some air balances both ways, and its wet bulb is then the one over water, so
   a Twb a little below 0 °C of such air is refused too. A calculation whose iteration does not
   converge says "The calculation did not converge!" with the inputs (exit status 1, code 5 in

@@ -71,6 +71,11 @@ public:
     /// dry air at 173.15 K to saturated air at HighestTdb. False when they cannot be evaluated.
     bool ReachableRange(InputQuantity q, double pMPa, double& lo, double& hi);
 
+    /// The values that the second input q2 of a pair takes over the states whose first input q1
+    /// is x1, at P: along the line that x1 fixes (constant Tdb, Twb, Tdp, RH, W, h, s or v). All
+    /// in the solvers' SI units (RH in percent). False when no state has x1 at P.
+    bool RangeAlong(InputQuantity q1, double x1, InputQuantity q2, double pMPa, double& lo, double& hi);
+
     /// Completes a record holding Tdb, P, RH (and Twb, Tdp or NOT_COMPUTED) in SI. Always true.
     bool EvaluateMixture(MoistAirProperties& r, bool bad);
     void EvaluateVolumes(double tdbK, double rh, double pMPa, MoistAirProperties& r, bool bad);

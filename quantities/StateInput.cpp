@@ -452,6 +452,13 @@ std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit 
            FormatNumber(FromSolverUnit(unit, info.hi), 10) + space + unitText;
 }
 
+std::string WithMinusSign(std::string number) {
+    // U+2212 MINUS SIGN in place of the hyphen-minus of a negative number.
+    if (!number.empty() && number.front() == '-')
+        number.replace(0, 1, "\u2212");
+    return number;
+}
+
 namespace {
 
 /// An input as the user gave it: "Twb = 5 °C".
@@ -558,6 +565,22 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
             message += " (dry air has no dew point)";
         else if (a == InputKind::RH && b == InputKind::W && (values[0] == 0.0 || values[1] == 0.0))
             message += " (RH 0 and W 0 both mean dry air, whose temperature they leave open)";
+        // The range that fits: what the second input takes along the line the first one fixes.
+        double fitLo = 0.0;
+        double fitHi = 0.0;
+        if (calculator.RangeAlong(a, si[0], b, si[2], fitLo, fitHi)) {
+            const InputUnit unit = layout.inputs[1].unit;
+            std::string unitText = InputUnitText(unit);
+            if (unit == InputUnit::Ratio)
+                unitText = layout.system == UnitSystem::English ? "lb/lb" : "kg/kg";
+            if (unit == InputUnit::Fraction)
+                unitText.clear();
+            message += "; with " + given(0) + " the states at this pressure have " +
+                       InputColumnName(layout.inputs[1]) + " from " +
+                       WithMinusSign(FormatNumber(FromSolverUnit(unit, fitLo), 6)) + " to " +
+                       WithMinusSign(FormatNumber(FromSolverUnit(unit, fitHi), 6)) +
+                       (unitText == "%" || unitText.empty() ? "" : " ") + unitText;
+        }
         return message;
     }
     message += ": the valid range is " + RangeText(calculator, input.kind, input.unit, si[2]);

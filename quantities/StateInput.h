@@ -115,6 +115,10 @@ std::string InputErrorMessage(MoistAirCalculator& calculator, const InputLayout&
 /// the domain reaches at pMPa ("about -100.6 to 3.05e+06 kJ/kg at this pressure").
 std::string RangeText(MoistAirCalculator& calculator, InputKind kind, InputUnit unit, double pMPa);
 
+/// A number's text with the proper minus sign (U+2212) in place of a leading hyphen-minus: for
+/// the range texts of messages, which are UTF-8 anyway (°C, m³).
+std::string WithMinusSign(std::string number);
+
 /// Examples, e.g. "Tdb=20C RH=50% P=1.01325bar", for messages and help.
 inline constexpr std::string_view kExampleState = "Tdb=20C RH=50% P=1.01325bar";
 

@@ -56,6 +56,7 @@ QString EnglishUnitOf(InputQuantity q) {
 
 // A bound as "%g" would write it with `digits` significant digits, but small pressures in plain
 // decimals ("0.00001" bar rather than "1e-05").
+// Negative numbers take the proper minus sign (U+2212), as the window's texts are not ASCII.
 QString Number(double v, int digits = 6) {
     QString text = QString::number(v, 'g', digits);
     if (text.contains(QLatin1Char('e')) && std::fabs(v) >= 1e-7 && std::fabs(v) < 1e-3) {
@@ -63,6 +64,8 @@ QString Number(double v, int digits = 6) {
         while (text.endsWith(QLatin1Char('0')))
             text.chop(1);
     }
+    if (text.startsWith(QLatin1Char('-')))
+        text.replace(0, 1, QChar(0x2212));
     return text;
 }
 
@@ -220,6 +223,15 @@ QString ImplementFunctionTV::QuantityName(int which) const {
     return QString::fromUtf8(InputInfo(q).name);
 }
 
+double ImplementFunctionTV::InPageUnits(int which, InputQuantity q, double si) const {
+    if (IsTemperatureInput(q)) {
+        auto* units = m_page->GetDlgItemAs<QComboBox>(which == 1 ? IDC_UNIT1 : IDC_UNIT2);
+        const bool kelvin = !IsEnglish() && units && units->currentIndex() == 1;
+        return IsEnglish() ? units::KelvinToFahrenheit(si) : kelvin ? si : si - units::kZeroCelsiusK;
+    }
+    return IsEnglish() ? SIInputToEnglish(q, si) : si;
+}
+
 bool ImplementFunctionTV::RangeInPageUnits(int which, double& lo, double& hi, QString& unit) const {
     const InputQuantity q = which == 1 ? Solver().first : which == 2 ? Solver().second : InputQuantity::P;
     const bool english = IsEnglish();
@@ -281,10 +293,29 @@ QString ImplementFunctionTV::RangeNote(int which) const {
         note += QStringLiteral(", and at most Tdb");
     // A value inside its range that still failed: no state has it at P, or with the other input.
     const double value = InputValue(which);
-    if (which != 3 && value >= lo && value <= hi)
+    if (which != 3 && value >= lo && value <= hi) {
         note += which == 1 ? QStringLiteral("\nNo state of moist air has this input at this pressure.")
                            : QStringLiteral("\nNo state of moist air has both ") + InputsText() +
                                  QStringLiteral(".");
+        // The range that fits: what the second input takes along the line the first one fixes.
+        double fitLo = 0.0, fitHi = 0.0;
+        const double p = PressureInSI();
+        if (which == 2 && IsPressureInRange(p) &&
+            m_page->m_calculator.RangeAlong(Solver().first, InputInSI(1, Solver().first), q, p, fitLo,
+                                            fitHi)) {
+            auto* edit1 = m_page->GetDlgItemAs<CNumericEdit>(IDC_INPUT1);
+            auto* unit1 = m_page->GetDlgItemAs<QComboBox>(IDC_UNIT1);
+            const QString first =
+                QString::fromUtf8(InputInfo(Solver().first).symbol) + QStringLiteral(" = ") +
+                (edit1 ? edit1->text() : QString()) +
+                (unit1 && unit1->currentText() != QStringLiteral("%") ? QStringLiteral(" ") : QString()) +
+                (unit1 ? unit1->currentText() : QString());
+            note += QStringLiteral("\nWith ") + first + QStringLiteral(" it can be ") +
+                    Number(InPageUnits(2, q, fitLo), digits) + QStringLiteral(" to ") +
+                    Number(InPageUnits(2, q, fitHi), digits) + QStringLiteral(" ") + unit +
+                    QStringLiteral(".");
+        }
+    }
     return note;
 }
 

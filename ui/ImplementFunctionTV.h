@@ -77,6 +77,8 @@ protected:
     int m_lastResult = 0;        ///< result code of the last solver call
 
 private:
+    /// A value of input 1 or 2 (quantity q) in the solver's SI unit, in the unit selected.
+    double InPageUnits(int which, InputQuantity q, double si) const;
     /// The range of input 1, 2 or 3 in the units selected on the page; false for h, s, v when
     /// the pressure typed gives none.
     bool RangeInPageUnits(int which, double& lo, double& hi, QString& unit) const;

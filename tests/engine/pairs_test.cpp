@@ -500,3 +500,47 @@ TEST(PairSolvers, SaturationExactly) {
 }
 
 } // namespace
+
+// The range that fits: along the line the first input fixes, the second input takes values from
+// lo to hi. Values inside give a state, values just outside give none.
+TEST(PairSolvers, RangeAlongTheFirstInputsLineIsWhereTheSecondFits) {
+    MoistAirCalculator calc;
+    struct Case {
+        Q q1;
+        double x1;
+        Q q2;
+        double p;
+    };
+    const Case cases[] = {
+        {Q::Twb, 293.15, Q::h, kAtm}, {Q::Tdb, 293.15, Q::h, kAtm}, {Q::W, 0.01, Q::v, kAtm},
+        {Q::RH, 50.0, Q::Tdb, kAtm},  {Q::Tdp, 283.15, Q::h, 0.5},  {Q::Twb, 300.0, Q::RH, kAtm},
+        {Q::Tdb, 423.15, Q::h, kAtm}, {Q::h, 60.0, Q::W, kAtm},     {Q::v, 0.9, Q::Tdb, kAtm}};
+    for (const Case& c : cases) {
+        const SolverInfo* s = FindSolver(c.q1, c.q2);
+        ASSERT_NE(s, nullptr);
+        SCOPED_TRACE(s->name);
+        double lo = 0.0, hi = 0.0;
+        ASSERT_TRUE(calc.RangeAlong(c.q1, c.x1, c.q2, c.p, lo, hi));
+        ASSERT_LT(lo, hi);
+        const double span = hi - lo;
+        const auto solves = [&](double x2) {
+            MoistAirProperties r;
+            int code = 0;
+            const bool first = s->first == c.q1;
+            const bool ok = first ? (calc.*s->solve)(c.x1, x2, c.p, r, code, false)
+                                  : (calc.*s->solve)(x2, c.x1, c.p, r, code, false);
+            return ok && code == 0;
+        };
+        for (double f : {0.01, 0.5, 0.99})
+            EXPECT_TRUE(solves(lo + f * span)) << lo + f * span << " in " << lo << " to " << hi;
+        // Just outside (RH cannot go above 100 %, W not below 0).
+        // (Above the boiling point the values per kg dry air grow without bound as the dry air
+        // runs out: such a line's upper end is no bound to test.)
+        if (!(c.q2 == Q::RH && hi >= 100.0) && hi < 1e9) {
+            EXPECT_FALSE(solves(hi + 0.02 * span)) << hi + 0.02 * span;
+        }
+        if (!(lo - 0.02 * span < 0.0 && (c.q2 == Q::RH || c.q2 == Q::W))) {
+            EXPECT_FALSE(solves(lo - 0.02 * span)) << lo - 0.02 * span;
+        }
+    }
+}

@@ -125,3 +125,16 @@ def test_the_tables_of_inputs_and_pairs():
     assert all(q.result in tavrel.SYMBOLS for q in tavrel.INPUTS[:-1])
     assert len(tavrel.PAIRS) == 27 and ("Tdp", "W") not in tavrel.PAIRS and ("W", "Tdp") not in tavrel.PAIRS
     assert len(tavrel.STORED) == 14 and tavrel.STORED[:4] == ("Tdb", "Twb", "Tdp", "P")
+
+
+def test_a_state_above_the_boiling_point_and_the_range_that_fits():
+    # 150 °C at 1 atm with W = 0.1 is a gas mixture: computed, with Ws and DS not applicable (NaN).
+    r = tavrel.state(Tdb="150C", W=0.1, P="1.01325bar")
+    assert r.code == 0
+    assert r["W"] == pytest.approx(0.1, rel=1e-12)
+    assert math.isnan(r["Ws"]) and math.isnan(r["DS"])
+    assert 332.0 < r["Twb"] < 333.0
+    # A pair no state has: the message gives the range the second input takes at the first.
+    with pytest.raises(ValueError) as e:
+        tavrel.state(Twb="20C", h="50kJ/kg", P="1.01325bar")
+    assert "with Twb = 20 °C the states at this pressure have h from 56.315 to 57.5531 kJ/kg" in str(e.value)

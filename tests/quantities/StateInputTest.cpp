@@ -364,10 +364,30 @@ TEST(StateInput, ErrorMessagesUseThePageTextsAndNameTheInput) {
     // A pair that no state has, each input within its range: both are named.
     const std::string pair = InputErrorMessage(calculator, *wh, {0.01, 5.0, 14.7}, 2);
     EXPECT_EQ(
-        pair,
-        "The second argument is out of the range! h = 5 Btu/lb: no state of moist air has both W = 0.01 "
-        "lb/lb and h = 5 Btu/lb at P = 14.7 psi")
+        pair.rfind("The second argument is out of the range! h = 5 Btu/lb: no state of moist air has both "
+                   "W = 0.01 lb/lb and h = 5 Btu/lb at P = 14.7 psi; with W = 0.01 lb/lb the states at this "
+                   "pressure have h from ",
+                   0),
+        0u)
         << pair;
+    EXPECT_NE(pair.find(" Btu/lb", pair.find("have h from")), std::string::npos) << pair;
+    // The range that fits along a wet-bulb line: the line from dry air to saturation at Twb.
+    const auto twbH = Layout({{InputKind::Twb, InputUnit::Celsius},
+                              {InputKind::h, InputUnit::KJPerKg},
+                              {InputKind::P, InputUnit::Bar}});
+    ASSERT_TRUE(twbH);
+    const std::string fit = InputErrorMessage(calculator, *twbH, {20.0, 50.0, 1.01325}, 2);
+    EXPECT_NE(fit.find("no state of moist air has both Twb = 20 °C and h = 50 kJ/kg at P = 1.01325 bar; with "
+                       "Twb = 20 °C the states at this pressure have h from 56.315 to 57.5531 kJ/kg"),
+              std::string::npos)
+        << fit;
+    // A negative bound takes the minus sign U+2212.
+    const auto tdbH = Layout({{InputKind::Tdb, InputUnit::Celsius},
+                              {InputKind::h, InputUnit::KJPerKg},
+                              {InputKind::P, InputUnit::Bar}});
+    ASSERT_TRUE(tdbH);
+    const std::string minus = InputErrorMessage(calculator, *tdbH, {-50.0, -80.0, 1.01325}, 2);
+    EXPECT_NE(minus.find("have h from \u221250.289 to \u221250.2305 kJ/kg"), std::string::npos) << minus;
     const auto twb = Layout({{InputKind::Twb, InputUnit::Celsius},
                              {InputKind::RH, InputUnit::Percent},
                              {InputKind::P, InputUnit::Bar}});

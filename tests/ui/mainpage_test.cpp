@@ -290,7 +290,7 @@ void MainPageTest::argumentOutOfRange_data() {
         << 0 << "250"
         << "50"
         << "1"
-        << "The first argument is out of the range!\nDry-bulb temperature: -100 to 200 °C" << 1;
+        << "The first argument is out of the range!\nDry-bulb temperature: −100 to 200 °C" << 1;
     QTest::newRow("RH above 100") << 0 << "20"
                                   << "120"
                                   << "1"
@@ -300,30 +300,34 @@ void MainPageTest::argumentOutOfRange_data() {
         << 1 << "20"
         << "25"
         << "1"
-        << "The second argument is out of the range!\nWet-bulb temperature: -100 to 200 °C, "
-           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Twb = 25 °C at P = 1 bar."
+        << "The second argument is out of the range!\nWet-bulb temperature: −100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Twb = 25 °C at P = 1 bar.\n"
+           "With Tdb = 20 °C it can be 5.71687 to 20 °C."
         << 2;
     // Pairs that no state has: below dry air's wet bulb, more water than saturated air holds.
     QTest::newRow("Twb below dry air's")
         << 1 << "20"
         << "5"
         << "1.01325"
-        << "The second argument is out of the range!\nWet-bulb temperature: -100 to 200 °C, "
-           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Twb = 5 °C at P = 1.01325 bar."
+        << "The second argument is out of the range!\nWet-bulb temperature: −100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Twb = 5 °C at P = 1.01325 bar.\n"
+           "With Tdb = 20 °C it can be 5.81217 to 20 °C."
         << 2;
     QTest::newRow("W above saturation")
         << 3 << "45"
         << "0.07"
         << "1.01325"
         << "The second argument is out of the range!\nHumidity ratio: 0 to 1 kg/kg\nNo state of moist air "
-           "has both Tdb = 45 °C and W = 0.07 kg/kg at P = 1.01325 bar."
+           "has both Tdb = 45 °C and W = 0.07 kg/kg at P = 1.01325 bar.\nWith Tdb = 45 °C it can be 0 to "
+           "0.0654083 kg/kg."
         << 2;
     QTest::newRow("Tdp above Tdb")
         << 2 << "20"
         << "30"
         << "1"
-        << "The second argument is out of the range!\nDew-point temperature: -100 to 200 °C, "
-           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Tdp = 30 °C at P = 1 bar."
+        << "The second argument is out of the range!\nDew-point temperature: −100 to 200 °C, "
+           "and at most Tdb\nNo state of moist air has both Tdb = 20 °C and Tdp = 30 °C at P = 1 bar.\n"
+           "With Tdb = 20 °C it can be −97.4971 to 20 °C."
         << 2;
     QTest::newRow("60 bar") << 0 << "20"
                             << "50"
@@ -339,27 +343,27 @@ void MainPageTest::argumentOutOfRange_data() {
         << -2 << "400"
         << "50"
         << "14.7"
-        << "The first argument is out of the range!\nDry-bulb temperature: -148 to 392 °F" << 1;
+        << "The first argument is out of the range!\nDry-bulb temperature: −148 to 392 °F" << 1;
     QTest::newRow("h wetter than saturated")
         << 4 << "20"
         << "500"
         << "1"
-        << "The second argument is out of the range!\nEnthalpy: -100.627 to "
+        << "The second argument is out of the range!\nEnthalpy: −100.627 to "
            "1.68849e+11 kJ/kg at this pressure\nNo state of moist air has both "
-           "Tdb = 20 °C and h = 500 kJ/kg at P = 1 bar."
+           "Tdb = 20 °C and h = 500 kJ/kg at P = 1 bar.\nWith Tdb = 20 °C it can be 20.1237 to 58.0628 kJ/kg."
         << 2;
     QTest::newRow("h beyond the domain")
         << 24 << "2000"
         << "0.1"
         << "50"
-        << "The first argument is out of the range!\nEnthalpy: -135.547 to 1113.64 "
+        << "The first argument is out of the range!\nEnthalpy: −135.547 to 1113.64 "
            "kJ/kg at this pressure"
         << 1;
     QTest::newRow("Twb above boiling")
         << 8 << "120"
         << "50"
         << "1.01325"
-        << "The first argument is out of the range!\nWet-bulb temperature: -100 to "
+        << "The first argument is out of the range!\nWet-bulb temperature: −100 to "
            "200 °C\nNo state of moist air has this input at this pressure."
         << 1;
 }
@@ -649,12 +653,12 @@ void MainPageTest::everyEntryCalculates() {
 void MainPageTest::toolTipsGiveTheRanges() {
     Program p;
     QCOMPARE(p.Edit(1)->toolTip(),
-             QStringLiteral("Dry-bulb temperature [Tdb]: -100 to 200 °C (173.15 to 473.15 K)"));
+             QStringLiteral("Dry-bulb temperature [Tdb]: −100 to 200 °C (173.15 to 473.15 K)"));
     QCOMPARE(p.Edit(3)->toolTip(), QStringLiteral("Pressure [P]: 0.00001 to 50 bar"));
     p.ChooseFunction(18); // (W, h, P)
     p.Type(3, QStringLiteral("50"));
     QCOMPARE(p.Edit(2)->toolTip(),
-             QStringLiteral("Enthalpy [h]: -135.547 to 1113.64 kJ/kg, what states reach at the "
+             QStringLiteral("Enthalpy [h]: −135.547 to 1113.64 kJ/kg, what states reach at the "
                             "pressure entered (per kg dry air)"));
     p.Click(IDC_UNITS_ENGLISH);
     QCOMPARE(p.Edit(1)->toolTip(), QStringLiteral("Humidity ratio [W]: 0 to 1 lb/lb"));
