@@ -303,6 +303,7 @@ Processes
   one argument, its inputs as for one state: --a "Tdb=35C RH=40% P=1.01325bar". --a needs P (or
   an altitude Z); the other states (--b, --leaving) take the pressure of A when they name none,
   and a state at another pressure is refused. All states of a process are in one unit system; the figures follow it.
+  Dry air (RH=0% or W=0) is a state of every process: it has no dew point, and no process needs one.
   A flow is a dry-air mass flow (kg/s, kg/h, lb/h) or a volume flow of the air at its own state
   (m3/s, m3/h, L/s, cfm), e.g. --flow-a 0.3kg/s or --flow-a 2000cfm.
 
@@ -319,8 +320,10 @@ Processes
                         dew point and bypass factor (the leaving air is X parts entering air and
                         1-X parts saturated air at the ADP). Figures: total, sensible and latent
                         cooling rates, SHR, condensate flow and its enthalpy (liquid water at the
-                        leaving Tdb, which takes its enthalpy away), ADP and BF ("none" when the
-                        coil's line does not reach saturation)
+                        leaving Tdb, which takes its enthalpy away), ADP and BF. A leaving state
+                        whose line from A never meets saturation has no ADP and is refused (use
+                        load for the heat between two states); an ADP, given or found, below 0 C
+                        is refused, as the coil would frost
     --process evap      --a A --flow-a FLOW (--to-rh RH | --efficiency E)
                         adiabatic (evaporative) humidification along the entering wet bulb, to a
                         leaving RH (%) or by a saturation efficiency (% or a fraction: the share of
@@ -328,7 +331,8 @@ Processes
                         Figures: water added, temperature change
     --process steam     --a A --flow-a FLOW (--to-rh RH | --to-w W) (--steam-p P | --steam-h H)
                         steam humidification with saturated steam at a pressure (bar, MPa, kPa,
-                        psi) or steam of a given enthalpy (kJ/kg, Btu/lb; 2000 to 4000 kJ/kg).
+                        psi; not below the air's pressure) or steam of a given enthalpy (kJ/kg,
+                        Btu/lb; 2000 to 4000 kJ/kg).
                         Figures: steam flow, temperature rise
     --process load      --a A --flow-a FLOW --b B
                         the heat and water rates that take air at flow FLOW from A to B: total,
@@ -339,6 +343,8 @@ Processes
   the second: a change of Tdb at the drier of the two humidity ratios (sensible), then a change
   of W at the Tdb of the wetter state (latent); the coil's latent part also carries the
   enthalpy its condensate takes away. RH and other fractions are plain numbers (0 to 1).
+  A difference of two states within the solvers' precision (1e-9, relative) is 0, and the SHR
+  of a process that moves no heat is "none".
   A process that has no solution is refused with the limit it hit (exit status 1): a target RH
   below the entering one, a coil leaving state wetter than the entering air, an ADP above the
   entering dew point, cooling below the dew point, a mix in the fog region, and so on.

@@ -24,11 +24,21 @@ constexpr double kAdpScanStepK = 5.0;
 // A humidity ratio change smaller than this, relative, is no change (kg/kg): a coil that leaves
 // W as it is cools sensibly, and its ADP is the entering dew point.
 constexpr double kNoWaterChange = 1e-12;
+// Two enthalpies (kJ/kg) or humidity ratios (kg/kg) that agree to this relative difference are
+// one value: the solvers give a state to about 1e-12, so one state solved from two pairs differs
+// by noise that would print as a heat rate of 1e-14 kW or an SHR of 0.99999999999999856.
+constexpr double kNoDifference = 1e-9;
 // Steam enthalpies accepted: from very wet steam to steam superheated far beyond 200 °C, kJ/kg.
 constexpr double kSteamEnthalpyLo = 2000.0;
 constexpr double kSteamEnthalpyHi = 4000.0;
 // Bisection steps for a steam humidifier's RH target: W halves its bracket each step.
 constexpr int kSteamBisections = 200;
+
+// to − from, or 0 when the two agree within kNoDifference.
+double Difference(double to, double from) {
+    const double d = to - from;
+    return std::fabs(d) <= kNoDifference * std::max(std::fabs(to), std::fabs(from)) ? 0.0 : d;
+}
 
 bool Usable(double v) {
     return v != NOT_COMPUTED && std::isfinite(v);
@@ -100,11 +110,11 @@ bool SplitEnthalpyChange(MoistAirCalculator& c, const MoistAirProperties& a, con
     else if (!SolveTdbW(c, tdb, w, a.P, x))
         return false;
     if (wetter) { // a → x at W_a (sensible), x → b at Tdb_b (latent)
-        sensible = x.Hm - a.Hm;
-        latent = b.Hm - x.Hm;
+        sensible = Difference(x.Hm, a.Hm);
+        latent = Difference(b.Hm, x.Hm);
     } else { // a → x at Tdb_a (latent), x → b at W_b (sensible)
-        latent = x.Hm - a.Hm;
-        sensible = b.Hm - x.Hm;
+        latent = Difference(x.Hm, a.Hm);
+        sensible = Difference(b.Hm, x.Hm);
     }
     return true;
 }
@@ -120,6 +130,18 @@ void SetLeaving(ProcessResult& r, const MoistAirProperties& entering, const Mois
 
 double Ratio(double a, double b) {
     return b != 0.0 ? a / b : kNoFigure;
+}
+
+// The sensible and latent parts of a total heat rate (kW) and their ratio. A latent part within
+// kNoDifference of the enthalpies moved (scale, kW) is none: the heat is all sensible.
+void SetParts(ProcessResult& r, double sensible, double scale) {
+    r.sensibleHeat = sensible;
+    r.latentHeat = r.totalHeat - sensible;
+    if (std::fabs(r.latentHeat) <= kNoDifference * scale) {
+        r.latentHeat = 0.0;
+        r.sensibleHeat = r.totalHeat;
+    }
+    r.shr = Ratio(r.sensibleHeat, r.totalHeat);
 }
 
 ProcessResult Mix(MoistAirCalculator& c, const ProcessInput& in, double maA) {
@@ -171,10 +193,10 @@ ProcessResult Sensible(MoistAirCalculator& c, const ProcessInput& in, double ma)
     }
     ProcessResult r;
     SetLeaving(r, e, l, ma);
-    r.totalHeat = ma * (l.Hm - e.Hm);
+    r.totalHeat = ma * Difference(l.Hm, e.Hm);
     r.sensibleHeat = r.totalHeat;
     r.latentHeat = 0.0;
-    r.shr = 1.0;
+    r.shr = Ratio(r.sensibleHeat, r.totalHeat);
     return r;
 }
 
@@ -276,9 +298,16 @@ ProcessResult Coil(MoistAirCalculator& c, const ProcessInput& in, double ma) {
             if (!SolveTdbW(c, t, w, p, l))
                 return Fail(ProcessError::NoLeavingState, t);
         }
-        if (l.W > e.W)
+        if (Difference(l.W, e.W) > 0.0) // a leaving W within noise of the entering one is a dry coil
             return Fail(ProcessError::CoilWetter, l.W, e.W);
-        haveAdp = FindAdp(c, e, l, adp, bf);
+        // A coil leaves the air on the line from the entering state to its apparatus dew point; a
+        // line that never meets saturation is no coil (the load between the two states still is).
+        if (!FindAdp(c, e, l, adp, bf))
+            return Fail(ProcessError::CoilHasNoAdp, t);
+        // The coil surface sits at the ADP: below 0 °C it frosts.
+        if (adp.Tdb < kFreezingK)
+            return Fail(ProcessError::CondensateFreezes, adp.Tdb, kFreezingK, 1);
+        haveAdp = true;
     } else if (in.mode == ProcessMode::AdpBf) {
         const double tAdp = in.value1;
         bf = in.value2;
@@ -288,6 +317,8 @@ ProcessResult Coil(MoistAirCalculator& c, const ProcessInput& in, double ma) {
             return Fail(ProcessError::AdpAboveDewPoint, tAdp, Usable(e.Tdp) ? e.Tdp : kNoFigure);
         if (!(bf >= 0.0 && bf < 1.0))
             return Fail(ProcessError::BypassOutOfRange, bf);
+        if (tAdp < kFreezingK)
+            return Fail(ProcessError::CondensateFreezes, tAdp, kFreezingK, 1);
         if (!SaturatedAt(c, tAdp, p, adp))
             return Fail(ProcessError::NoLeavingState, tAdp);
         // The leaving state: the entering air in the share BF, mixed with saturated air at the ADP.
@@ -307,19 +338,16 @@ ProcessResult Coil(MoistAirCalculator& c, const ProcessInput& in, double ma) {
 
     ProcessResult r;
     SetLeaving(r, e, l, ma);
-    const double condensate = ma * (e.W - l.W);
+    const double condensate = ma * Difference(e.W, l.W);
     const double hw = l.Hw; // liquid water at the leaving dry-bulb temperature, kJ/kg
     r.waterFlow = condensate;
     r.waterEnthalpy = hw;
     // Heat removed: what the air brings in minus what leaves with the air and the condensate.
-    r.totalHeat = ma * (e.Hm - l.Hm) - condensate * hw;
+    r.totalHeat = ma * Difference(e.Hm, l.Hm) - condensate * hw;
     double sensible = 0.0;
     double latent = 0.0;
-    if (SplitEnthalpyChange(c, e, l, sensible, latent)) {
-        r.sensibleHeat = -ma * sensible;
-        r.latentHeat = r.totalHeat - r.sensibleHeat;
-        r.shr = Ratio(r.sensibleHeat, r.totalHeat);
-    }
+    if (SplitEnthalpyChange(c, e, l, sensible, latent))
+        SetParts(r, -ma * sensible, ma * std::max(std::fabs(e.Hm), std::fabs(l.Hm)));
     if (haveAdp) {
         r.adp = adp;
         r.adpK = adp.Tdb;
@@ -366,7 +394,7 @@ ProcessResult Evaporative(MoistAirCalculator& c, const ProcessInput& in, double 
         return Fail(ProcessError::NoLeavingState, e.Twb);
     ProcessResult r;
     SetLeaving(r, e, l, ma);
-    r.waterFlow = ma * (l.W - e.W);
+    r.waterFlow = ma * Difference(l.W, e.W);
     r.waterEnthalpy = wet.Hw; // the spray water, supplied at the wet-bulb temperature
     return r;
 }
@@ -401,6 +429,9 @@ ProcessResult Steam(MoistAirCalculator& c, const ProcessInput& in, double ma) {
         const double ts = SaturationTemperature(water, in.steamValue);
         if (!Usable(ts))
             return FailRange(ProcessError::SteamPressureOutOfRange, in.steamValue, lo, hi);
+        // Steam below the air's pressure cannot flow into it.
+        if (in.steamValue < p)
+            return Fail(ProcessError::SteamBelowAirPressure, in.steamValue, p);
         hs = water.VaporEnthalpy(ts);
     } else {
         hs = in.steamValue;
@@ -464,7 +495,7 @@ ProcessResult Steam(MoistAirCalculator& c, const ProcessInput& in, double ma) {
     }
     ProcessResult r;
     SetLeaving(r, e, l, ma);
-    r.waterFlow = ma * (l.W - e.W);
+    r.waterFlow = ma * Difference(l.W, e.W);
     r.waterEnthalpy = hs;
     return r;
 }
@@ -474,15 +505,12 @@ ProcessResult Load(MoistAirCalculator& c, const ProcessInput& in, double ma) {
     const MoistAirProperties& b = in.other;
     ProcessResult r;
     SetLeaving(r, a, b, ma);
-    r.totalHeat = ma * (b.Hm - a.Hm);
-    r.waterFlow = ma * (b.W - a.W);
+    r.totalHeat = ma * Difference(b.Hm, a.Hm);
+    r.waterFlow = ma * Difference(b.W, a.W);
     double sensible = 0.0;
     double latent = 0.0;
-    if (SplitEnthalpyChange(c, a, b, sensible, latent)) {
-        r.sensibleHeat = ma * sensible;
-        r.latentHeat = r.totalHeat - r.sensibleHeat;
-        r.shr = Ratio(r.sensibleHeat, r.totalHeat);
-    }
+    if (SplitEnthalpyChange(c, a, b, sensible, latent))
+        SetParts(r, ma * sensible, ma * std::max(std::fabs(a.Hm), std::fabs(b.Hm)));
     return r;
 }
 

@@ -97,7 +97,8 @@ enum class ProcessError {
     CoilNotColder,           ///< given = leaving Tdb, limit = entering Tdb, K
     CoilWetter,              ///< given = leaving W, limit = entering W, kg/kg
     LeavingSupersaturated,   ///< given = leaving W, limit = Ws at the leaving Tdb, kg/kg
-    CondensateFreezes,       ///< given = leaving Tdb or ADP, limit = 273.15 K
+    CondensateFreezes,       ///< given = leaving Tdb or ADP (detail 1), limit = 273.15 K
+    CoilHasNoAdp,            ///< the line through the entering and leaving states never meets saturation
     AdpAboveDewPoint,        ///< given = ADP, limit = entering Tdp, K
     BypassOutOfRange,        ///< given = the bypass factor
     RHOutOfRange,            ///< given = the target RH, fraction
@@ -108,6 +109,7 @@ enum class ProcessError {
     WBelowEntering,          ///< given = the target W, limit = the entering W
     SteamPressureOutOfRange, ///< given = steam pressure, MPa; lo/hi the range
     SteamEnthalpyOutOfRange, ///< given = steam enthalpy, kJ/kg; lo/hi the range
+    SteamBelowAirPressure,   ///< given = steam pressure, limit = the air's pressure, MPa
     RHNotReachable,          ///< given = the target RH, limit = the RH reached at the domain's edge
     NoLeavingState,          ///< the leaving state could not be evaluated (domain's edge)
 };

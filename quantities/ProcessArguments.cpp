@@ -74,6 +74,17 @@ bool HasPressure(const std::vector<std::string>& tokens) {
     return false;
 }
 
+// Whether a state lacks a property a process could need. Dry air (W = 0) has no dew point: its
+// Tdp and Pdp read RANGE, and no process uses them.
+bool HasUndeterminedValuesForAProcess(const MoistAirProperties& r) {
+    if (r.W != 0.0)
+        return HasUndeterminedValues(r);
+    MoistAirProperties withoutDewPoint = r;
+    withoutDewPoint.Tdp = 0.0;
+    withoutDewPoint.Pdp = 0.0;
+    return HasUndeterminedValues(withoutDewPoint);
+}
+
 struct GivenState {
     std::vector<std::string> tokens;
     InputLayout layout;
@@ -146,7 +157,7 @@ GivenState Reader::SolveGiven(ProcessOption o, const std::string& text, bool eng
     const StateResult r = SolveState(m_calc, g.layout, values);
     if (!r.ok)
         throw ProcessRefused(option + ": " + r.error);
-    if (r.code == CALC_POINT_OUT_OF_RANGE || HasUndeterminedValues(r.record))
+    if (r.code == CALC_POINT_OUT_OF_RANGE || HasUndeterminedValuesForAProcess(r.record))
         throw ProcessRefused(option + ": the state is out of range (some of its properties read RANGE); a "
                                       "process needs a state within range");
     g.si = r.record;

@@ -261,8 +261,15 @@ std::string ProcessMessage(const ProcessFailure& f, bool en) {
                ") is above saturation at the leaving Tdb (Ws = " + Shown(U::HumidityRatio, f.limit, en) +
                ").";
     case ProcessError::CondensateFreezes:
+        if (f.detail == 1)
+            return "The apparatus dew point " + Temp(f.given, en) + " is below " + Temp(f.limit, en) +
+                   ": the coil surface would frost and the condensate would freeze.";
         return "The coil temperature " + Temp(f.given, en) + " is below " + Temp(f.limit, en) +
                ": the condensate would freeze.";
+    case ProcessError::CoilHasNoAdp:
+        return "The line through the entering and leaving states never meets saturation: no apparatus dew "
+               "point exists, so no coil leaves the air in that state. For the heat and water between two "
+               "states, use the load process.";
     case ProcessError::AdpAboveDewPoint:
         if (!std::isfinite(f.limit))
             return "The entering air has no dew point (it is dry): a coil cannot dehumidify it.";
@@ -292,6 +299,9 @@ std::string ProcessMessage(const ProcessFailure& f, bool en) {
     case ProcessError::SteamEnthalpyOutOfRange:
         return "The steam enthalpy " + Shown(U::SpecificEnthalpy, f.given, en) + " is out of range: from " +
                Shown(U::SpecificEnthalpy, f.lo, en) + " to " + Shown(U::SpecificEnthalpy, f.hi, en) + ".";
+    case ProcessError::SteamBelowAirPressure:
+        return "The steam pressure " + Pressure(f.given, en) + " is below the air's pressure (" +
+               Pressure(f.limit, en) + "): the steam cannot flow into the air.";
     case ProcessError::RHNotReachable:
         return "RH " + Percent(f.given) +
                " cannot be reached: the air leaves the range of the formulation at RH " + Percent(f.limit) +

@@ -202,6 +202,20 @@ TEST(ProcessCommand, UsageErrorsAndRefusals) {
          1,
          "above the entering dew point"},
         {{"--process", "evap", "--a", kA, "--flow-a", "1kg/s", "--to-rh", "20%"}, 1, "below the entering RH"},
+        {{"--process", "coil", "--a", kA, "--flow-a", "1kg/s", "--adp", "-2C", "--bf", "0.6"},
+         1,
+         "The apparatus dew point -2 °C is below 0 °C"},
+        {{"--process", "coil", "--a", "Tdb=12C RH=70% P=1.01325bar", "--flow-a", "1kg/s", "--leaving",
+          "Tdb=2C RH=93%"},
+         1,
+         "The apparatus dew point -1.2"},
+        {{"--process", "coil", "--a", "Tdb=30C RH=50% P=1.01325bar", "--flow-a", "1kg/s", "--leaving",
+          "Tdb=12C RH=80%"},
+         1,
+         "never meets saturation"},
+        {{"--process", "steam", "--a", kA, "--flow-a", "1kg/s", "--to-rh", "60%", "--steam-p", "0.01bar"},
+         1,
+         "below the air's pressure (1.01325 bar)"},
         {{"--process", "mix", "--a", "Tdb=250C RH=40% P=1bar", "--flow-a", "1kg/s", "--b", "Tdb=24C RH=50%",
           "--flow-b", "1kg/s"},
          1,
@@ -216,6 +230,27 @@ TEST(ProcessCommand, UsageErrorsAndRefusals) {
         EXPECT_EQ(r.status, c.status) << r.err;
         EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
         EXPECT_TRUE(r.out.empty());
+    }
+}
+
+TEST(ProcessCommand, DryAirIsAStateOfEveryProcessThatTakesIt) {
+    // Dry air has no dew point (Tdp reads RANGE); no process needs one.
+    const char* dry = "Tdb=30C RH=0% P=1.01325bar";
+    const std::vector<std::vector<std::string>> commands = {
+        {"--process", "sensible", "--a", dry, "--flow-a", "1kg/s", "--to-tdb", "40C"},
+        {"--process", "sensible", "--a", dry, "--flow-a", "1kg/s", "--heat", "-5kW"},
+        {"--process", "mix", "--a", kA, "--flow-a", "1kg/s", "--b", "Tdb=20C W=0", "--flow-b", "1kg/s"},
+        {"--process", "mix", "--a", dry, "--flow-a", "1kg/s", "--b", "Tdb=20C W=0", "--flow-b", "1kg/s"},
+        {"--process", "evap", "--a", dry, "--flow-a", "1kg/s", "--efficiency", "80%"},
+        {"--process", "evap", "--a", dry, "--flow-a", "1kg/s", "--to-rh", "40%"},
+        {"--process", "steam", "--a", dry, "--flow-a", "1kg/s", "--to-rh", "40%", "--steam-p", "1.5bar"},
+        {"--process", "load", "--a", dry, "--flow-a", "1kg/s", "--b", "Tdb=24C RH=50%"},
+    };
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[1] + " " + args.back());
+        const RunResult r = Calc(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_FALSE(r.out.empty());
     }
 }
 

@@ -69,7 +69,15 @@ TEST(ProcessBalances, CoilClosesWithTheCondensate) {
                                 RunProcess(Calc(), CoilInput(e, Volume(flow), ProcessMode::LeavingTdbRH,
                                                              t2 + kC, rh2 / 100));
                             if (!r.ok) {
-                                EXPECT_EQ(r.failure.error, ProcessError::CoilWetter);
+                                // A line of little sensible cooling runs flatter than the
+                                // saturation curve below the leaving state and never meets it: no
+                                // ADP, no coil. An ADP found below 0 °C frosts the coil.
+                                if (r.failure.error == ProcessError::CoilHasNoAdp)
+                                    ++noAdp;
+                                else if (r.failure.error == ProcessError::CondensateFreezes)
+                                    EXPECT_LT(r.failure.given, kC);
+                                else
+                                    EXPECT_EQ(r.failure.error, ProcessError::CoilWetter);
                                 continue;
                             }
                             ++computed;
@@ -84,22 +92,16 @@ TEST(ProcessBalances, CoilClosesWithTheCondensate) {
                                         1e-12 * std::fabs(r.totalHeat));
                             // The leaving state is the mix of the ADP state and the entering air in
                             // the ratio BF: per kg dry air, water and energy close on that line too.
-                            if (!std::isfinite(r.bypassFactor)) {
-                                // A line of little sensible cooling runs flatter than the
-                                // saturation curve below the leaving state and never meets it.
-                                EXPECT_TRUE(std::isnan(r.adpK));
-                                ++noAdp;
-                                continue;
-                            }
+                            ASSERT_TRUE(std::isfinite(r.bypassFactor));
+                            EXPECT_GE(r.adpK, kC);
                             const double bf = r.bypassFactor;
                             EXPECT_LT(Imbalance({bf * e.W, (1 - bf) * r.adp.W, -l.W}), 1e-8)
                                 << t1 << " " << rh1 << " " << t2 << " " << rh2;
                             EXPECT_LT(Imbalance({bf * e.Hm, (1 - bf) * r.adp.Hm, -l.Hm}), kBalanceTolerance);
                             EXPECT_LE(r.adpK, l.Tdp + 1e-9);
                         }
-    EXPECT_GT(computed, 200);
     EXPECT_GT(noAdp, 0);
-    EXPECT_GT(computed - noAdp, 80);
+    EXPECT_GT(computed, 80);
 }
 
 TEST(ProcessBalances, CoilByAdpAndBypassClosesOnItsMixingLine) {
@@ -345,16 +347,14 @@ TEST(ProcessRoundTrips, AdpAndBypassFromALeavingStateReproduceIt) {
     EXPECT_GT(checked, 15);
 }
 
-TEST(ProcessRoundTrips, ALineThatMissesSaturationHasNoAdp) {
+TEST(ProcessRoundTrips, ALineThatMissesSaturationIsNoCoil) {
     // 22 °C, 60 % cooled to 8 °C, 80 % at 0.9 bar: the line is flatter in (W, h) than the
-    // saturation curve below the leaving state, so no ADP and no BF; the rest of the coil stands.
+    // saturation curve below the leaving state, so no apparatus dew point: no coil leaves the air
+    // so (the load process gives the heat between the two states).
     const MoistAirProperties e = StateRH(22.0, 60.0, 0.09);
     const ProcessResult r = RunProcess(Calc(), CoilInput(e, Mass(1), ProcessMode::LeavingTdbRH, 8 + kC, 0.8));
-    ASSERT_TRUE(r.ok);
-    EXPECT_TRUE(std::isnan(r.adpK));
-    EXPECT_TRUE(std::isnan(r.bypassFactor));
-    EXPECT_GT(r.totalHeat, 0.0);
-    EXPECT_GT(r.shr, 0.0);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.failure.error, ProcessError::CoilHasNoAdp);
 }
 
 TEST(ProcessRoundTrips, LoadSplitsSensibleAndLatentAlongOnePath) {
@@ -387,6 +387,44 @@ TEST(ProcessRoundTrips, LoadSplitsSensibleAndLatentAlongOnePath) {
     ASSERT_TRUE(rr.ok);
     EXPECT_NEAR(rr.sensibleHeat, -r.sensibleHeat, 1e-9);
     EXPECT_NEAR(rr.latentHeat, -r.latentHeat, 1e-9);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Differences within the solvers' precision of the states are 0, and an SHR over no heat is none.
+
+TEST(ProcessZeros, DifferencesOfOneStateSolvedTwoWaysAreZero) {
+    const MoistAirProperties e = StateRH(30.0, 50.0);
+    auto byTdbW = [](double t, double w) {
+        MoistAirProperties v;
+        int code = 0;
+        EXPECT_TRUE(Calc().CalcTdbWP(t, w, kAtm, v, code, false));
+        return v;
+    };
+    // A dry coil: cooled to 25 °C at the RH that state has, so W comes back from an RH solve.
+    const MoistAirProperties dryLeaving = byTdbW(25.0 + kC, e.W);
+    const ProcessResult coil =
+        RunProcess(Calc(), CoilInput(e, Mass(1), ProcessMode::LeavingTdbRH, 25.0 + kC, dryLeaving.RH));
+    ASSERT_TRUE(coil.ok);
+    EXPECT_EQ(coil.waterFlow, 0.0);
+    EXPECT_EQ(coil.latentHeat, 0.0);
+    EXPECT_EQ(coil.sensibleHeat, coil.totalHeat);
+    EXPECT_EQ(coil.shr, 1.0);
+    // Heating to the entering Tdb: no heat, and no SHR.
+    const ProcessResult none =
+        RunProcess(Calc(), Single(ProcessKind::Sensible, ProcessMode::ToTdb, e, Mass(1), e.Tdb));
+    ASSERT_TRUE(none.ok);
+    EXPECT_EQ(none.totalHeat, 0.0);
+    EXPECT_TRUE(std::isnan(none.shr));
+    // The load from a state to itself solved from its Tdb and W.
+    ProcessInput load = Single(ProcessKind::Load, ProcessMode::None, e, Mass(2.0), 0.0);
+    load.other = byTdbW(e.Tdb, e.W);
+    const ProcessResult same = RunProcess(Calc(), load);
+    ASSERT_TRUE(same.ok);
+    EXPECT_EQ(same.totalHeat, 0.0);
+    EXPECT_EQ(same.sensibleHeat, 0.0);
+    EXPECT_EQ(same.latentHeat, 0.0);
+    EXPECT_EQ(same.waterFlow, 0.0);
+    EXPECT_TRUE(std::isnan(same.shr));
 }
 
 } // namespace

@@ -82,6 +82,17 @@ TEST(ProcessRefusals, EveryErrorHasItsMessage) {
          ProcessError::CondensateFreezes, "the condensate would freeze"},
         {"ADP freezes", CoilInput(StateRH(20, 20), Mass(1), ProcessMode::AdpBf, -8 + kC, 0.1),
          ProcessError::CondensateFreezes, "the condensate would freeze"},
+        // An apparatus dew point below 0 °C frosts the coil, given or found on the coil's line.
+        {"ADP given below 0 °C", CoilInput(warm, Mass(1), ProcessMode::AdpBf, -2 + kC, 0.6),
+         ProcessError::CondensateFreezes, "The apparatus dew point -2 °C is below 0 °C"},
+        {"ADP found below 0 °C", CoilInput(StateRH(12, 70), Mass(1), ProcessMode::LeavingTdbRH, 2 + kC, 0.93),
+         ProcessError::CondensateFreezes, "The apparatus dew point -1.2"},
+        // Lines through the entering and leaving states that never meet saturation: no coil.
+        {"coil line misses saturation", CoilInput(warm, Mass(1), ProcessMode::LeavingTdbRH, 12 + kC, 0.8),
+         ProcessError::CoilHasNoAdp, "never meets saturation"},
+        {"coil line misses saturation, nearly isothermal",
+         CoilInput(warm, Mass(1), ProcessMode::LeavingTdbRH, 29 + kC, 0.2), ProcessError::CoilHasNoAdp,
+         "use the load process"},
         {"ADP above dew point", CoilInput(room, Mass(1), ProcessMode::AdpBf, 15 + kC, 0.1),
          ProcessError::AdpAboveDewPoint, "above the entering dew point (Tdp = 12.9"},
         {"ADP of dry air", CoilInput(dry, Mass(1), ProcessMode::AdpBf, 5 + kC, 0.1),
@@ -111,6 +122,10 @@ TEST(ProcessRefusals, EveryErrorHasItsMessage) {
          ProcessError::RHBelowEntering, "only raises the humidity"},
         {"steam pressure", steam(ProcessMode::ToRH, 0.8, SteamSupply::SaturatedAtPressure, 3.0),
          ProcessError::SteamPressureOutOfRange, "steam pressure 30 bar is out of range"},
+        {"steam below the air's pressure",
+         steam(ProcessMode::ToRH, 0.8, SteamSupply::SaturatedAtPressure, 0.001),
+         ProcessError::SteamBelowAirPressure,
+         "The steam pressure 0.01 bar is below the air's pressure (1.01325 bar)"},
         {"steam enthalpy", steam(ProcessMode::ToRH, 0.8, SteamSupply::GivenEnthalpy, 500),
          ProcessError::SteamEnthalpyOutOfRange, "steam enthalpy 500 kJ/kg is out of range: from 2000 kJ/kg"},
     };

@@ -194,12 +194,23 @@ void ProcessDialogTest::figuresFollowTheTypingAndRefusalsShow() {
     QVERIFY2(d.Message().contains(QStringLiteral("wetter than the entering air")), qPrintable(d.Message()));
     QVERIFY(!d.m_buttons->button(QDialogButtonBox::Ok)->isEnabled());
     QCOMPARE(d.m_figures->rowCount(), 0);
+    // A leaving state whose line from the entering air never meets saturation is no coil.
+    d.m_value1->setText(QStringLiteral("12"));
+    d.m_value2->setText(QStringLiteral("80"));
+    QVERIFY2(d.Message().contains(QStringLiteral("never meets saturation")), qPrintable(d.Message()));
+    QVERIFY(!d.m_buttons->button(QDialogButtonBox::Ok)->isEnabled());
+    d.m_value1->setText(QStringLiteral("10"));
+    d.m_value2->setText(QStringLiteral("100"));
     // By ADP and bypass factor.
     d.m_mode->setCurrentIndex(2);
     QCOMPARE(d.m_label1->text(), QStringLiteral("Apparatus dew point:"));
     d.m_value1->setText(QStringLiteral("25"));
     d.m_value2->setText(QStringLiteral("0.1"));
     QVERIFY2(d.Message().contains(QStringLiteral("above the entering dew point")), qPrintable(d.Message()));
+    // An ADP below 0 °C frosts the coil.
+    d.m_value1->setText(QStringLiteral("-2"));
+    QVERIFY2(d.Message().contains(QStringLiteral("The apparatus dew point -2 °C is below 0 °C")),
+             qPrintable(d.Message()));
     d.m_value1->setText(QStringLiteral("12"));
     QVERIFY2(d.Message().isEmpty(), qPrintable(d.Message()));
     QCOMPARE(FigureValue(d, QStringLiteral("Bypass factor")), QStringLiteral("0.1"));
