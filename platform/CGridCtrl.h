@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/CPrintInfo.h"
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 
 #include <QString>
 #include <QTableView>

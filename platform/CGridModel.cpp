@@ -1,6 +1,6 @@
 #include "platform/CGridModel.h"
 
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 
 #include <QBrush>
 #include <QMimeData>

@@ -208,7 +208,7 @@ QWidget* CDialogControls::CreateControl(const res::DialogItem& item, QWidget* pa
             break;
         }
         case K::Custom: {
-            if (item.className && QByteArray(item.className) == "MFCGridCtrl") {
+            if (item.className && QByteArray(item.className) == "GridCtrl") {
                 control = new CGridCtrl(parent);
             } else {
                 control = new QWidget(parent);

@@ -4,7 +4,7 @@ namespace quantities {
 
 bool SolveValues(MoistAirCalculator& calculator, const InputLayout& layout,
                  const std::array<double, 3>& values, MoistAirProperties& record, int& code) {
-    // Inputs in SI, solved in SI: the conversion then snaps a documented bound (−100 °C, 392 °F)
+    // Inputs in SI, solved in SI: the conversion then snaps a domain bound (−100 °C, 392 °F)
     // onto the range; an English result is the SI record converted, as the solver converts it.
     const std::array<double, 3> x = ToSolverUnits(layout, values);
     code = 0;

@@ -43,7 +43,7 @@ constexpr DialogItem kMainPropertiesItems[] = {
     {IDC_PRESSURE_UNIT, ControlKind::ComboBox, "", 246, 60, 61, 64, VerticalScroll | TabStop},
     {IDC_CALCULATE, ControlKind::PushButton, "&Calculate", 322, 7, 50, 14,
      StartsGroup | TabStop | DefaultButton},
-    {IDC_RESULT_GRID, ControlKind::Custom, "", 7, 84, 390, 33, TabStop | Border, "MFCGridCtrl"},
+    {IDC_RESULT_GRID, ControlKind::Custom, "", 7, 84, 390, 33, TabStop | Border, "GridCtrl"},
     {IDC_HOMEPAGE_LINK, ControlKind::HyperLink, "", 316, 63, 88, 14, Centered},
 };
 

@@ -23,7 +23,7 @@ enum class ControlKind : std::uint8_t {
     ComboBox,    ///< drop-down list (not editable); the item height is the drop-down extent
     PushButton,  ///< push button; `DefaultButton` makes it the default
     HyperLink,   ///< static text shown as a link (CHyperLink)
-    Custom,      ///< custom control; `className` names it ("MFCGridCtrl" is a CGridCtrl)
+    Custom,      ///< custom control; `className` names it ("GridCtrl" is a CGridCtrl)
 };
 
 /// Style flags of a template item (several may be combined).

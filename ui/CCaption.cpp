@@ -1,6 +1,6 @@
 #include "ui/CCaption.h"
 
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "ui/FlatDraw.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #include "ui/CCaptionSplWnd.h"
 
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "ui/FlatDraw.h"
 
 #include <QMouseEvent>

@@ -1,6 +1,6 @@
 #include "ui/CCaptionView.h"
 
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "res/Images.h"
 #include "ui/FlatDraw.h"
 

@@ -8,7 +8,7 @@
 #include "platform/CHyperLink.h"
 #include "platform/CNumericEdit.h"
 #include "platform/MessageBox.h"
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "quantities/Solve.h"
 #include "res/resource.h"
 #include "ui/CPointHistory.h"

@@ -1,6 +1,6 @@
 #include "ui/CSxGroupBox.h"
 
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 
 #include <QEvent>
 #include <QPaintEvent>

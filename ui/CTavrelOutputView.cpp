@@ -4,7 +4,7 @@
 #include "engine/MoistAirProperties.h"
 #include "platform/CGridModel.h"
 #include "platform/MessageBox.h"
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "quantities/ProcessTexts.h"
 #include "res/Images.h"
 #include "res/resource.h"

@@ -1,4 +1,4 @@
-// The point file byte for byte: golden bytes of the example files, size rules, the count
+// The point file byte for byte: golden bytes of small files this program writes, size rules, the count
 // forms and every malformed case.
 #include "doc/PointFile.h"
 #include "doc/CTavrelDoc.h"

@@ -1,5 +1,5 @@
 // The caption bar and the input area's caption view, read back from their painted pixels.
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "res/Images.h"
 #include "ui/CCaption.h"
 #include "ui/CCaptionView.h"

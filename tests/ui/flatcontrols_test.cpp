@@ -1,5 +1,5 @@
 // The flat button (hover edge, pressed look, embossed icon) and the spacer bar's etched line.
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "res/Images.h"
 #include "ui/CFakeBar.h"
 #include "ui/CFlatButton.h"

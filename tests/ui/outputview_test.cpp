@@ -2,7 +2,7 @@
 // file, selection clearing, activation colours and the close button.
 #include "doc/CTavrelDoc.h"
 #include "engine/MoistAirProperties.h"
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "res/resource.h"
 #include "support/DocPoints.h"
 #include "ui/CSplWnd.h"

@@ -1,7 +1,7 @@
 // The flat splitters: row layout, hiding and showing a row, the fixed caption row, the flat drawing
 // and the wheel that scroll views never see.
 #include "platform/CGridCtrl.h"
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "ui/CCaptionSplWnd.h"
 #include "ui/CCaptionView.h"
 #include "ui/CPageMainProperties.h"

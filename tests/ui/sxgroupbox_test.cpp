@@ -1,6 +1,6 @@
 // The drawn group box: its colours (0 means default), the disabled look, the title's gap in the
 // top line and its alignment.
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 #include "ui/CSxGroupBox.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-// Small vocabulary of the desktop framework the program was written for, on Qt: colours as RGB
+// The platform layer's small value types, on Qt: colours as RGB
 // triples, system colours, text format flags and show states.
 #pragma once
 

@@ -1,4 +1,4 @@
-#include "platform/Win32Types.h"
+#include "platform/PlatformTypes.h"
 
 #include <QApplication>
 #include <QPalette>
